@@ -1,0 +1,93 @@
+// Byte streams: exact reads and writes that fail with the framework's stream errors, over
+// memory and over files.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/framework/sysutils.h"
+
+namespace platform {
+
+class TStream {
+ public:
+  virtual ~TStream() = default;
+
+  // Reads up to count bytes; returns how many were read (0 at the end).
+  virtual int64_t Read(void* buffer, int64_t count) = 0;
+  // Writes up to count bytes; returns how many were taken.
+  virtual int64_t Write(const void* buffer, int64_t count) = 0;
+  virtual int64_t Seek(int64_t offset, int origin) = 0;
+
+  int64_t Position() { return Seek(0, SEEK_CUR); }
+  void SetPosition(int64_t position) { Seek(position, SEEK_SET); }
+  int64_t Size();
+  // Bytes between the position and the end: lets readers refuse a declared size that the
+  // stream cannot hold before they allocate for it.
+  int64_t Remaining() { return Size() - Position(); }
+
+  // Exactly count bytes or EReadError "Stream read error".
+  void ReadBuffer(void* buffer, int64_t count);
+  // Exactly count bytes or EWriteError "Stream write error".
+  void WriteBuffer(const void* buffer, int64_t count);
+  // Copies count bytes from source (all of it from its start when count is 0).
+  int64_t CopyFrom(TStream& source, int64_t count);
+};
+
+class TMemoryStream : public TStream {
+ public:
+  TMemoryStream() = default;
+  explicit TMemoryStream(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+
+  int64_t Read(void* buffer, int64_t count) override;
+  int64_t Write(const void* buffer, int64_t count) override;
+  int64_t Seek(int64_t offset, int origin) override;
+
+  void SetSize(int64_t size);
+  void Clear();
+  const uint8_t* Memory() const { return m_bytes.data(); }
+  const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+
+ private:
+  std::vector<uint8_t> m_bytes;
+  int64_t m_position = 0;
+};
+
+// A stream over bytes owned by someone else, read only: built-in resources are read in place.
+class TReadOnlyMemoryStream : public TStream {
+ public:
+  TReadOnlyMemoryStream(const void* data, int64_t size)
+      : m_data(static_cast<const uint8_t*>(data)), m_size(size) {}
+
+  int64_t Read(void* buffer, int64_t count) override;
+  int64_t Write(const void*, int64_t) override { return 0; }
+  int64_t Seek(int64_t offset, int origin) override;
+
+ private:
+  const uint8_t* m_data;
+  int64_t m_size;
+  int64_t m_position = 0;
+};
+
+enum TFileMode { fmOpenRead, fmCreate, fmOpenReadWrite };
+
+class TFileStream : public TStream {
+ public:
+  // Opens for reading, for writing from scratch or for both; EFOpenError "Cannot open file %s"
+  // (or "Cannot create file %s") names the file on failure.
+  TFileStream(const std::string& fileName, TFileMode mode);
+  ~TFileStream() override;
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
+
+  int64_t Read(void* buffer, int64_t count) override;
+  int64_t Write(const void* buffer, int64_t count) override;
+  int64_t Seek(int64_t offset, int origin) override;
+
+ private:
+  int m_fd = -1;
+};
+
+}  // namespace platform
