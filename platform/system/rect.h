@@ -1,0 +1,41 @@
+// The one rectangle type: Left, Top, Right, Bottom with Right and Bottom one past the edge.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+namespace platform {
+
+struct TRect {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Right = 0;
+  int32_t Bottom = 0;
+
+  int32_t Width() const { return Right - Left; }
+  int32_t Height() const { return Bottom - Top; }
+  // Touching or inverted rectangles are empty.
+  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  TRect Intersected(const TRect& other) const {
+    return {std::max(Left, other.Left), std::max(Top, other.Top), std::min(Right, other.Right),
+            std::min(Bottom, other.Bottom)};
+  }
+  bool operator==(const TRect&) const = default;
+};
+
+inline TRect Bounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  return {left, top, left + width, top + height};
+}
+
+// The system's rectangle intersection: dest gets the overlap, or all zeros when there is none;
+// the result says whether the overlap is non-empty.
+inline bool IntersectRect(TRect& dest, const TRect& a, const TRect& b) {
+  dest = a.Intersected(b);
+  if (dest.IsEmpty()) {
+    dest = TRect{};
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform
