@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/framework/events.h"
@@ -25,6 +26,8 @@ struct TPropInfo {
   TPropKind Kind = TPropKind::Integer;
   // Identifiers of an enumeration's values or a set's elements, in ordinal order.
   std::vector<std::string> Identifiers;
+  // Named values of an integer (colour names): written by name, read by name or number.
+  std::vector<std::pair<std::string, int64_t>> Constants;
   // Integer, enumeration and Boolean values equal to the default are not written.
   std::optional<int64_t> Default;
 
@@ -52,6 +55,8 @@ class TPropList {
   const std::vector<TPropInfo>& Items() const { return m_items; }
   const TPropInfo* Find(const std::string& name) const;
   void Add(TPropInfo info) { m_items.push_back(std::move(info)); }
+  // The property added last, to refine what a builder made.
+  TPropInfo& Last() { return m_items.back(); }
 
   template <class T>
   void Integer(std::string name, std::function<int64_t(T&)> get, std::function<void(T&, int64_t)> set,

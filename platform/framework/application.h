@@ -1,0 +1,119 @@
+// The application object: the message queue and loop, the idle, message and exception
+// events, its own window for posted messages, the main form, and the tick schedule of the
+// TTimer components.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/framework/classes.h"
+#include "platform/framework/events.h"
+#include "platform/framework/messages.h"
+
+namespace platform {
+
+class TForm;
+class TTimer;
+
+using TIdleEvent = TEvent<void(TObject* Sender, bool& Done)>;
+using TMessageEvent = TEvent<void(TMsg& Msg, bool& Handled)>;
+using TExceptionEvent = TEvent<void(TObject* Sender, const Exception& E)>;
+using TWndMethod = std::function<void(TMsg&)>;
+
+class TApplication : public TComponent {
+ public:
+  QUORVANE_CLASS_NAME(TApplication)
+
+  explicit TApplication(TComponent* owner = nullptr);
+  ~TApplication() override;
+
+  void Initialize() {}
+  // Creates a form owned by the application; the first one made becomes the main form.
+  template <class T>
+  void CreateForm(T*& reference) {
+    reference = nullptr;
+    T* form = new T(this);
+    if (m_mainForm == nullptr) m_mainForm = form;
+    reference = form;
+  }
+  TForm* MainForm() const { return m_mainForm; }
+
+  // Shows the main form, then turns the loop until Terminate. An exception raised in the
+  // idle or message event leaves Run: nobody catches it here.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return m_terminated; }
+
+  // One turn of the loop: one queued message, else the idle event, then a wait for input
+  // while Done is still true.
+  void HandleMessage();
+  // Takes one queued message, offers it to OnMessage and dispatches it unless handled;
+  // false when the queue was empty. Input and due timer ticks are queued first.
+  bool ProcessMessage();
+  // Handles every queued message, also those posted while doing so.
+  void ProcessMessages();
+  // Calls the idle event with Done true on entry and returns Done.
+  bool Idle();
+
+  // An exception raised while a message was dispatched: the exception event, or the default
+  // report while it is empty. EAbort is silent.
+  void HandleException(TObject* sender, const Exception& exception);
+  // The default report: standard error and the backend's box.
+  void ShowException(const Exception& exception);
+
+  // The application's own window, for posted messages.
+  HWND Handle() const { return m_handle; }
+  HWND AllocateHWnd(TWndMethod method);
+  void DeallocateHWnd(HWND handle);
+  // Queues a message for a window; callable from any thread.
+  void PostMessage(HWND handle, uint32_t message, uintptr_t wParam, intptr_t lParam);
+  bool HasQueuedMessages() const;
+
+  // TTimer bookkeeping: a timer is scheduled while it is enabled and has something to call.
+  void UpdateTimer(TTimer* timer);
+  void RemoveTimer(TTimer* timer);
+  // Queues one tick for every scheduled timer, whatever the clock says.
+  void PostTimerTicks();
+
+  TIdleEvent OnIdle;
+  TMessageEvent OnMessage;
+  TExceptionEvent OnException;
+
+ private:
+  struct TTimerSlot {
+    int64_t Due = 0;
+    bool Pending = false;
+  };
+
+  void WndProc(TMsg& msg);
+  void Dispatch(TMsg& msg);
+  void PumpBackendEvents();
+  void PostDueTimers();
+  int64_t NextTimerDeadline() const;
+  bool TakeMessage(TMsg& msg);
+
+  TForm* m_mainForm = nullptr;
+  bool m_terminated = false;
+  HWND m_handle = 0;
+  HWND m_nextHandle = 1;
+  std::map<HWND, TWndMethod> m_windows;
+  mutable std::mutex m_queueMutex;
+  std::deque<TMsg> m_queue;
+  std::map<TTimer*, TTimerSlot> m_timers;
+};
+
+// The one application object of the program.
+extern TApplication* Application;
+
+// Queues a message for a window of the application.
+void PostMessage(HWND handle, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// Runs code and hands whatever it throws to the application's exception handling, as the
+// framework does around every dispatched message.
+void GuardedCall(TObject* sender, const std::function<void()>& code);
+
+}  // namespace platform

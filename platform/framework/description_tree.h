@@ -1,0 +1,40 @@
+// The parsed form of a stored description, shared by its reader and its writer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::description {
+
+struct TValue {
+  enum TKind { IntegerValue, StringValue, IdentifierValue, SetValue, BinaryValue };
+  TKind Kind = IntegerValue;
+  int64_t Integer = 0;
+  std::string Text;                 // String, Identifier
+  std::vector<std::string> Items;   // Set
+  std::vector<uint8_t> Bytes;       // Binary
+};
+
+struct TPropertyLine {
+  std::string Path;  // "Caption", "Font.Color", "Images.Images"
+  TValue Value;
+  int Line = 0;
+};
+
+struct TObjectNode {
+  std::string Name;
+  std::string ClassName;
+  std::vector<TPropertyLine> Properties;
+  std::vector<TObjectNode> Children;
+  int Line = 0;
+};
+
+// Parses a whole description; EReadError with the line number on a syntax error.
+TObjectNode Parse(std::string_view text);
+
+// Writes a value as the parser reads it, at the given indentation for continued lines.
+std::string FormatValue(const TValue& value, const std::string& indent);
+
+}  // namespace platform::description
