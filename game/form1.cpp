@@ -1,0 +1,56 @@
+#include "game/form1.h"
+
+#include <string_view>
+
+#include "game/activation.h"
+#include "game/animation.h"
+#include "game/keys.h"
+#include "platform/framework/method_table.h"
+#include "resources/Form1_dfm.h"
+
+using namespace platform;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+const TMethodTable<TForm1>& Methods() {
+  static const TMethodTable<TForm1> methods = TMethodTable<TForm1>()
+                                                  .Add("FormActivate", &TForm1::FormActivate)
+                                                  .Add("FormKeyDown", &TForm1::FormKeyDown)
+                                                  .Add("FormKeyUp", &TForm1::FormKeyUp)
+                                                  .Add("FormShow", &TForm1::FormShow)
+                                                  .Add("Timer1Timer", &TForm1::Timer1Timer);
+  return methods;
+}
+
+template <class T>
+T* RequireComponent(TForm& form, const char* name) {
+  auto* component = dynamic_cast<T*>(form.FindComponent(name));
+  if (component == nullptr) throw EReadError(std::string("The form's description lacks ") + name);
+  return component;
+}
+}  // namespace
+
+void RegisterGameClasses() { RegisterComponentClass<TTimer>("TTimer"); }
+
+TForm1::TForm1(TComponent* owner) : TForm(owner) {
+  const auto bytes = resources::Form1_dfm();
+  ReadDescription(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  Timer1 = RequireComponent<TTimer>(*this, "Timer1");
+}
+
+std::any TForm1::FindMethod(const std::string& name) { return Methods().Find(this, name); }
+
+void TForm1::FormActivate(TObject*) { ResetForActivation(); }
+
+void TForm1::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (Key == VK_ESCAPE) Close();
+  PressKey(Key);
+}
+
+void TForm1::FormKeyUp(TObject*, uint16_t& Key, TShiftState) { ReleaseKey(Key); }
+
+// The frame-rate sampler's timer starts here once the form holds it.
+void TForm1::FormShow(TObject*) {}
+
+void TForm1::Timer1Timer(TObject*) { AnimateStep(); }

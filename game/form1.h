@@ -1,0 +1,32 @@
+// The game's main window: it owns the engine's components and carries every event handler
+// of the game. The handlers only call the game's routines.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/framework/forms.h"
+#include "platform/framework/timers.h"
+
+class TForm1 : public platform::TForm {
+ public:
+  QUORVANE_CLASS_NAME(TForm1)
+
+  // Created from the form's stored description, built into the program.
+  explicit TForm1(platform::TComponent* owner);
+
+  platform::TTimer* Timer1 = nullptr;
+
+  void FormActivate(platform::TObject* Sender);
+  void FormKeyDown(platform::TObject* Sender, uint16_t& Key, platform::TShiftState Shift);
+  void FormKeyUp(platform::TObject* Sender, uint16_t& Key, platform::TShiftState Shift);
+  void FormShow(platform::TObject* Sender);
+  void Timer1Timer(platform::TObject* Sender);
+
+  std::any FindMethod(const std::string& name) override;
+};
+
+// The one main form of the program.
+extern TForm1* Form1;
+
+// Makes the component classes of the form's description known to its reader.
+void RegisterGameClasses();

@@ -1,0 +1,38 @@
+#include "platform/backend/headless/headless_backend.h"
+
+#include <algorithm>
+
+namespace platform {
+
+bool THeadlessBackend::PollEvent(TBackendEvent& event) {
+  if (m_events.empty()) return false;
+  event = m_events.front();
+  m_events.pop_front();
+  return true;
+}
+
+void THeadlessBackend::WaitForEvents(int64_t deadlineMicroseconds) {
+  if (deadlineMicroseconds >= 0) m_clock.SleepUntil(deadlineMicroseconds);
+}
+
+void THeadlessBackend::ShowForm(TForm& form) {
+  if (std::find(m_shownForms.begin(), m_shownForms.end(), &form) == m_shownForms.end()) {
+    m_shownForms.push_back(&form);
+  }
+}
+
+void THeadlessBackend::HideForm(TForm& form) {
+  m_shownForms.erase(std::remove(m_shownForms.begin(), m_shownForms.end(), &form), m_shownForms.end());
+}
+
+void THeadlessBackend::ReportException(const std::string& className, const std::string& message) {
+  m_reports.push_back(className + ": " + message);
+  if (OnReport) OnReport(className, message);
+}
+
+void THeadlessBackend::ShowMessageBox(const std::string& text) {
+  m_reports.push_back(text);
+  if (OnReport) OnReport("", text);
+}
+
+}  // namespace platform

@@ -1,0 +1,165 @@
+#include "platform/backend/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/framework/forms.h"
+#include "platform/framework/sysutils.h"
+
+namespace platform {
+
+uint16_t VirtualKeyFromSdl(int32_t key) {
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint16_t>('A' + (key - SDLK_a));
+  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<uint16_t>('0' + (key - SDLK_0));
+  if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<uint16_t>(112 + (key - SDLK_F1));
+  switch (key) {
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_RETURN: return 13;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
+    case SDLK_LCTRL: case SDLK_RCTRL: return 17;
+    case SDLK_LALT: case SDLK_RALT: return 18;
+    case SDLK_PAUSE: return 19;
+    case SDLK_CAPSLOCK: return 20;
+    case SDLK_ESCAPE: return 27;
+    case SDLK_SPACE: return 32;
+    case SDLK_PAGEUP: return 33;
+    case SDLK_PAGEDOWN: return 34;
+    case SDLK_END: return 35;
+    case SDLK_HOME: return 36;
+    case SDLK_LEFT: return 37;
+    case SDLK_UP: return 38;
+    case SDLK_RIGHT: return 39;
+    case SDLK_DOWN: return 40;
+    case SDLK_INSERT: return 45;
+    case SDLK_DELETE: return 46;
+    default: return 0;
+  }
+}
+
+namespace {
+TShiftState ShiftFromSdl(uint16_t mod) {
+  TShiftState shift = 0;
+  if (mod & KMOD_SHIFT) shift |= ssShift;
+  if (mod & KMOD_ALT) shift |= ssAlt;
+  if (mod & KMOD_CTRL) shift |= ssCtrl;
+  return shift;
+}
+}  // namespace
+
+TSdlBackend::TSdlBackend() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
+  }
+  m_wakeEvent = SDL_RegisterEvents(1);
+}
+
+TSdlBackend::~TSdlBackend() {
+  if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
+  if (m_window != nullptr) SDL_DestroyWindow(m_window);
+  SDL_Quit();
+}
+
+bool TSdlBackend::PollEvent(TBackendEvent& event) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const uint16_t key = VirtualKeyFromSdl(e.key.keysym.sym);
+        if (key == 0) continue;
+        event.Kind = e.type == SDL_KEYDOWN ? TBackendEvent::KeyDown : TBackendEvent::KeyUp;
+        event.Key = key;
+        event.Shift = ShiftFromSdl(e.key.keysym.mod);
+        return true;
+      }
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          event.Kind = TBackendEvent::Activate;
+          return true;
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          event.Kind = TBackendEvent::Deactivate;
+          return true;
+        }
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          event.Kind = TBackendEvent::CloseRequest;
+          return true;
+        }
+        continue;
+      case SDL_QUIT:
+        event.Kind = TBackendEvent::CloseRequest;
+        return true;
+      default: continue;
+    }
+  }
+  return false;
+}
+
+void TSdlBackend::WaitForEvents(int64_t deadlineMicroseconds) {
+  if (deadlineMicroseconds < 0) {
+    SDL_WaitEvent(nullptr);
+    return;
+  }
+  const int64_t left = deadlineMicroseconds - m_clock.NowMicroseconds();
+  if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>((left + 999) / 1000));
+}
+
+void TSdlBackend::Wake() {
+  SDL_Event e{};
+  e.type = m_wakeEvent;
+  SDL_PushEvent(&e);
+}
+
+void TSdlBackend::ShowForm(TForm& form) {
+  if (m_window == nullptr) {
+    m_window = SDL_CreateWindow(form.Caption().c_str(), form.Left(), form.Top(), std::max(form.Width(), 1),
+                                std::max(form.Height(), 1), SDL_WINDOW_HIDDEN);
+    if (m_window == nullptr) throw Exception(std::string("Cannot create the window: ") + SDL_GetError());
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (m_renderer == nullptr) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  ApplySettings(form);
+  SDL_ShowWindow(m_window);
+  // Until the display shows frames, the window is black.
+  if (m_renderer != nullptr) {
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderPresent(m_renderer);
+  }
+  SDL_RaiseWindow(m_window);
+  // Without a window manager nobody hands the window the focus: take it.
+  SDL_SetWindowInputFocus(m_window);
+}
+
+void TSdlBackend::UpdateForm(TForm& form) {
+  if (m_window != nullptr) ApplySettings(form);
+}
+
+void TSdlBackend::ApplySettings(TForm& form) {
+  SDL_SetWindowTitle(m_window, form.Caption().c_str());
+  SDL_SetWindowBordered(m_window, form.BorderStyle() == bsNone ? SDL_FALSE : SDL_TRUE);
+  SDL_SetWindowAlwaysOnTop(m_window, form.FormStyle() == fsStayOnTop ? SDL_TRUE : SDL_FALSE);
+  if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN)) {
+    SDL_SetWindowPosition(m_window, form.Left(), form.Top());
+    SDL_SetWindowSize(m_window, std::max(form.Width(), 1), std::max(form.Height(), 1));
+  }
+}
+
+void TSdlBackend::HideForm(TForm&) {
+  if (m_window != nullptr) SDL_HideWindow(m_window);
+}
+
+void TSdlBackend::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void TSdlBackend::ReportException(const std::string& className, const std::string& message) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, className.c_str(), message.c_str(), m_window);
+}
+
+void TSdlBackend::ShowMessageBox(const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Quorvane", text.c_str(), m_window);
+}
+
+}  // namespace platform
