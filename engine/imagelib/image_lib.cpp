@@ -1,0 +1,31 @@
+#include "engine/imagelib/image_lib.h"
+
+namespace {
+constexpr const char* kNoFile = "LoadFromFile must be called first";
+
+// Stored descriptions create the component by its class name.
+[[maybe_unused]] const bool kRegistered = (platform::RegisterComponentClass<TDGCImageLib>("TDGCImageLib"), true);
+}  // namespace
+
+TDGCImageLib::TDGCImageLib(platform::TComponent* owner)
+    : TComponent(owner), m_images(std::make_unique<TDGCImages>()) {}
+
+TDGCImageLib::~TDGCImageLib() = default;
+
+void TDGCImageLib::LoadFromFile(const std::string& fileName) {
+  // A copy first: Reload passes m_fileName itself, which is forgotten before the read.
+  const std::string name = fileName;
+  m_fileName.clear();
+  m_images->LoadFromFile(name);
+  m_fileName = name;
+}
+
+void TDGCImageLib::Reload() {
+  if (m_fileName.empty()) throw platform::Exception(kNoFile);
+  LoadFromFile(m_fileName);
+}
+
+void TDGCImageLib::DefinePublished(platform::TPropList& list) {
+  TComponent::DefinePublished(list);
+  list.Object<TDGCImageLib>("Images", [](TDGCImageLib& lib) -> platform::TPersistent* { return lib.Images(); });
+}

@@ -1,0 +1,136 @@
+// The image library component: its file states, Reload, and the published set.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/imagelib/image_lib.h"
+#include "tests/engine/imagelib/image_set_support.h"
+#include "tests/engine/imagelib/library_bytes.h"
+
+namespace {
+const std::string kNoFile = "LoadFromFile must be called first";
+
+class ImageLibTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_dir = std::filesystem::temp_directory_path() /
+            ("quorvane-imagelib-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(m_dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+  std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = (m_dir / name).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+  }
+  std::string Missing() const { return (m_dir / "missing.iml").string(); }
+
+  const std::vector<uint8_t> m_small = LibraryBytes(2).Image(3, 2, "a", 1).Image(6, 1, "b", 2).Bytes();
+  const std::vector<uint8_t> m_other = LibraryBytes(1).Image(9, 9, "c", 3).Bytes();
+  TDGCImageLib m_lib{nullptr};
+
+ private:
+  std::filesystem::path m_dir;
+};
+
+TEST_F(ImageLibTest, NewComponentIsEmptyAndNotFileBased) {
+  EXPECT_EQ(m_lib.Count(), 0);
+  EXPECT_FALSE(m_lib.FileBased());
+  EXPECT_EQ(m_lib.FileName(), "");
+  ExpectFailure([&] { m_lib.Reload(); }, "Exception", kNoFile);
+}
+
+TEST_F(ImageLibTest, LoadFromFileRemembersTheFileAndReloadReadsItAgain) {
+  const std::string path = WriteFile("small.iml", m_small);
+  m_lib.LoadFromFile(path);
+  EXPECT_EQ(m_lib.Count(), 2);
+  EXPECT_TRUE(m_lib.FileBased());
+  EXPECT_EQ(m_lib.FileName(), path);
+
+  // The screen empties a file-based set once its images are in surfaces; Reload refills it,
+  // from the file as it is now.
+  m_lib.Images()->Clear();
+  EXPECT_TRUE(m_lib.FileBased());
+  WriteFile("small.iml", m_other);
+  m_lib.Reload();
+  EXPECT_EQ(Saved(*m_lib.Images()), m_other);
+  EXPECT_EQ(m_lib.FileName(), path);
+}
+
+TEST_F(ImageLibTest, MissingFileLeavesTheImagesAndForgetsTheFile) {
+  m_lib.LoadFromFile(WriteFile("small.iml", m_small));
+  const std::string missing = Missing();
+  ExpectFailure([&] { m_lib.LoadFromFile(missing); }, "EFOpenError", "Cannot open file " + missing);
+  EXPECT_EQ(Saved(*m_lib.Images()), m_small);
+  EXPECT_FALSE(m_lib.FileBased());
+  EXPECT_EQ(m_lib.FileName(), "");
+  ExpectFailure([&] { m_lib.Reload(); }, "Exception", kNoFile);
+}
+
+TEST_F(ImageLibTest, FailedReadForgetsTheFileAndEmptiesTheSet) {
+  const std::string path = WriteFile("small.iml", m_small);
+  m_lib.LoadFromFile(path);
+  // The remembered file goes bad: Reload fails, and from then on there is no file to reload.
+  WriteFile("small.iml", LibraryBytes(2).Image(3, 2, "a").Bytes());
+  ExpectFailure([&] { m_lib.Reload(); }, "EReadError", "Stream read error");
+  EXPECT_EQ(m_lib.Count(), 0);
+  EXPECT_FALSE(m_lib.FileBased());
+  ExpectFailure([&] { m_lib.Reload(); }, "Exception", kNoFile);
+
+  WriteFile("bad.iml", LibraryBytes(1, "IL1O").Image(1, 1, "x").Bytes());
+  ExpectFailure([&] { m_lib.LoadFromFile(WriteFile("bad.iml", LibraryBytes(1, "IL1O").Bytes())); }, "Exception",
+                "Not a valid Image Library File");
+  EXPECT_FALSE(m_lib.FileBased());
+}
+
+TEST_F(ImageLibTest, ReadingTheFileClosesIt) {
+  // A file left open would still hold its lock, and a writer's exclusive open would fail.
+  const std::string path = WriteFile("small.iml", m_small);
+  m_lib.LoadFromFile(path);
+  EXPECT_NO_THROW(platform::TFileStream(path, platform::fmOpenReadWrite));
+  WriteFile("small.iml", LibraryBytes(0).Bytes());
+  EXPECT_THROW(m_lib.Reload(), platform::Exception);
+  EXPECT_NO_THROW(platform::TFileStream(path, platform::fmOpenReadWrite));
+}
+
+TEST_F(ImageLibTest, WritingImagesCopiesIntoTheOwnedSet) {
+  m_lib.LoadFromFile(WriteFile("small.iml", m_small));
+  TDGCImages* owned = m_lib.Images();
+  TDGCImages given;
+  Load(given, m_other);
+  m_lib.SetImages(&given);
+  EXPECT_EQ(m_lib.Images(), owned);
+  EXPECT_EQ(m_lib.Count(), 1);
+  given.Clear();
+  EXPECT_EQ(Saved(*m_lib.Images()), m_other);
+  // Writing Images does not touch the remembered file.
+  EXPECT_TRUE(m_lib.FileBased());
+
+  ExpectFailure([&] { m_lib.SetImages(nullptr); }, "EConvertError", "Cannot assign a nil to a TDGCImages");
+  EXPECT_EQ(Saved(*m_lib.Images()), m_other);
+}
+
+TEST_F(ImageLibTest, PublishesTheSetAsImages) {
+  const platform::TPropInfo* info = m_lib.Published().Find("Images");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->Kind, platform::TPropKind::Object);
+  EXPECT_EQ(info->GetObject(m_lib), m_lib.Images());
+}
+
+TEST(ImageLib, IsCreatedByClassNameAndFreedWithItsOwner) {
+  platform::TComponentFactory factory = platform::FindComponentClass("TDGCImageLib");
+  ASSERT_TRUE(factory);
+  auto* owner = new platform::TComponent(nullptr);
+  platform::TComponent* lib = factory(owner);
+  ASSERT_NE(dynamic_cast<TDGCImageLib*>(lib), nullptr);
+  Load(*static_cast<TDGCImageLib*>(lib)->Images(), GameShapedLibrary());
+  EXPECT_EQ(owner->ComponentCount(), 1);
+  platform::Free(owner);  // frees the library and its blocks; the leak checker would see any left
+}
+
+}  // namespace
