@@ -1,0 +1,53 @@
+// quorvane-replay SCRIPT: the game without a window, driven by a script, printing JSON lines.
+#include <fstream>
+#include <iostream>
+
+#include "game/form1.h"
+#include "platform/framework/application.h"
+#include "tools/replay/json.h"
+#include "tools/replay/script_runner.h"
+
+using namespace platform;
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: quorvane-replay SCRIPT   (- reads the script from standard input)\n";
+    return 2;
+  }
+  std::ifstream file;
+  const std::string path = argv[1];
+  if (path != "-") {
+    file.open(path);
+    if (!file) {
+      std::cerr << "quorvane-replay: cannot open " << path << "\n";
+      return 2;
+    }
+  }
+  std::istream& script = path == "-" ? std::cin : file;
+
+  THeadlessBackend backend;
+  SetBackend(&backend);
+  RegisterGameClasses();
+  int status = 0;
+  int lineNumber = 0;
+  try {
+    replay::TScriptRunner runner(backend, std::cout);
+    for (std::string line; std::getline(script, line);) {
+      ++lineNumber;
+      if (!runner.RunLine(line)) break;
+    }
+  } catch (const replay::TScriptError& e) {
+    std::cerr << "quorvane-replay: line " << lineNumber << ": " << e.what() << "\n";
+    status = 2;
+  } catch (const Exception& e) {
+    std::cout << "{\"exception\":" << replay::JsonString(e.Message()) << "}\n";
+    std::cerr << e.ClassName() << ": " << e.Message() << "\n";
+    status = 1;
+  } catch (const std::exception& e) {
+    std::cout << "{\"exception\":" << replay::JsonString(e.what()) << "}\n";
+    status = 1;
+  }
+  std::cout.flush();
+  SetBackend(nullptr);
+  return status;
+}

@@ -1,0 +1,140 @@
+#include "tools/replay/script_runner.h"
+
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include "game/form1.h"
+#include "game/game_state.h"
+#include "platform/framework/application.h"
+#include "tools/replay/json.h"
+
+using namespace platform;
+
+namespace replay {
+
+uint16_t ParseKey(const std::string& text) {
+  static const std::map<std::string, uint16_t> names = {{"Escape", 27}, {"End", 35},  {"Left", 37},
+                                                        {"Up", 38},     {"Right", 39}, {"Down", 40},
+                                                        {"Delete", 46}};
+  if (auto it = names.find(text); it != names.end()) return it->second;
+  size_t used = 0;
+  unsigned long code = 0;
+  try {
+    code = std::stoul(text, &used, 10);
+  } catch (const std::logic_error&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || code > 0xFFFF) throw TScriptError("unknown key '" + text + "'");
+  return static_cast<uint16_t>(code);
+}
+
+int64_t ParseCount(const std::vector<std::string>& args, size_t index) {
+  if (args.size() <= index) return 1;
+  size_t used = 0;
+  long long count = -1;
+  try {
+    count = std::stoll(args[index], &used, 10);
+  } catch (const std::logic_error&) {
+    used = 0;
+  }
+  if (used == 0 || used != args[index].size() || count < 0) {
+    throw TScriptError("invalid count '" + args[index] + "'");
+  }
+  return count;
+}
+
+TScriptRunner::TScriptRunner(THeadlessBackend& backend, std::ostream& out) : m_backend(backend), m_out(out) {
+  m_backend.OnReport = [this](const std::string& className, const std::string& message) {
+    m_out << "{\"exception\":" << JsonString(message) << "}\n";
+  };
+  Application = new TApplication();
+  Application->Initialize();
+  try {
+    Application->CreateForm(Form1);
+  } catch (...) {
+    Finish();
+    throw;
+  }
+}
+
+TScriptRunner::~TScriptRunner() { Finish(); }
+
+void TScriptRunner::Finish() {
+  if (Application != nullptr) Free(Application);
+  Form1 = nullptr;
+}
+
+bool TScriptRunner::RunLine(const std::string& line) {
+  if (Application == nullptr || Application->Terminated()) return false;
+  std::istringstream words(line.substr(0, line.find('#')));
+  std::string command;
+  if (!(words >> command)) return true;
+  std::vector<std::string> args;
+  for (std::string arg; words >> arg;) args.push_back(arg);
+  try {
+    RunCommand(command, args);
+  } catch (...) {
+    // Whatever leaves the loop ends the run, the forms going first.
+    Finish();
+    throw;
+  }
+  return !Application->Terminated();
+}
+
+void TScriptRunner::RunCommand(const std::string& command, const std::vector<std::string>& args) {
+  auto push = [&](TBackendEvent::TKind kind, uint16_t key = 0) {
+    m_backend.Push(TBackendEvent{kind, key, 0});
+    Settle();
+  };
+  auto requireKey = [&] {
+    if (args.size() != 1) throw TScriptError(command + " needs one key");
+    return ParseKey(args[0]);
+  };
+  if (command == "show") {
+    Application->MainForm()->Show();
+    Settle();
+  } else if (command == "activate") {
+    push(TBackendEvent::Activate);
+  } else if (command == "deactivate") {
+    push(TBackendEvent::Deactivate);
+  } else if (command == "down") {
+    push(TBackendEvent::KeyDown, requireKey());
+  } else if (command == "up") {
+    push(TBackendEvent::KeyUp, requireKey());
+  } else if (command == "tick") {
+    for (int64_t i = ParseCount(args, 0); i > 0 && !Application->Terminated(); --i) {
+      Application->PostTimerTicks();
+      Settle();
+    }
+  } else if (command == "idle") {
+    for (int64_t i = ParseCount(args, 0); i > 0 && !Application->Terminated(); --i) {
+      Application->Idle();
+      Settle();
+    }
+  } else if (command == "state") {
+    PrintState();
+  } else {
+    throw TScriptError("unknown command '" + command + "'");
+  }
+}
+
+// After every command the loop handles all queued messages, those posted meanwhile too.
+void TScriptRunner::Settle() { Application->ProcessMessages(); }
+
+void TScriptRunner::PrintState() {
+  const TGameState& s = GameState;
+  auto flag = [](bool value) { return value ? "true" : "false"; };
+  m_out << "{\"X\":" << s.X << ",\"Y\":" << s.Y << ",\"FrameStep\":" << s.FrameStep << ",\"Sprite\":" << s.Sprite
+        << ",\"Action\":\"" << ActionName(s.Action) << "\",\"JumpHeight\":" << s.JumpHeight
+        << ",\"FacingRight\":" << flag(s.FacingRight) << ",\"KeyHistory\":[" << s.KeyHistory[0] << ","
+        << s.KeyHistory[1] << "," << s.KeyHistory[2] << "," << s.KeyHistory[3]
+        << "],\"KeyHistoryIndex\":" << s.KeyHistoryIndex << ",\"LeftHeld\":" << flag(s.LeftHeld)
+        << ",\"RightHeld\":" << flag(s.RightHeld) << ",\"UpHeld\":" << flag(s.UpHeld)
+        << ",\"DownHeld\":" << flag(s.DownHeld) << ",\"DeleteHeld\":" << flag(s.DeleteHeld)
+        << ",\"EndHeld\":" << flag(s.EndHeld) << ",\"ScrollX\":" << s.ScrollX << ",\"ScrollY\":" << s.ScrollY
+        << ",\"FrameCount\":" << s.FrameCount.load() << ",\"FramesPerSecond\":" << s.FramesPerSecond.load()
+        << "}\n";
+}
+
+}  // namespace replay
