@@ -1,0 +1,44 @@
+// The lower half of the software driver's blits: loops over plain pointers and pitches that
+// know nothing of surfaces. Callers have verified everything: the rectangles lie inside their
+// buffers, width and height are at least 1, and source and destination do not overlap.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+struct TFillInfo {
+  uint8_t* Dest = nullptr;
+  intptr_t DestPitch = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  uint8_t Colour = 0;
+};
+
+struct TBlitInfo {
+  const uint8_t* Source = nullptr;
+  intptr_t SourcePitch = 0;
+  uint8_t* Dest = nullptr;
+  intptr_t DestPitch = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  // The keyed copy leaves the destination pixel wherever the source pixel equals Key.
+  uint8_t Key = 0;
+};
+
+struct TBlitLoops {
+  const char* Name;
+  void (*Fill)(const TFillInfo&);
+  void (*Copy)(const TBlitInfo&);
+  void (*KeyedCopy)(const TBlitInfo&);
+};
+
+// The loops for this processor, chosen once at the first call (AVX2 when it has it).
+const TBlitLoops& BlitLoops();
+
+// Every set of loops this processor can run, the baseline (SSE2) first; for tests that hold
+// each one to the same reference.
+int BlitLoopSetCount();
+const TBlitLoops& BlitLoopSet(int index);
+
+}  // namespace platform

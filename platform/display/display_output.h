@@ -1,0 +1,30 @@
+// Where the display driver shows its picture: the backend's output (a window, or a frame kept
+// for capture). The backend installs one output; the software driver calls it after every
+// flip and every change of the display's palette, and for mode changes and vertical blanks.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/system/palette_entry.h"
+
+namespace platform {
+
+class TDisplayOutput {
+ public:
+  virtual ~TDisplayOutput() = default;
+  virtual void SetDisplayMode(int32_t width, int32_t height) = 0;
+  virtual void RestoreDisplayMode() = 0;
+  // The front surface through the palette. pixels is valid only during the call; an output
+  // that paces like page-flipping hardware may block here until the next refresh.
+  virtual void Present(const uint8_t* pixels, int32_t width, int32_t height, int32_t pitch,
+                       const TPalette& palette) = 0;
+  // Returns at the start of the next vertical blank.
+  virtual void WaitForVerticalBlank() = 0;
+};
+
+// The backend's output; nullptr (the start) is an output that shows nothing and never waits.
+// The caller keeps the output alive until it installs another or nullptr.
+void SetDisplayOutput(TDisplayOutput* output);
+TDisplayOutput& DisplayOutput();
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// The software driver's device object: cooperative level, display mode, and the factory of
+// surfaces and palettes.
+#pragma once
+
+#include "platform/display/soft_objects.h"
+
+namespace platform {
+
+class TSoftDirectDraw final : public IDirectDraw {
+ public:
+  TSoftDirectDraw();
+
+  uint32_t Release() override;
+  uint32_t ObjectId() const override { return m_count.Id(); }
+  TDDResult SetCooperativeLevel(uintptr_t window, uint32_t flags) override;
+  TDDResult SetDisplayMode(uint32_t width, uint32_t height, uint32_t bitsPerPixel) override;
+  TDDResult RestoreDisplayMode() override;
+  TDDResult FlipToGDISurface() override;
+  TDDResult CreateSurface(const DDSURFACEDESC* desc, IDirectDrawSurface** surface) override;
+  TDDResult GetDisplayMode(DDSURFACEDESC* desc) override;
+  TDDResult CreatePalette(uint32_t flags, const TPaletteEntry* entries,
+                          IDirectDrawPalette** palette) override;
+  TDDResult WaitForVerticalBlank(uint32_t flags) override;
+
+ private:
+  ~TSoftDirectDraw() override;
+
+  TDDResult CreatePrimary(const DDSURFACEDESC& desc, IDirectDrawSurface** surface);
+  TDDResult CreateOffscreen(const DDSURFACEDESC& desc, IDirectDrawSurface** surface);
+  void EndDisplayMode();
+
+  std::shared_ptr<TDisplayState> m_state;
+  TRefCount m_count;
+};
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+// Shared parts of the software driver's objects: the reference count and id every object
+// carries, the pixel buffers of surfaces, and the display state a device shares with the
+// surfaces and palettes it made.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/display/display_driver.h"
+
+namespace platform {
+
+class TSoftSurface;
+class TSoftPalette;
+
+// Bytes per row of every surface and of the display mode: the width rounded up to 64.
+inline int32_t SurfacePitch(int32_t width) { return (width + 63) / 64 * 64; }
+
+// The largest width or height of a surface or display mode.
+inline constexpr int32_t MaxSurfaceSide = 16384;
+
+struct TPixelBuffer {
+  struct TFree {
+    void operator()(uint8_t* pixels) const;
+  };
+  std::unique_ptr<uint8_t, TFree> Pixels;
+
+  // Zero-filled, 64-byte aligned; false when memory is short.
+  bool Allocate(int32_t pitch, int32_t height);
+};
+
+// One per device object, shared by what it makes, so a surface never outlives what it asks.
+struct TDisplayState {
+  bool Exclusive = false;
+  bool ModeSet = false;
+  int32_t Width = 640;  // the desktop's mode until SetDisplayMode
+  int32_t Height = 480;
+  TSoftSurface* Primary = nullptr;
+
+  // The primary's palette entries, all black when it has none.
+  const TPalette& DisplayPalette() const;
+  // Shows the primary's front buffer through the display's palette, unless it is lost.
+  void Present() const;
+  // The primary's palette is this one.
+  bool IsDisplayPalette(const TSoftPalette* palette) const;
+};
+
+uint32_t NewObjectId();
+
+// Driver objects start with one reference; ReleaseReference drops one and deletes at zero.
+// Release (the interface call) is reported to the probe; AddReference/ReleaseReference are
+// the driver's own references (a primary holding its palette) and are not.
+class TRefCount {
+ public:
+  uint32_t Id() const { return m_id; }
+  void AddReference() { ++m_references; }
+  // Returns the references left.
+  uint32_t DropReference() { return --m_references; }
+
+ private:
+  uint32_t m_id = NewObjectId();
+  uint32_t m_references = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// Palette entries, read and written in ranges.
+#include "platform/display/soft_palette.h"
+
+#include <algorithm>
+
+#include "platform/display/driver_probe.h"
+
+namespace platform {
+namespace {
+
+bool ValidRange(uint32_t flags, uint32_t start, uint32_t count, const void* entries) {
+  return flags == 0 && entries != nullptr && start <= 256 && count <= 256 - start;
+}
+
+}  // namespace
+
+TSoftPalette::TSoftPalette(std::shared_ptr<TDisplayState> state, const TPaletteEntry* entries)
+    : m_state(std::move(state)) {
+  std::copy_n(entries, m_entries.size(), m_entries.begin());
+}
+
+uint32_t TSoftPalette::Release() {
+  ProbeReleased(m_count.Id());
+  const uint32_t left = m_count.DropReference();
+  if (left == 0) delete this;
+  return left;
+}
+
+void TSoftPalette::DropReference() {
+  if (m_count.DropReference() == 0) delete this;
+}
+
+TDDResult TSoftPalette::GetEntries(uint32_t flags, uint32_t start, uint32_t count,
+                                   TPaletteEntry* entries) {
+  if (TDDResult forced = ProbeEnter(TDriverOperation::GetEntries)) return forced;
+  if (!ValidRange(flags, start, count, entries)) return DDERR_INVALIDPARAMS;
+  std::copy_n(m_entries.begin() + start, count, entries);
+  return DD_OK;
+}
+
+TDDResult TSoftPalette::SetEntries(uint32_t flags, uint32_t start, uint32_t count,
+                                   const TPaletteEntry* entries) {
+  if (TDDResult forced = ProbeEnter(TDriverOperation::SetEntries)) return forced;
+  if (!ValidRange(flags, start, count, entries)) return DDERR_INVALIDPARAMS;
+  std::copy_n(entries, count, m_entries.begin() + start);
+  if (m_state->IsDisplayPalette(this)) {
+    ProbeRecord(TDisplayEventKind::PaletteSet, m_entries);
+    m_state->Present();
+  }
+  return DD_OK;
+}
+
+}  // namespace platform

@@ -1,0 +1,261 @@
+// Surface operations of the software driver. Each checks its arguments and the surface's
+// state (lost, busy) and hands plain pointers and sizes to the blit loops.
+#include "platform/display/soft_surface.h"
+
+#include <mutex>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/display/blit_loops.h"
+#include "platform/display/display_assert.h"
+#include "platform/display/driver_probe.h"
+#include "platform/display/soft_palette.h"
+
+namespace platform {
+namespace {
+
+// Every living surface, so that one call can take all their memory away.
+struct TSurfaceRegistry {
+  std::mutex Mutex;
+  std::unordered_set<TSoftSurface*> Surfaces;
+};
+
+TSurfaceRegistry& Registry() {
+  static TSurfaceRegistry registry;
+  return registry;
+}
+
+bool Inside(const TRect& rect, int32_t width, int32_t height) {
+  return 0 <= rect.Left && rect.Left <= rect.Right && rect.Right <= width && 0 <= rect.Top &&
+         rect.Top <= rect.Bottom && rect.Bottom <= height;
+}
+
+}  // namespace
+
+void LoseAllSurfaces() {
+  std::lock_guard lock(Registry().Mutex);
+  for (TSoftSurface* surface : Registry().Surfaces) surface->Lose();
+}
+
+TSoftSurface::TSoftSurface(std::shared_ptr<TDisplayState> state, uint32_t caps, int32_t width,
+                           int32_t height, TPixelBuffer pixels)
+    : m_state(std::move(state)), m_caps(caps), m_width(width), m_height(height),
+      m_pitch(SurfacePitch(width)), m_pixels(std::move(pixels)) {
+  std::lock_guard lock(Registry().Mutex);
+  Registry().Surfaces.insert(this);
+}
+
+TSoftSurface::~TSoftSurface() {
+  {
+    std::lock_guard lock(Registry().Mutex);
+    Registry().Surfaces.erase(this);
+  }
+  if (m_palette) m_palette->DropReference();
+  delete m_backBuffer;
+  if (m_state->Primary == this) m_state->Primary = nullptr;
+}
+
+// A back buffer lives as long as its primary: its Release is counted and does nothing else.
+uint32_t TSoftSurface::Release() {
+  ProbeReleased(m_count.Id());
+  if (m_primary) return 1;
+  const uint32_t left = m_count.DropReference();
+  if (left == 0) delete this;
+  return left;
+}
+
+void TSoftSurface::AttachBackBuffer(TSoftSurface* backBuffer) {
+  m_backBuffer = backBuffer;
+  backBuffer->m_primary = this;
+}
+
+TDDResult TSoftSurface::CheckUsable(const TSoftSurface* other) const {
+  if (m_lost || (other && other->m_lost)) return DDERR_SURFACELOST;
+  if (Busy() || (other && other->Busy())) return DDERR_SURFACEBUSY;
+  return DD_OK;
+}
+
+TDDResult TSoftSurface::GetAttachedSurface(const DDSCAPS& caps, IDirectDrawSurface** surface) {
+  if (TDDResult forced = ProbeEnter(TDriverOperation::GetAttachedSurface)) return forced;
+  if (!surface) return DDERR_INVALIDPARAMS;
+  *surface = nullptr;
+  if (!m_backBuffer || !(caps.dwCaps & DDSCAPS_BACKBUFFER)) return DDERR_NOTFOUND;
+  *surface = m_backBuffer;
+  return DD_OK;
+}
+
+TDDResult TSoftSurface::GetSurfaceDesc(DDSURFACEDESC* desc) {
+  if (TDDResult forced = ProbeEnter(TDriverOperation::GetSurfaceDesc)) return forced;
+  if (!desc) return DDERR_INVALIDPARAMS;
+  desc->dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH;
+  desc->dwWidth = uint32_t(m_width);
+  desc->dwHeight = uint32_t(m_height);
+  desc->lPitch = m_pitch;
+  desc->ddsCaps.dwCaps = m_caps;
+  return DD_OK;
+}
+
+// The driver has one thread: a busy surface stays busy however long Lock waits, so it fails
+// with DDERR_SURFACEBUSY, DDLOCK_WAIT or not.
+TDDResult TSoftSurface::Lock(const TRect* rect, DDSURFACEDESC* desc, uint32_t flags) {
+  if (TDDResult forced = ProbeEnter(TDriverOperation::Lock)) return forced;
+  const TRect area = rect ? *rect : Bounds();
+  if (!desc) return DDERR_INVALIDPARAMS;
+  if (!Inside(area, m_width, m_height)) return DDERR_INVALIDRECT;
+  if (TDDResult result = CheckUsable(nullptr)) return result;
+  m_locked = true;
+  desc->dwFlags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH;
+  desc->dwWidth = uint32_t(area.Width());
+  desc->dwHeight = uint32_t(area.Height());
+  desc->lPitch = m_pitch;
+  desc->lpSurface = PixelAt(area.Left, area.Top);
+  return DD_OK;
+}
+
+TDDResult TSoftSurface::Unlock(void*) {
+  if (TDDResult forced = ProbeEnter(TDriverOperation::Unlock)) return forced;
+  if (!m_locked) return DDERR_NOTLOCKED;
+  m_locked = false;
+  return DD_OK;
+}
+
+TDDResult TSoftSurface::SetColorKey(uint32_t flags, const DDCOLORKEY* key) {
+  if (TDDResult forced = ProbeEnter(TDriverOperation::SetColorKey)) return forced;
+  if (flags != DDCKEY_SRCBLT) return DDERR_UNSUPPORTED;
+  if (!key) {
+    m_key.reset();
+    return DD_OK;
+  }
+  if (key->dwColorSpaceLowValue > 255) return DDERR_INVALIDPARAMS;
+  if (key->dwColorSpaceHighValue != key->dwColorSpaceLowValue) return DDERR_UNSUPPORTED;
+  m_key = uint8_t(key->dwColorSpaceLowValue);
+  return DD_OK;
+}
+
+TDDResult TSoftSurface::Blt(const TRect* destRect, IDirectDrawSurface* source,
+                            const TRect* sourceRect, uint32_t flags, const DDBLTFX* fx) {
+  if (TDDResult forced = ProbeEnter(TDriverOperation::Blt)) return forced;
+  if (!(flags & DDBLT_COLORFILL) || source) return DDERR_UNSUPPORTED;
+  if (!fx) return DDERR_INVALIDPARAMS;
+  const TRect area = destRect ? *destRect : Bounds();
+  if (!Inside(area, m_width, m_height)) return DDERR_INVALIDRECT;
+  if (TDDResult result = CheckUsable(nullptr)) return result;
+  if (area.IsEmpty()) return DD_OK;
+  BlitLoops().Fill({PixelAt(area.Left, area.Top), m_pitch, area.Width(), area.Height(),
+                    uint8_t(fx->dwFillColor)});
+  return DD_OK;
+}
+
+TDDResult TSoftSurface::BltFast(int32_t x, int32_t y, IDirectDrawSurface* source,
+                                const TRect* sourceRect, uint32_t flags) {
+  if (TDDResult forced = ProbeEnter(TDriverOperation::BltFast)) return forced;
+  if (!source) return DDERR_INVALIDPARAMS;
+  if (flags & DDBLTFAST_DESTCOLORKEY) return DDERR_UNSUPPORTED;
+  if (flags & ~(DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT)) return DDERR_INVALIDPARAMS;
+  auto& from = static_cast<TSoftSurface&>(*source);
+  const TRect area = sourceRect ? *sourceRect : from.Bounds();
+  QUORVANE_DISPLAY_ASSERT(Inside(area, from.m_width, from.m_height),
+                          "BltFast: the source rectangle must lie inside the source surface; "
+                          "clip it to (0, 0, Width, Height) before the call");
+  QUORVANE_DISPLAY_ASSERT(
+      x >= 0 && y >= 0 && int64_t(x) + area.Width() <= m_width &&
+          int64_t(y) + area.Height() <= m_height,
+      "BltFast does not clip: the copied rectangle must land inside the destination; "
+      "trim the source rectangle and move (x, y) to the destination's clip rectangle first");
+  const bool keyed = flags & DDBLTFAST_SRCCOLORKEY;
+  if (keyed && !from.m_key) return DDERR_NOCOLORKEY;
+  if (TDDResult result = CheckUsable(&from)) return result;
+  if (!area.IsEmpty()) CopyRect(x, y, from, area, keyed);
+  return DD_OK;
+}
+
+// The lower part gets buffers that do not overlap; a copy within one surface goes through a
+// copy of its source rectangle.
+void TSoftSurface::CopyRect(int32_t x, int32_t y, TSoftSurface& source, const TRect& sourceRect,
+                            bool keyed) {
+  TBlitInfo info{source.PixelAt(sourceRect.Left, sourceRect.Top), source.m_pitch, PixelAt(x, y),
+                 m_pitch, sourceRect.Width(), sourceRect.Height(), source.m_key.value_or(0)};
+  std::vector<uint8_t> staging;
+  if (&source == this) {
+    staging.resize(size_t(info.Width) * size_t(info.Height));
+    BlitLoops().Copy({info.Source, info.SourcePitch, staging.data(), info.Width, info.Width,
+                      info.Height, 0});
+    info.Source = staging.data();
+    info.SourcePitch = info.Width;
+  }
+  if (keyed) BlitLoops().KeyedCopy(info);
+  else BlitLoops().Copy(info);
+}
+
+TDDResult TSoftSurface::GetDC(TDeviceContext** dc) {
+  if (TDDResult forced = ProbeEnter(TDriverOperation::GetDC)) return forced;
+  if (!dc) return DDERR_INVALIDPARAMS;
+  *dc = nullptr;
+  if (m_lost) return DDERR_SURFACELOST;
+  if (m_dcOut) return DDERR_DCALREADYCREATED;
+  if (m_locked) return DDERR_SURFACEBUSY;
+  m_dc = TDeviceContext{PixelAt(0, 0), m_pitch, m_width, m_height, m_state->DisplayPalette()};
+  m_dcOut = true;
+  *dc = &m_dc;
+  return DD_OK;
+}
+
+TDDResult TSoftSurface::ReleaseDC(TDeviceContext* dc) {
+  if (TDDResult forced = ProbeEnter(TDriverOperation::ReleaseDC)) return forced;
+  if (!m_dcOut || dc != &m_dc) return DDERR_INVALIDPARAMS;
+  m_dcOut = false;
+  m_dc = TDeviceContext{};
+  return DD_OK;
+}
+
+TDDResult TSoftSurface::ExchangeBuffers() {
+  if (TDDResult result = CheckUsable(m_backBuffer)) return result;
+  std::swap(m_pixels, m_backBuffer->m_pixels);
+  m_gdiBufferInFront = !m_gdiBufferInFront;
+  return DD_OK;
+}
+
+TDDResult TSoftSurface::Flip(IDirectDrawSurface* target, uint32_t flags) {
+  if (TDDResult forced = ProbeEnter(TDriverOperation::Flip)) return forced;
+  if (!m_backBuffer) return DDERR_NOTFLIPPABLE;
+  if (target && target != m_backBuffer) return DDERR_INVALIDPARAMS;
+  if (TDDResult result = ExchangeBuffers()) return result;
+  ProbeRecord(TDisplayEventKind::Flip, m_state->DisplayPalette());
+  m_state->Present();
+  return DD_OK;
+}
+
+TDDResult TSoftSurface::FlipToGDISurface() {
+  if (!m_backBuffer || m_gdiBufferInFront) return DD_OK;
+  if (TDDResult result = ExchangeBuffers()) return result;
+  m_state->Present();
+  return DD_OK;
+}
+
+// A primary restores its back buffer with it and the other way round. The display mode must
+// be the one the primary was made in. The contents stay whatever they were.
+TDDResult TSoftSurface::Restore() {
+  if (TDDResult forced = ProbeEnter(TDriverOperation::Restore)) return forced;
+  TSoftSurface* chain = m_primary ? m_primary : this;
+  if ((chain->m_caps & DDSCAPS_PRIMARYSURFACE) &&
+      (chain->m_width != m_state->Width || chain->m_height != m_state->Height))
+    return DDERR_WRONGMODE;
+  chain->m_lost = false;
+  if (chain->m_backBuffer) chain->m_backBuffer->m_lost = false;
+  return DD_OK;
+}
+
+TDDResult TSoftSurface::SetPalette(IDirectDrawPalette* palette) {
+  if (TDDResult forced = ProbeEnter(TDriverOperation::SetPalette)) return forced;
+  auto* next = static_cast<TSoftPalette*>(palette);
+  if (next) next->AddReference();
+  if (m_palette) m_palette->DropReference();
+  m_palette = next;
+  if (m_state->Primary == this) {
+    ProbeRecord(TDisplayEventKind::PaletteSet, m_state->DisplayPalette());
+    m_state->Present();
+  }
+  return DD_OK;
+}
+
+}  // namespace platform

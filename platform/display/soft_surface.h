@@ -1,0 +1,77 @@
+// The software driver's surface: a byte buffer of palette indexes with a pitch of the width
+// rounded up to 64. A primary made with a back buffer owns it; the two form a flipping chain
+// whose Flip exchanges their buffers. A surface is busy while locked or while a device context
+// is out, and its memory can be lost (LoseAllSurfaces) until Restore.
+#pragma once
+
+#include <optional>
+
+#include "platform/display/soft_objects.h"
+
+namespace platform {
+
+class TSoftSurface final : public IDirectDrawSurface {
+ public:
+  // pixels must hold SurfacePitch(width) * height bytes.
+  TSoftSurface(std::shared_ptr<TDisplayState> state, uint32_t caps, int32_t width, int32_t height,
+               TPixelBuffer pixels);
+
+  uint32_t Release() override;
+  uint32_t ObjectId() const override { return m_count.Id(); }
+  TDDResult GetAttachedSurface(const DDSCAPS& caps, IDirectDrawSurface** surface) override;
+  TDDResult GetSurfaceDesc(DDSURFACEDESC* desc) override;
+  TDDResult Lock(const TRect* rect, DDSURFACEDESC* desc, uint32_t flags) override;
+  TDDResult Unlock(void* pixels) override;
+  TDDResult SetColorKey(uint32_t flags, const DDCOLORKEY* key) override;
+  TDDResult Blt(const TRect* destRect, IDirectDrawSurface* source, const TRect* sourceRect,
+                uint32_t flags, const DDBLTFX* fx) override;
+  TDDResult BltFast(int32_t x, int32_t y, IDirectDrawSurface* source, const TRect* sourceRect,
+                    uint32_t flags) override;
+  TDDResult GetDC(TDeviceContext** dc) override;
+  TDDResult ReleaseDC(TDeviceContext* dc) override;
+  TDDResult Flip(IDirectDrawSurface* target, uint32_t flags) override;
+  TDDResult Restore() override;
+  TDDResult SetPalette(IDirectDrawPalette* palette) override;
+
+  // Makes this primary's back buffer; the primary owns it.
+  void AttachBackBuffer(TSoftSurface* backBuffer);
+  // For the device: shows the buffer the desktop draws on, if a flip left the other in front.
+  TDDResult FlipToGDISurface();
+
+  const uint8_t* Pixels() const { return m_pixels.Pixels.get(); }
+  int32_t Width() const { return m_width; }
+  int32_t Height() const { return m_height; }
+  int32_t Pitch() const { return m_pitch; }
+  const TSoftPalette* Palette() const { return m_palette; }
+  void Lose() { m_lost = true; }
+  bool Lost() const { return m_lost; }
+
+ private:
+  ~TSoftSurface() override;
+
+  TRect Bounds() const { return {0, 0, m_width, m_height}; }
+  bool Busy() const { return m_locked || m_dcOut; }
+  uint8_t* PixelAt(int32_t x, int32_t y) { return m_pixels.Pixels.get() + intptr_t(y) * m_pitch + x; }
+  TDDResult CheckUsable(const TSoftSurface* other) const;
+  TDDResult ExchangeBuffers();
+  void CopyRect(int32_t x, int32_t y, TSoftSurface& source, const TRect& sourceRect, bool keyed);
+
+  std::shared_ptr<TDisplayState> m_state;
+  TRefCount m_count;
+  uint32_t m_caps;
+  int32_t m_width;
+  int32_t m_height;
+  int32_t m_pitch;
+  TPixelBuffer m_pixels;
+  std::optional<uint8_t> m_key;
+  bool m_lost = false;
+  bool m_locked = false;
+  bool m_dcOut = false;
+  TDeviceContext m_dc;
+  TSoftPalette* m_palette = nullptr;          // holds one driver reference
+  TSoftSurface* m_backBuffer = nullptr;       // primary only; owned
+  TSoftSurface* m_primary = nullptr;          // back buffer only; its owner
+  bool m_gdiBufferInFront = true;             // primary only
+};
+
+}  // namespace platform
