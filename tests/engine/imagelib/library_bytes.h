@@ -12,7 +12,7 @@ class LibraryBytes {
  public:
   // A header declaring count images; palette entry i is (i, 255 - i, 7 * i, flags i % 3).
   explicit LibraryBytes(int32_t count, const char (&signature)[5] = "IL10", int32_t reserved = 0) {
-    m_bytes.insert(m_bytes.end(), signature, signature + 4);
+    m_bytes.assign(signature, signature + 4);
     Int32(count);
     Int32(reserved);
     for (int i = 0; i < 256; ++i) {
