@@ -1,0 +1,61 @@
+// The auto-reset event: a pending signal, timeouts, and one signal consumed by one waiter.
+#include "platform/system/auto_reset_event.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace platform {
+namespace {
+
+TEST(AutoResetEventTest, SignalSetBeforeTheWaitIsPendingAndConsumedOnce) {
+  TAutoResetEvent event;
+  EXPECT_EQ(event.Wait(0), TWaitResult::wrTimeout);  // starts unsignalled
+  event.Set();
+  event.Set();  // signals while nobody waits are not counted
+  EXPECT_EQ(event.Wait(0), TWaitResult::wrSignaled);
+  EXPECT_EQ(event.Wait(0), TWaitResult::wrTimeout);
+  event.Set();
+  EXPECT_EQ(event.Wait(INFINITE), TWaitResult::wrSignaled);
+}
+
+TEST(AutoResetEventTest, WaitWithoutSignalTimesOut) {
+  TAutoResetEvent event;
+  EXPECT_EQ(event.Wait(5), TWaitResult::wrTimeout);
+}
+
+TEST(AutoResetEventTest, SetReleasesABlockedWaiterAndResetsForTheNext) {
+  TAutoResetEvent event;
+  TWaitResult seen = TWaitResult::wrTimeout;
+  std::thread waiter([&] { seen = event.Wait(INFINITE); });
+  event.Set();
+  waiter.join();
+  EXPECT_EQ(seen, TWaitResult::wrSignaled);
+  // Whether the set came before or during the wait, the waiter consumed it.
+  EXPECT_EQ(event.Wait(0), TWaitResult::wrTimeout);
+}
+
+TEST(AutoResetEventTest, EachSignalReleasesOneOfSeveralWaiters) {
+  TAutoResetEvent event;
+  TAutoResetEvent released;
+  std::atomic<int> done = 0;
+  auto wait = [&] {
+    event.Wait(INFINITE);
+    ++done;
+    released.Set();
+  };
+  std::thread first(wait);
+  std::thread second(wait);
+  event.Set();
+  released.Wait(INFINITE);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(event.Wait(0), TWaitResult::wrTimeout);  // the one signal is gone
+  event.Set();
+  first.join();
+  second.join();
+  EXPECT_EQ(done, 2);
+}
+
+}  // namespace
+}  // namespace platform
