@@ -10,6 +10,7 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner) {
   m_handle = Application->AllocateHWnd([this](TMsg& msg) {
     if (msg.message == WM_TIMER && Running()) OnTimer(this);
   });
+  Update();
 }
 
 TTimer::~TTimer() {

@@ -12,6 +12,7 @@ bool THeadlessBackend::PollEvent(TBackendEvent& event) {
 }
 
 void THeadlessBackend::WaitForEvents(int64_t deadlineMicroseconds) {
+  ++m_waitCount;
   if (deadlineMicroseconds >= 0) m_clock.SleepUntil(deadlineMicroseconds);
 }
 

@@ -35,6 +35,8 @@ class THeadlessBackend final : public TBackend {
   void ShowMessageBox(const std::string& text) override;
 
   bool CursorVisible() const { return m_cursorVisible; }
+  // How often the loop found nothing to do and waited for input.
+  int WaitCount() const { return m_waitCount; }
   const std::vector<TForm*>& ShownForms() const { return m_shownForms; }
   // Every exception report and message box, in order.
   const std::vector<std::string>& Reports() const { return m_reports; }
@@ -46,6 +48,7 @@ class THeadlessBackend final : public TBackend {
   std::deque<TBackendEvent> m_events;
   bool m_timersFollowClock = false;
   bool m_cursorVisible = true;
+  int m_waitCount = 0;
   std::vector<TForm*> m_shownForms;
   std::vector<std::string> m_reports;
 };
