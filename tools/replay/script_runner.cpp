@@ -66,7 +66,7 @@ void TScriptRunner::Finish() {
 }
 
 bool TScriptRunner::RunLine(const std::string& line) {
-  if (Application == nullptr || Application->Terminated()) return false;
+  if (Application == nullptr) return false;
   std::istringstream words(line.substr(0, line.find('#')));
   std::string command;
   if (!(words >> command)) return true;
@@ -74,12 +74,16 @@ bool TScriptRunner::RunLine(const std::string& line) {
   for (std::string arg; words >> arg;) args.push_back(arg);
   try {
     RunCommand(command, args);
+  } catch (const TScriptError&) {
+    throw;
   } catch (...) {
-    // Whatever leaves the loop ends the run, the forms going first.
+    // Whatever leaves the game's loop ends the run, the forms going first.
     Finish();
     throw;
   }
-  return !Application->Terminated();
+  if (!Application->Terminated()) return true;
+  Finish();
+  return false;
 }
 
 void TScriptRunner::RunCommand(const std::string& command, const std::vector<std::string>& args) {

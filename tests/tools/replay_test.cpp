@@ -1,0 +1,106 @@
+// quorvane-replay end to end: scripts drive the real game form on the headless backend.
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "game/form1.h"
+#include "tests/game/game_state_fixture.h"
+#include "platform/framework/application.h"
+#include "tools/replay/script_runner.h"
+
+using namespace platform;
+
+namespace {
+
+class ReplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZeroGameState();
+    SetBackend(&backend);
+    RegisterGameClasses();
+    runner = std::make_unique<replay::TScriptRunner>(backend, out);
+  }
+  void TearDown() override {
+    runner.reset();
+    SetBackend(nullptr);
+  }
+
+  // Runs the lines and returns what they printed.
+  std::string Run(std::initializer_list<const char*> lines) {
+    out.str("");
+    for (const char* line : lines) runner->RunLine(line);
+    return out.str();
+  }
+
+  THeadlessBackend backend;
+  std::ostringstream out;
+  std::unique_ptr<replay::TScriptRunner> runner;
+};
+
+constexpr const char* kStartState =
+    "\"X\":40,\"Y\":300,\"FrameStep\":1,\"Sprite\":0,\"Action\":\"acStand\",\"JumpHeight\":0,\"FacingRight\":true";
+
+TEST_F(ReplayTest, ActivationPutsTheFighterAtHisStart) {
+  EXPECT_THAT(Run({"show", "activate", "state"}), testing::HasSubstr(kStartState));
+}
+
+TEST_F(ReplayTest, ASecondActivationResetsAChangedStateButNotTheKeys) {
+  Run({"show", "activate", "down Left", "tick 3", "down End"});
+  EXPECT_THAT(Run({"state"}), testing::HasSubstr("\"Action\":\"acJumpForward\""));
+  const std::string state = Run({"deactivate", "activate", "state"});
+  EXPECT_THAT(state, testing::HasSubstr("\"X\":40,\"Y\":300,\"FrameStep\":1,"));
+  EXPECT_THAT(state, testing::HasSubstr("\"Action\":\"acStand\",\"JumpHeight\":0,\"FacingRight\":true"));
+  EXPECT_THAT(state, testing::HasSubstr("\"KeyHistory\":[0,37,35,0],\"KeyHistoryIndex\":2,\"LeftHeld\":true"));
+  EXPECT_THAT(state, testing::HasSubstr("\"EndHeld\":true"));
+}
+
+TEST_F(ReplayTest, AJumpRunsOnTicksAndEndsStanding) {
+  Run({"show", "activate", "down End", "up End"});
+  EXPECT_THAT(Run({"tick 10", "state"}),
+              testing::HasSubstr("\"FrameStep\":1,\"Sprite\":4,\"Action\":\"acStand\",\"JumpHeight\":0"));
+  EXPECT_THAT(Run({"tick", "state"}), testing::HasSubstr("\"FrameStep\":1,\"Sprite\":0,\"Action\":\"acStand\""));
+}
+
+TEST_F(ReplayTest, EscapeClosesTheFormAndEndsTheRun) {
+  Run({"show", "activate"});
+  EXPECT_FALSE(runner->RunLine("down Escape"));
+  EXPECT_FALSE(runner->RunLine("state"));
+  EXPECT_EQ(Application, nullptr) << "the forms are destroyed when the run ends";
+}
+
+TEST_F(ReplayTest, CommentsAndBlankLinesDoNothing) {
+  EXPECT_EQ(Run({"", "   # a comment", "show # shown"}), "");
+  EXPECT_TRUE(backend.ShownForms().size() == 1);
+}
+
+TEST_F(ReplayTest, MalformedLinesAreRefusedClearly) {
+  for (const char* line : {"jump", "down", "down Space", "down 70000", "tick -1", "tick many", "up 1 2"}) {
+    EXPECT_THROW(runner->RunLine(line), replay::TScriptError) << line;
+  }
+}
+
+// The program itself: output lines and exit status.
+std::pair<int, std::string> RunProgram(const std::string& script) {
+  const std::string command = "printf '" + script + "' | " + QUORVANE_REPLAY + " - 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  const int status = pclose(pipe);
+  return {WEXITSTATUS(status), output};
+}
+
+TEST(ReplayProgramTest, PrintsOneJsonLinePerStateAndExitsZero) {
+  auto [status, output] = RunProgram("show\\nactivate\\nstate\\ndown Right\\nstate\\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2);
+  EXPECT_THAT(output, testing::StartsWith(std::string("{") + kStartState));
+  EXPECT_THAT(output, testing::HasSubstr("\"X\":49,\"Y\":300,\"FrameStep\":2,\"Sprite\":16,\"Action\":\"acWalk\",\"JumpHeight\":-10"));
+}
+
+TEST(ReplayProgramTest, AMalformedScriptStopsWithStatusTwo) {
+  EXPECT_EQ(RunProgram("show\\nfly\\nstate\\n").first, 2);
+}
+
+}  // namespace
