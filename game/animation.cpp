@@ -104,8 +104,9 @@ void StepWalkDown() {
 
 void StepDash() {
   const std::span<const int16_t> sprites{kDashSprites};
+  const int16_t sprite = CurrentRow(sprites);  // checked before anything moves
   GameState.X += kDashStride * FacingSign();
-  GameState.Sprite = CurrentRow(sprites);
+  GameState.Sprite = sprite;
   if (AtLastRow(sprites)) EndAction();
   ClampX();
   Advance();

@@ -29,6 +29,8 @@ struct TEndCase {
   int firstSprite;
 };
 
+void PrintTo(const TEndCase& c, std::ostream* os) { *os << c.name; }
+
 class EndKeyTest : public ActionSelectionTest, public ::testing::WithParamInterface<TEndCase> {};
 
 // Whatever step a walk had reached, the new action shows its own first step.
@@ -109,6 +111,8 @@ struct TComboCase {
   std::vector<uint16_t> presses;  // from program start; the last is Delete
   TCharAction expected;
 };
+
+void PrintTo(const TComboCase& c, std::ostream* os) { *os << c.name; }
 
 class DeleteKeyTest : public ActionSelectionTest, public ::testing::WithParamInterface<TComboCase> {};
 

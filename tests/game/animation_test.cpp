@@ -20,6 +20,8 @@ struct TAnimationCase {
   std::vector<TFighter> steps;  // the fighter after each AnimateStep, in order
 };
 
+void PrintTo(const TAnimationCase& c, std::ostream* os) { *os << c.name; }
+
 void Place(const TStart& start) {
   GameState.Action = start.Action;
   GameState.X = start.X;

@@ -87,6 +87,8 @@ struct TReleaseCase {
   int expectedJumpHeight;
 };
 
+void PrintTo(const TReleaseCase& c, std::ostream* os) { *os << c.name; }
+
 class ReleaseTest : public GameStateTest, public ::testing::WithParamInterface<TReleaseCase> {};
 
 TEST_P(ReleaseTest, StandsOnlyWhenFreeAndNoGameKeyIsHeld) {
