@@ -5,7 +5,7 @@ set -euo pipefail
 
 QUORVANE_PACKAGES=(
   build-essential cmake ninja-build pkg-config clang
-  libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libpng-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps
 )
 

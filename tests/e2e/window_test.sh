@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The game in a real X server: its window opens with the game's caption, and closing the
+# window ends the program with status 0.
+set -euo pipefail
+game=$1
+closer=$2
+expected='Quorvane...[ver 0.00beta]'
+
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+export SDL_AUDIODRIVER=dummy
+
+"$game" &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --name 'Quorvane' | head -n 1)
+title=$(xdotool getwindowname "$window")
+if [ "$title" != "$expected" ]; then
+  echo "window title is '$title', expected '$expected'" >&2
+  exit 1
+fi
+echo "window $window titled '$title'"
+
+"$closer" "$window"
+status=0
+timeout 20 tail --pid="$game_pid" -f /dev/null || { echo "the game did not end after its window closed" >&2; exit 1; }
+wait "$game_pid" || status=$?
+game_pid=
+if [ "$status" -ne 0 ]; then
+  echo "the game ended with status $status" >&2
+  exit 1
+fi
+echo "closed, status 0"
