@@ -1,0 +1,321 @@
+// The fighter: skeleton from pose angles, then body parts painted back to front. Lengths are
+// in tenths of a model pixel; one model pixel is one picture pixel at scale 1024.
+#include "tools/art/fighter.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace art {
+namespace {
+
+constexpr int64_t T(int tenths) { return tenths * kSub / 10; }
+
+struct TArm {
+    TPoint shoulder, elbow, wrist, hand;
+    int upper = 0, lower = 0;
+};
+
+struct TLeg {
+    TPoint hip, knee, ankle, toe;
+    int thigh = 0, shin = 0, foot = 0;
+};
+
+struct TSkeleton {
+    TPoint hip, neck, head;
+    int torso = 180;
+    int headAngle = 180;
+    TArm nearArm, farArm;
+    TLeg nearLeg, farLeg;
+};
+
+TArm BuildArm(TPoint shoulder, const TArmPose& p) {
+    TArm arm;
+    arm.shoulder = shoulder;
+    arm.elbow = shoulder + Direction(p.upper, T(270));
+    arm.wrist = arm.elbow + Direction(p.lower, T(230));
+    arm.hand = arm.wrist + Direction(p.lower, T(40));
+    arm.upper = p.upper;
+    arm.lower = p.lower;
+    return arm;
+}
+
+TLeg BuildLeg(TPoint hip, const TLegPose& p) {
+    TLeg leg;
+    leg.hip = hip;
+    leg.knee = hip + Direction(p.thigh, T(380));
+    leg.ankle = leg.knee + Direction(p.shin, T(370));
+    leg.toe = leg.ankle + Direction(p.foot, T(120));
+    leg.thigh = p.thigh, leg.shin = p.shin, leg.foot = p.foot;
+    return leg;
+}
+
+TSkeleton BuildSkeleton(const TPose& pose) {
+    TSkeleton s;
+    s.torso = pose.torso;
+    s.headAngle = pose.torso + pose.head;
+    s.neck = s.hip + Direction(pose.torso, T(440));
+    s.head = s.neck + Direction(s.headAngle, T(120));
+    TPoint shoulder = s.hip + Direction(pose.torso, T(370));
+    bool back = pose.view == TView::Back;
+    // Seen from the side the far shoulder sits a little behind; seen from the back both show.
+    TPoint nearShoulder = Local(shoulder, pose.torso, 0, back ? T(150) : T(10));
+    TPoint farShoulder = Local(shoulder, pose.torso, 0, back ? -T(150) : -T(25));
+    s.nearArm = BuildArm(nearShoulder, pose.nearArm);
+    s.farArm = BuildArm(farShoulder, pose.farArm);
+    s.nearLeg = BuildLeg(Local(s.hip, pose.torso, 0, back ? T(60) : T(10)), pose.nearLeg);
+    s.farLeg = BuildLeg(Local(s.hip, pose.torso, 0, back ? -T(60) : -T(15)), pose.farLeg);
+    return s;
+}
+
+// The materials: ramps from dark to light.
+struct TMaterials {
+    TRamp skin = Family(TFamily::Skin);
+    TRamp hair = Family(TFamily::Hair);
+    TRamp tunic = FamilySlice(TFamily::Blue, 1, 20);
+    TRamp armour = [] {
+        TRamp r = FamilySlice(TFamily::Blue, 10, 39);
+        r.push_back(kSky);
+        return r;
+    }();
+    TRamp trim = Family(TFamily::Cyan);
+    TRamp trousers = FamilySlice(TFamily::Tan, 2, 27);
+    TRamp boots = FamilySlice(TFamily::Blue, 0, 26);
+    TRamp blade = [] {
+        TRamp r = FamilySlice(TFamily::Grey, 4, 7);
+        r.push_back(kMidGrey);
+        TRamp hi = FamilySlice(TFamily::Grey, 8, 15);
+        r.insert(r.end(), hi.begin(), hi.end());
+        return r;
+    }();
+    TRamp edge = {FamilySlice(TFamily::Grey, 13, 13)[0], kEdgeGrey, kSilver, FamilySlice(TFamily::Grey, 16, 16)[0]};
+    TRamp hilt = Family(TFamily::Gold);
+    TRamp grip = FamilySlice(TFamily::Earth, 0, 14);
+    TRamp sash = {kBrownBlack, kDarkRed, kDarkRed, kDarkRed};
+    TRamp trail = [] {
+        TRamp r = FamilySlice(TFamily::Cyan, 5, 15);
+        r.push_back(kSky);
+        r.push_back(kMint);
+        return r;
+    }();
+};
+
+const TMaterials& Materials() {
+    static const TMaterials materials;
+    return materials;
+}
+
+// Paints shapes given in model space into the picture through the transform.
+class TPainter {
+public:
+    TPainter(TIndexedImage& image, const TTransform& t) : m_image(image), m_t(t) {}
+
+    TPoint Map(TPoint m) const {
+        return {m.x * m_t.scaleX / 1024 + m_t.origin.x, m.y * m_t.scaleY / 1024 + m_t.origin.y};
+    }
+    int64_t Radius(int64_t r) const { return r * (m_t.scaleX + m_t.scaleY) / 2048; }
+
+    void Limb(TPoint a, TPoint b, int64_t ra, int64_t rb, const TRamp& ramp, TPaintStyle style = {}) {
+        TLayer layer(m_image.width, m_image.height);
+        layer.Capsule(Map(a), Map(b), Radius(ra), Radius(rb));
+        Paint(layer, ramp, m_image, style);
+    }
+    // An oval whose first radius runs along the limb angle `along`.
+    void Oval(TPoint c, int64_t ralong, int64_t racross, int along, const TRamp& ramp, TPaintStyle style = {}) {
+        TLayer layer(m_image.width, m_image.height);
+        layer.Ellipse(Map(c), Radius(ralong), Radius(racross), 90 - along);
+        Paint(layer, ramp, m_image, style);
+    }
+    void Shape(const std::vector<TPoint>& points, const TRamp& ramp, TPaintStyle style = {}, int bias = 0) {
+        TLayer layer(m_image.width, m_image.height);
+        std::vector<TPoint> mapped;
+        for (const TPoint& p : points) mapped.push_back(Map(p));
+        layer.Polygon(mapped, bias);
+        Paint(layer, ramp, m_image, style);
+    }
+    // Several capsules painted as one shape (no lines between them).
+    void Chain(const std::vector<TPoint>& points, const std::vector<int64_t>& radii, const TRamp& ramp,
+               TPaintStyle style = {}) {
+        TLayer layer(m_image.width, m_image.height);
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            layer.Capsule(Map(points[i]), Map(points[i + 1]), Radius(radii[i]), Radius(radii[i + 1]));
+        }
+        Paint(layer, ramp, m_image, style);
+    }
+    void Dot(TPoint m, uint8_t colour) {
+        TPoint p = Map(m);
+        int x = static_cast<int>(p.x / kSub), y = static_cast<int>(p.y / kSub);
+        if (m_image.Inside(x, y)) m_image.At(x, y) = colour;
+    }
+
+private:
+    TIndexedImage& m_image;
+    TTransform m_t;
+};
+
+TPaintStyle Far() {
+    TPaintStyle style;
+    style.levelShift = -4;
+    return style;
+}
+
+void DrawTrail(TPainter& painter, const TPose& pose) {
+    const TTrail& trail = pose.trail;
+    TPoint centre{T(trail.centreX * 10), T(trail.centreY * 10)};
+    std::vector<TPoint> outer, inner;
+    int span = trail.to - trail.from;
+    for (int step = 0; step <= 24; ++step) {
+        int angle = trail.from + span * step / 24;
+        int64_t bulge = T(trail.thickness * 10) * SinQ14(180 * step / 24) / 16384;
+        outer.push_back(centre + Direction(angle, T(trail.radius * 10)));
+        inner.push_back(centre + Direction(angle, T(trail.radius * 10) - bulge));
+    }
+    std::vector<TPoint> shape = outer;
+    shape.insert(shape.end(), inner.rbegin(), inner.rend());
+    TPaintStyle style;
+    style.innerOutline = false;
+    painter.Shape(shape, Materials().trail, style, 40);
+}
+
+void DrawHair(TPainter& painter, const TPose& pose, const TSkeleton& s) {
+    TPoint root = Local(s.head, s.headAngle, T(20), pose.view == TView::Back ? 0 : -T(60));
+    std::vector<TPoint> points{root};
+    const int lengths[3] = {165, 150, 130};
+    int angle = pose.hair;
+    for (int length : lengths) {
+        points.push_back(points.back() + Direction(angle, T(length) * pose.hairLength / 100));
+        angle += pose.hairBend;
+    }
+    painter.Chain(points, {T(85), T(75), T(55), T(20)}, Materials().hair);
+}
+
+void DrawSword(TPainter& painter, const TPose& pose, TPoint grip) {
+    const TMaterials& m = Materials();
+    int a = pose.sword;
+    TPoint pommel = grip - Direction(a, T(90));
+    TPoint guard = grip + Direction(a, T(55));
+    TPoint tip = guard + Direction(a, T(pose.swordLength * 10));
+    TPoint nearTip = guard + Direction(a, T(pose.swordLength * 10 - 70));
+    painter.Limb(pommel, guard, T(17), T(17), m.grip);
+    painter.Shape({Local(guard, a, 0, T(22)), Local(nearTip, a, 0, T(18)), tip, Local(nearTip, a, 0, -T(18)),
+                   Local(guard, a, 0, -T(22))},
+                  m.blade);
+    // The bright edge runs along the blade's upper side.
+    TPaintStyle edge;
+    edge.bevel = false;
+    edge.innerOutline = false;
+    painter.Limb(Local(guard, a, T(10), -T(12)), Local(nearTip, a, T(30), -T(8)), T(7), T(6), m.edge, edge);
+    painter.Limb(Local(guard, a, 0, T(65)), Local(guard, a, 0, -T(65)), T(19), T(19), m.hilt);
+    painter.Oval(pommel, T(26), T(26), a, m.hilt);
+}
+
+void DrawArm(TPainter& painter, const TArm& arm, TPaintStyle style) {
+    const TMaterials& m = Materials();
+    painter.Limb(arm.shoulder, arm.elbow, T(48), T(40), m.skin, style);
+    painter.Limb(arm.elbow + Direction(arm.lower, T(20)), arm.wrist, T(47), T(41), m.armour, style);
+}
+
+void DrawHand(TPainter& painter, const TArm& arm, TPaintStyle style) {
+    painter.Oval(arm.hand, T(44), T(40), arm.lower, Materials().skin, style);
+}
+
+void DrawPauldron(TPainter& painter, const TArm& arm, TPaintStyle style) {
+    painter.Oval(arm.shoulder + Direction(arm.upper, T(35)), T(95), T(80), arm.upper, Materials().armour, style);
+}
+
+void DrawLeg(TPainter& painter, const TLeg& leg, TPaintStyle style) {
+    const TMaterials& m = Materials();
+    painter.Chain({leg.hip, leg.knee, leg.ankle}, {T(74), T(58), T(46)}, m.trousers, style);
+    painter.Chain({leg.knee + Direction(leg.shin, T(190)), leg.ankle, leg.toe}, {T(55), T(52), T(34)}, m.boots,
+                  style);
+}
+
+void DrawTorso(TPainter& painter, const TPose& pose, const TSkeleton& s) {
+    const TMaterials& m = Materials();
+    int a = s.torso;
+    bool back = pose.view == TView::Back;
+    // (along the spine, across it: positive is forward) in tenths of a pixel.
+    static const int side[][2] = {{-40, 60}, {0, 95}, {140, 105}, {300, 120}, {400, 90}, {445, 40},
+                                  {445, -50}, {380, -105}, {220, -90}, {100, -85}, {0, -100}, {-40, -60}};
+    static const int rear[][2] = {{-40, 90}, {0, 100}, {140, 105}, {300, 150}, {400, 165}, {445, 60},
+                                  {445, -60}, {400, -165}, {300, -150}, {140, -105}, {0, -100}, {-40, -90}};
+    std::vector<TPoint> shape;
+    for (const auto& p : back ? rear : side) shape.push_back(Local(s.hip, a, T(p[0]), T(p[1])));
+    painter.Shape(shape, m.tunic);
+    int width = back ? 105 : 100;
+    painter.Limb(Local(s.hip, a, T(60), -T(width)), Local(s.hip, a, T(60), T(width + 5)), T(28), T(28), m.sash);
+    if (!back) {
+        TPoint knot = Local(s.hip, a, T(60), -T(width));
+        painter.Limb(knot, knot + Direction(pose.hair + 10, T(110)), T(20), T(10), m.sash);
+    }
+}
+
+void DrawHead(TPainter& painter, const TPose& pose, const TSkeleton& s) {
+    const TMaterials& m = Materials();
+    int h = s.headAngle;
+    bool back = pose.view == TView::Back;
+    painter.Limb(s.neck - Direction(s.torso, T(40)), Local(s.head, h, -T(50), 0), T(42), T(40), m.skin);
+    painter.Oval(s.head, T(100), T(85), h, m.skin);
+    painter.Oval(Local(s.head, h, -T(25), T(15)), T(70), T(70), h, m.skin);
+    if (back) {
+        painter.Oval(Local(s.head, h, T(5), 0), T(105), T(95), h, m.hair);
+    } else {
+        painter.Oval(Local(s.head, h, T(25), -T(30)), T(95), T(90), h, m.hair);
+        painter.Limb(Local(s.head, h, T(80), T(10)), Local(s.head, h, T(25), T(85)), T(26), T(12), m.hair);
+        painter.Dot(Local(s.head, h, T(10), T(55)), kNearBlack);
+    }
+    TPaintStyle band;
+    band.innerOutline = false;
+    painter.Limb(Local(s.head, h, T(35), -T(95)), Local(s.head, h, T(60), T(80)), T(13), T(13), m.sash, band);
+}
+
+void DrawSide(TPainter& painter, const TPose& pose, const TSkeleton& s) {
+    TPoint grip = pose.swordHand == TSwordHand::Far ? s.farArm.hand : s.nearArm.hand;
+    if (pose.trail.shown) DrawTrail(painter, pose);
+    DrawHair(painter, pose, s);
+    if (pose.swordHand == TSwordHand::Far && !pose.swordInFront) DrawSword(painter, pose, grip);
+    DrawArm(painter, s.farArm, Far());
+    DrawHand(painter, s.farArm, Far());
+    DrawLeg(painter, s.farLeg, Far());
+    DrawTorso(painter, pose, s);
+    DrawLeg(painter, s.nearLeg, {});
+    DrawHead(painter, pose, s);
+    if (pose.swordHand == TSwordHand::Far && pose.swordInFront) {
+        DrawSword(painter, pose, grip);
+        DrawHand(painter, s.farArm, Far());
+    }
+    DrawPauldron(painter, s.nearArm, {});
+    DrawArm(painter, s.nearArm, {});
+    if (pose.swordHand != TSwordHand::Far) DrawSword(painter, pose, grip);
+    DrawHand(painter, s.nearArm, {});
+}
+
+void DrawBack(TPainter& painter, const TPose& pose, const TSkeleton& s) {
+    TPoint grip = pose.swordHand == TSwordHand::Far ? s.farArm.hand : s.nearArm.hand;
+    DrawLeg(painter, s.farLeg, Far());
+    DrawLeg(painter, s.nearLeg, {});
+    DrawArm(painter, s.farArm, Far());
+    DrawHand(painter, s.farArm, Far());
+    DrawTorso(painter, pose, s);
+    DrawHead(painter, pose, s);
+    DrawHair(painter, pose, s);
+    DrawPauldron(painter, s.farArm, {});
+    DrawArm(painter, s.nearArm, {});
+    DrawSword(painter, pose, grip);
+    DrawHand(painter, s.nearArm, {});
+    DrawPauldron(painter, s.nearArm, {});
+}
+
+}  // namespace
+
+void DrawFighter(const TPose& pose, const TTransform& transform, TIndexedImage& image) {
+    TPainter painter(image, transform);
+    TSkeleton s = BuildSkeleton(pose);
+    if (pose.view == TView::Back) {
+        DrawBack(painter, pose, s);
+    } else {
+        DrawSide(painter, pose, s);
+    }
+    Outline(image, kNearBlack);
+}
+
+}  // namespace art

@@ -1,0 +1,18 @@
+// The last pass over the whole set: the palette rules that hold across all pictures together
+// (which indexes appear, and how often the sword edge grey does).
+#pragma once
+
+#include <vector>
+
+#include "tools/art/raster.h"
+
+namespace art {
+
+constexpr int kEdgeGreyCount = 407;
+
+// Every allowed index appears at least once, and kEdgeGrey exactly kEdgeGreyCount times. Only
+// opaque pixels change, each to a near colour, so no opaque box moves; pixels of index
+// `protectedIndex` in picture `protectedPicture` (the band) are left alone.
+void Finish(std::vector<TIndexedImage>& pictures, int protectedPicture, uint8_t protectedIndex);
+
+}  // namespace art

@@ -1,0 +1,112 @@
+// Fitting works in two steps: search the horizontal and vertical scale until the drawn figure
+// has the asked size, then copy it into place and settle any last pixel by growing or trimming
+// the outermost column or row, so the box is exact by construction.
+#include "tools/art/fit.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace art {
+namespace {
+
+struct TRendered {
+    TIndexedImage image;
+    TBox box;
+};
+
+TRendered Render(const TPose& pose, int64_t sx, int64_t sy, int width, int height) {
+    TRendered r;
+    r.image = TIndexedImage(width, height);
+    TTransform t{sx, sy, {Px(width / 2), Px(height / 2)}};
+    DrawFighter(pose, t, r.image);
+    r.box = OpaqueBox(r.image);
+    return r;
+}
+
+int64_t NextScale(int64_t scale, int want, int have) {
+    // The 1-pixel outline does not scale with the figure.
+    int64_t next = scale * (want - 2) / std::max(1, have - 2);
+    if (next == scale && want != have) next += want > have ? 1 : -1;
+    return std::clamp<int64_t>(next, 256, 4096);
+}
+
+// Copies the rendered box to (left, top) of the target, cutting at most to the asked size.
+void Place(const TRendered& r, const TBox& want, TIndexedImage& target) {
+    int w = std::min(r.box.Width(), want.Width()), h = std::min(r.box.Height(), want.Height());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) target.At(want.left + x, want.top + y) = r.image.At(r.box.left + x, r.box.top + y);
+    }
+}
+
+// Grows the last column outward or makes a cut one read as outline, until `right` is reached.
+int SettleRight(TIndexedImage& image, const TBox& want) {
+    int moved = 0;
+    for (TBox box = OpaqueBox(image); box.right < want.right; box = OpaqueBox(image), ++moved) {
+        for (int y = want.top; y <= want.bottom; ++y) image.At(box.right + 1, y) = image.At(box.right, y);
+    }
+    return moved;
+}
+
+int SettleBottom(TIndexedImage& image, const TBox& want) {
+    int moved = 0;
+    for (TBox box = OpaqueBox(image); box.bottom < want.bottom; box = OpaqueBox(image), ++moved) {
+        for (int x = want.left; x <= want.right; ++x) image.At(x, box.bottom + 1) = image.At(x, box.bottom);
+    }
+    return moved;
+}
+
+// Where the figure was cut to size, its last column and row become outline again.
+void CloseCut(TIndexedImage& image, const TBox& want, bool cutRight, bool cutBottom) {
+    for (int y = want.top; cutRight && y <= want.bottom; ++y) {
+        if (image.At(want.right, y) != 0) image.At(want.right, y) = kNearBlack;
+    }
+    for (int x = want.left; cutBottom && x <= want.right; ++x) {
+        if (image.At(x, want.bottom) != 0) image.At(x, want.bottom) = kNearBlack;
+    }
+}
+
+// How far a drawn box is from the asked size; a figure too large costs more, since growing a
+// pixel looks better than a cut.
+int Miss(const TBox& have, const TBox& want) {
+    int dw = have.Width() - want.Width(), dh = have.Height() - want.Height();
+    return std::abs(dw) + std::abs(dh) + (dw > 0 ? 2 : 0) + (dh > 0 ? 2 : 0);
+}
+
+}  // namespace
+
+TIndexedImage DrawFitted(const TPictureSpec& spec, TFitReport* report) {
+    const TBox& want = spec.opaque;
+    const int canvasW = spec.width * 2 + 160, canvasH = spec.height * 2 + 160;
+    int64_t sx = 1024, sy = 1024;
+    TRendered best = Render(spec.pose, sx, sy, canvasW, canvasH);
+    int64_t bestX = sx, bestY = sy;
+    TRendered r = best;
+    for (int i = 0; i < 16 && Miss(best.box, want) != 0; ++i) {
+        sx = NextScale(sx, want.Width(), r.box.Width());
+        sy = NextScale(sy, want.Height(), r.box.Height());
+        r = Render(spec.pose, sx, sy, canvasW, canvasH);
+        if (Miss(r.box, want) < Miss(best.box, want)) best = r, bestX = sx, bestY = sy;
+    }
+    TIndexedImage image(spec.width, spec.height);
+    Place(best, want, image);
+    CloseCut(image, want, best.box.Width() > want.Width(), best.box.Height() > want.Height());
+    int columns = SettleRight(image, want) + std::max(0, best.box.Width() - want.Width());
+    int rows = SettleBottom(image, want) + std::max(0, best.box.Height() - want.Height());
+    if (report) *report = {bestX, bestY, columns, rows};
+    return image;
+}
+
+TIndexedImage DrawCentred(const TPictureSpec& spec, int64_t scale, const TBox& area) {
+    TRendered r = Render(spec.pose, scale, scale, spec.width * 2 + 160, spec.height * 2 + 160);
+    TIndexedImage image(spec.width, spec.height);
+    int left = area.left + (area.Width() - r.box.Width()) / 2;
+    int top = area.top + (area.Height() - r.box.Height()) / 2;
+    for (int y = 0; y < r.box.Height(); ++y) {
+        for (int x = 0; x < r.box.Width(); ++x) {
+            if (image.Inside(left + x, top + y)) image.At(left + x, top + y) = r.image.At(r.box.left + x, r.box.top + y);
+        }
+    }
+    return image;
+}
+
+}  // namespace art

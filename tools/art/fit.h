@@ -1,0 +1,24 @@
+// Scales and places the fighter so his opaque pixels fill exactly the rectangle a picture asks
+// for, whatever the pose's natural proportions.
+#pragma once
+
+#include "tools/art/fighter.h"
+#include "tools/art/pictures.h"
+
+namespace art {
+
+struct TFitReport {
+    int64_t scaleX = 1024;  // the scales that were used, 1024 = one model pixel per pixel
+    int64_t scaleY = 1024;
+    int adjustedColumns = 0;  // columns or rows grown or trimmed after scaling
+    int adjustedRows = 0;
+};
+
+// Draws the pose into a transparent picture of the spec's size, opaque box exactly as asked.
+TIndexedImage DrawFitted(const TPictureSpec& spec, TFitReport* report = nullptr);
+
+// Draws the pose at the given scale, centred in the area, without fitting (for pictures whose
+// box is set by something else).
+TIndexedImage DrawCentred(const TPictureSpec& spec, int64_t scale, const TBox& area);
+
+}  // namespace art

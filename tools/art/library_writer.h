@@ -1,0 +1,28 @@
+// Writes pictures and a palette in the "IL10" image library format.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/art/palette.h"
+#include "tools/art/raster.h"
+
+namespace art {
+
+struct TNamedPicture {
+    std::string name;  // at most 11 characters
+    const TIndexedImage* image = nullptr;
+};
+
+// Bytes per stored row: the width rounded up to a multiple of 4.
+int32_t RowStride(int32_t width);
+
+// The whole library: 1036-byte header (signature, count, reserved 0, palette with flags 1),
+// then each picture's 20-byte header and rows, fill bytes 0.
+std::vector<uint8_t> BuildLibrary(const TPalette& palette, const std::vector<TNamedPicture>& pictures);
+
+// Writes bytes to a file; throws std::runtime_error when the file cannot be written.
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace art

@@ -1,0 +1,60 @@
+// quorvane-art: draws the game's pictures and palette and writes the image library, and on
+// request contact sheets for review.
+//   quorvane-art --out assets/images.iml [--sheet sheet.png] [--scale N] [--scene scene.png] [--verbose]
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "tools/art/art_set.h"
+#include "tools/art/contact_sheet.h"
+#include "tools/art/library_writer.h"
+
+namespace {
+
+struct TOptions {
+    std::string out;
+    std::string sheet;
+    std::string scene;
+    int scale = 1;
+    bool verbose = false;
+};
+
+TOptions Parse(int argc, char** argv) {
+    TOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::runtime_error("missing value after " + arg);
+            return argv[++i];
+        };
+        if (arg == "--out") o.out = value();
+        else if (arg == "--sheet") o.sheet = value();
+        else if (arg == "--scene") o.scene = value();
+        else if (arg == "--scale") o.scale = std::atoi(value().c_str());
+        else if (arg == "--verbose") o.verbose = true;
+        else throw std::runtime_error("unknown argument " + arg);
+    }
+    if (o.scale < 1 || o.scale > 8) throw std::runtime_error("--scale must be 1 to 8");
+    if (o.out.empty() && o.sheet.empty() && o.scene.empty()) {
+        throw std::runtime_error("usage: quorvane-art --out FILE.iml [--sheet FILE.png] [--scale N] [--scene FILE.png] [--verbose]");
+    }
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        TOptions o = Parse(argc, argv);
+        art::TArtSet set = art::DrawArtSet(o.verbose ? stderr : nullptr);
+        if (!o.out.empty()) art::WriteFile(o.out, art::BuildLibrary(art::Palette(), set.Named()));
+        if (!o.sheet.empty()) art::WriteContactSheet(o.sheet, art::Palette(), set.pictures, o.scale);
+        if (!o.scene.empty()) art::WriteSceneMock(o.scene, art::Palette(), set.pictures, 10, 0, 20, o.scale);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quorvane-art: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,81 @@
+// 8-bit pictures and the shaded shapes they are painted from. A shape is first rasterised into
+// a layer (coverage plus a light value per pixel, the light coming from the upper left), then
+// the layer is painted into the picture through a ramp of palette indexes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "tools/art/geometry.h"
+#include "tools/art/palette.h"
+
+namespace art {
+
+struct TIndexedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // width * height, top row first, no fill bytes
+
+    TIndexedImage() = default;
+    TIndexedImage(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, 0) {}
+    uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    uint8_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+};
+
+// Smallest rectangle holding every pixel other than index 0; empty when right < left.
+struct TBox {
+    int left = 0;
+    int top = 0;
+    int right = -1;  // last column, inclusive
+    int bottom = -1; // last row, inclusive
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+
+TBox OpaqueBox(const TIndexedImage& image);
+
+// Light values run from -256 (facing away from the light) to 256 (facing it).
+constexpr int kNoCover = -100000;
+
+class TLayer {
+public:
+    TLayer(int width, int height);
+    bool Covered(int x, int y) const;
+    int Light(int x, int y) const { return m_light[Index(x, y)]; }
+    void Set(int x, int y, int light) { m_light[Index(x, y)] = light; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    // A round-ended limb from a to b whose radius tapers from ra to rb (sub-pixel units).
+    void Capsule(TPoint a, TPoint b, int64_t ra, int64_t rb, int bias = 0);
+    // An ellipse with radii rx, ry turned by `degrees`; lit like a dome.
+    void Ellipse(TPoint centre, int64_t rx, int64_t ry, int degrees, int bias = 0);
+    // A filled polygon lit by a gradient across its extent.
+    void Polygon(const std::vector<TPoint>& points, int bias = 0);
+
+private:
+    size_t Index(int x, int y) const { return static_cast<size_t>(y) * m_width + x; }
+    void Mark(int x, int y, int light);
+
+    int m_width;
+    int m_height;
+    std::vector<int> m_light;
+};
+
+struct TPaintStyle {
+    bool bevel = true;          // brighter on the upper-left rim, darker on the lower-right one
+    bool innerOutline = true;   // a dark line where the shape lies over another one
+    int levelShift = 0;         // whole shape darker (negative) or lighter
+    uint8_t innerColour = kNearBlack;
+};
+
+// Paints the covered pixels of the layer into the image through the ramp.
+void Paint(const TLayer& layer, const TRamp& ramp, TIndexedImage& image, const TPaintStyle& style = {});
+
+// Rings every shape with a 1-pixel line of `colour` on the transparent pixels beside it
+// (all eight neighbours).
+void Outline(TIndexedImage& image, uint8_t colour);
+
+}  // namespace art
