@@ -1,0 +1,64 @@
+// The display output in the real window: the front surface through the palette, scaled by the
+// largest whole factor, letterboxed in black, nearest-neighbour. A present waits for the
+// display's refresh as page-flipping hardware does, so frames come at the refresh rate.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/display/display_output.h"
+#include "platform/system/clock.h"
+#include "platform/system/rect.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_PixelFormat;
+
+namespace platform {
+
+class TSdlDisplay final : public TDisplayOutput {
+ public:
+  // Draws with the window's renderer, or makes one (vsync) when the window has none yet.
+  // Raises Exception when no renderer can be had.
+  TSdlDisplay(SDL_Window* window, TClock& clock);
+  ~TSdlDisplay() override;
+  TSdlDisplay(const TSdlDisplay&) = delete;
+  TSdlDisplay& operator=(const TSdlDisplay&) = delete;
+
+  // Full screen at the desktop's resolution; RestoreDisplayMode gives the desktop back.
+  void SetDisplayMode(int32_t width, int32_t height) override;
+  void RestoreDisplayMode() override;
+  void Present(const uint8_t* pixels, int32_t width, int32_t height, int32_t pitch,
+               const TPalette& palette) override;
+  void WaitForVerticalBlank() override;
+
+  SDL_Renderer* Renderer() const { return m_renderer; }
+
+ private:
+  bool EnsureTexture(int32_t width, int32_t height);
+  void Upload(const uint8_t* pixels, int32_t width, int32_t height, int32_t pitch,
+              const TPalette& palette);
+  int64_t RefreshPeriod() const;
+  void PaceWithoutVsync();
+
+  SDL_Window* m_window;
+  TClock& m_clock;
+  SDL_Renderer* m_renderer = nullptr;
+  bool m_ownsRenderer = false;
+  bool m_vsync = false;
+  SDL_Texture* m_texture = nullptr;
+  SDL_PixelFormat* m_format = nullptr;
+  int32_t m_textureWidth = 0;
+  int32_t m_textureHeight = 0;
+  std::array<uint32_t, 256> m_lookup{};
+  int64_t m_lastRefresh = -1;      // when the last present met a refresh, microseconds
+  bool m_atRefresh = false;        // nothing has waited since that present
+};
+
+// Where a width x height picture goes in an output of outputWidth x outputHeight: scaled by
+// the largest whole factor (at least 1) and centred; a picture larger than the output is
+// scaled down to fit, keeping its shape.
+TRect LetterboxRect(int32_t outputWidth, int32_t outputHeight, int32_t width, int32_t height);
+
+}  // namespace platform

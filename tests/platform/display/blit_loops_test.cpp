@@ -1,0 +1,88 @@
+// The fill, copy and keyed copy loops of every instruction set this processor runs, held to the
+// plain reference loops over many random rectangles, with guard bytes around each buffer.
+#include "platform/display/blit_loops.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "tests/platform/display/blit_reference.h"
+
+namespace platform {
+namespace {
+
+constexpr int kGuard = 64;
+
+struct TBuffer {
+  intptr_t Pitch;
+  int Height;
+  std::vector<uint8_t> Bytes;  // kGuard bytes, Pitch * Height, kGuard bytes
+
+  TBuffer(intptr_t pitch, int height, std::mt19937& random, int distinctValues)
+      : Pitch(pitch), Height(height), Bytes(size_t(pitch * height + 2 * kGuard)) {
+    for (uint8_t& byte : Bytes) byte = uint8_t(random() % distinctValues);
+  }
+  uint8_t* At(int x, int y) { return Bytes.data() + kGuard + y * Pitch + x; }
+};
+
+class BlitLoopsTest : public ::testing::TestWithParam<int> {
+ protected:
+  const TBlitLoops& Loops() const { return BlitLoopSet(GetParam()); }
+};
+
+// Widths around every vector size and the game's sprite widths.
+const int kWidths[] = {1, 2, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 118, 135, 192, 640};
+
+TEST_P(BlitLoopsTest, FillEqualsReferenceForEveryWidth) {
+  std::mt19937 random(1);
+  for (int width : kWidths) {
+    TBuffer actual(704, 5, random, 256);
+    TBuffer expected = actual;
+    const int left = int(random() % (704 - width + 1));
+    Loops().Fill({actual.At(left, 1), actual.Pitch, width, 3, 0xA5});
+    testing::ReferenceFill(expected.At(left, 1), expected.Pitch, width, 3, 0xA5);
+    ASSERT_EQ(actual.Bytes, expected.Bytes) << Loops().Name << " width " << width;
+  }
+}
+
+TEST_P(BlitLoopsTest, RandomBlitsEqualReference) {
+  std::mt19937 random(42);
+  for (int round = 0; round < 3000; ++round) {
+    const bool keyed = round % 2 == 1;
+    const int width = round < 100 ? 1 + round % 50 : int(1 + random() % 300);
+    const int height = int(1 + random() % 6);
+    const intptr_t sourcePitch = width + intptr_t(random() % 70);
+    const intptr_t destPitch = width + intptr_t(random() % 70);
+    // Few distinct values, so that the key appears often and in runs of every length.
+    const int values = int(2 + random() % 4);
+    TBuffer source(sourcePitch, height, random, values);
+    TBuffer actual(destPitch, height, random, 256);
+    TBuffer expected = actual;
+    const uint8_t key = uint8_t(random() % values);
+    const TBlitInfo info{source.At(0, 0), sourcePitch, actual.At(0, 0), destPitch, width, height, key};
+    if (keyed) Loops().KeyedCopy(info);
+    else Loops().Copy(info);
+    testing::ReferenceBlit(source.At(0, 0), sourcePitch, expected.At(0, 0), destPitch, width,
+                           height, keyed, key);
+    ASSERT_EQ(actual.Bytes, expected.Bytes)
+        << Loops().Name << " round " << round << " width " << width << " keyed " << keyed;
+  }
+}
+
+TEST_P(BlitLoopsTest, KeyedCopyOfAllKeyPixelsChangesNothing) {
+  std::mt19937 random(7);
+  for (int width : kWidths) {
+    std::vector<uint8_t> source(size_t(width), 9);
+    TBuffer dest(width, 1, random, 256);
+    const std::vector<uint8_t> before = dest.Bytes;
+    Loops().KeyedCopy({source.data(), width, dest.At(0, 0), width, width, 1, 9});
+    EXPECT_EQ(dest.Bytes, before) << Loops().Name << " width " << width;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLoopSet, BlitLoopsTest, ::testing::Range(0, BlitLoopSetCount()),
+                         [](const auto& info) { return std::string(BlitLoopSet(info.param).Name); });
+
+}  // namespace
+}  // namespace platform

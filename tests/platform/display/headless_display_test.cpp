@@ -1,0 +1,156 @@
+// The headless display: the frame a flip shows, its PNG with the exact palette, vertical blanks
+// on the virtual clock, and the order of recorded events.
+#include "platform/backend/headless/headless_display.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "tests/platform/display/display_fixture.h"
+
+namespace platform::testing {
+namespace {
+
+using HeadlessDisplayTest = DisplayFixture;
+
+struct TPngImage {
+  int Width = 0;
+  int Height = 0;
+  int BitDepth = 0;
+  int ColourType = 0;
+  std::vector<png_color> Palette;
+  std::vector<uint8_t> Pixels;
+};
+
+// Reads an indexed PNG; an empty image when libpng refuses it.
+TPngImage ReadPngFrom(FILE* file) {
+  TPngImage image;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return TPngImage{};
+  }
+  png_init_io(png, file);
+  png_read_info(png, info);
+  image.Width = int(png_get_image_width(png, info));
+  image.Height = int(png_get_image_height(png, info));
+  image.BitDepth = png_get_bit_depth(png, info);
+  image.ColourType = png_get_color_type(png, info);
+  png_colorp colours = nullptr;
+  int count = 0;
+  if (png_get_PLTE(png, info, &colours, &count)) image.Palette.assign(colours, colours + count);
+  image.Pixels.resize(size_t(image.Width) * size_t(image.Height));
+  for (int y = 0; y < image.Height; ++y) png_read_row(png, image.Pixels.data() + y * image.Width, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return image;
+}
+
+TPngImage ReadPng(const std::string& fileName) {
+  FILE* file = std::fopen(fileName.c_str(), "rb");
+  if (!file) return TPngImage{};
+  TPngImage image = ReadPngFrom(file);
+  std::fclose(file);
+  return image;
+}
+
+TPalette TestPalette() {
+  TPalette entries{};
+  for (int i = 0; i < 256; ++i) entries[i] = {uint8_t(i * 7), uint8_t(255 - i), uint8_t(i ^ 0x5A), 0};
+  return entries;
+}
+
+TEST_F(HeadlessDisplayTest, AFlippedBackBufferIsTheFrameAndItsPngHasTheExactPalette) {
+  OpenDisplay();
+  const TPalette entries = TestPalette();
+  IDirectDrawPalette* palette = nullptr;
+  ASSERT_EQ(m_directDraw->CreatePalette(0x44, entries.data(), &palette), DD_OK);
+  ASSERT_EQ(m_primary->SetPalette(palette), DD_OK);
+  ASSERT_EQ(Fill(m_back, 252), DD_OK);
+  const TRect corner{600, 440, 640, 480};
+  ASSERT_EQ(Fill(m_back, 251, &corner), DD_OK);
+  EXPECT_EQ(m_display.Frame().At(0, 0), 0);  // not shown before the flip
+  ASSERT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+
+  const THeadlessFrame frame = m_display.Frame();
+  ASSERT_EQ(frame.Width, 640);
+  ASSERT_EQ(frame.Height, 480);
+  EXPECT_EQ(frame.At(0, 0), 252);
+  EXPECT_EQ(frame.At(599, 479), 252);
+  EXPECT_EQ(frame.At(600, 440), 251);
+  EXPECT_EQ(frame.At(639, 479), 251);
+  EXPECT_EQ(frame.Palette, entries);
+
+  const std::string fileName =
+      (std::filesystem::temp_directory_path() / "quorvane_headless_display_test.png").string();
+  m_display.WriteFrame(fileName);
+  const TPngImage image = ReadPng(fileName);
+  std::filesystem::remove(fileName);
+  EXPECT_EQ(image.Width, 640);
+  EXPECT_EQ(image.Height, 480);
+  EXPECT_EQ(image.BitDepth, 8);
+  EXPECT_EQ(image.ColourType, PNG_COLOR_TYPE_PALETTE);
+  ASSERT_EQ(image.Palette.size(), 256u);
+  for (int i = 0; i < 256; ++i) {
+    EXPECT_EQ(image.Palette[i].red, entries[i].peRed) << i;
+    EXPECT_EQ(image.Palette[i].green, entries[i].peGreen) << i;
+    EXPECT_EQ(image.Palette[i].blue, entries[i].peBlue) << i;
+  }
+  EXPECT_EQ(image.Pixels, frame.Pixels);
+  palette->Release();
+}
+
+TEST_F(HeadlessDisplayTest, WritingAFrameFailsWithAReasonBeforeAnyFrameOrIntoNoFile) {
+  EXPECT_THROW(m_display.WriteFrame("never.png"), EInvalidOperation);
+  OpenDisplay();
+  ASSERT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  EXPECT_THROW(m_display.WriteFrame("/nonexistent-folder/frame.png"), EFOpenError);
+}
+
+TEST_F(HeadlessDisplayTest, VerticalBlanksAdvanceTheClockBySixtiethsOfASecond) {
+  for (int i = 0; i < 60; ++i) ASSERT_EQ(m_directDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN), DD_OK);
+  EXPECT_EQ(m_clock.NowMicroseconds(), 1'000'000);
+  EXPECT_EQ(m_display.VerticalBlanks(), 60);
+  ASSERT_EQ(m_directDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN), DD_OK);
+  EXPECT_EQ(m_clock.NowMicroseconds(), 1'016'666);
+  EXPECT_EQ(m_directDraw->WaitForVerticalBlank(2), DDERR_INVALIDPARAMS);
+}
+
+TEST_F(HeadlessDisplayTest, EventsAreRecordedInOrderWithTheDisplaysPalette) {
+  OpenDisplay();
+  const TPalette entries = TestPalette();
+  IDirectDrawPalette* palette = nullptr;
+  ASSERT_EQ(m_directDraw->CreatePalette(0x44, entries.data(), &palette), DD_OK);
+  ASSERT_EQ(m_primary->SetPalette(palette), DD_OK);
+  const TPalette black{};
+  ASSERT_EQ(m_directDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN), DD_OK);
+  ASSERT_EQ(palette->SetEntries(0, 0, 256, black.data()), DD_OK);
+  ASSERT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  const std::vector<TDisplayEvent> events = m_display.Events();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].Kind, TDisplayEventKind::PaletteSet);
+  EXPECT_EQ(events[0].Palette, entries);
+  EXPECT_EQ(events[1].Kind, TDisplayEventKind::VerticalBlank);
+  EXPECT_EQ(events[2].Kind, TDisplayEventKind::PaletteSet);
+  EXPECT_EQ(events[2].Palette, black);
+  EXPECT_EQ(events[3].Kind, TDisplayEventKind::Flip);
+  m_display.ClearRecord();
+  EXPECT_TRUE(m_display.Events().empty());
+  palette->Release();
+}
+
+TEST_F(HeadlessDisplayTest, ALostPrimaryShowsNothingNew) {
+  OpenDisplay();
+  ASSERT_EQ(Fill(m_back, 8), DD_OK);
+  ASSERT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  const int presents = m_display.Presents();
+  m_display.LoseSurfaces();
+  EXPECT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DDERR_SURFACELOST);
+  EXPECT_EQ(m_display.Presents(), presents);
+  EXPECT_EQ(m_display.Frame().At(0, 0), 8);
+}
+
+}  // namespace
+}  // namespace platform::testing
