@@ -13,6 +13,7 @@ namespace {
 TEST(SdlBeepTest, ToneIsATenthOfASecondAt880HzStartingAndEndingSoftly) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   TSdlBeep beep;
+  EXPECT_TRUE(beep.HasDevice());  // SDL's dummy driver plays into nothing
   const std::vector<float>& tone = beep.Tone();
   ASSERT_EQ(tone.size(), static_cast<size_t>(TSdlBeep::SampleRate / 10));
   int crossings = 0;
