@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/framework/forms.h"
+#include "platform/framework/icon_decoder.h"
 #include "platform/framework/sysutils.h"
 
 namespace platform {
@@ -140,6 +141,14 @@ void TSdlBackend::UpdateForm(TForm& form) {
 
 void TSdlBackend::ApplySettings(TForm& form) {
   SDL_SetWindowTitle(m_window, form.Caption().c_str());
+  if (auto icon = DecodeIcon(form.Icon().Data, 32)) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->Pixels.data(), icon->Width, icon->Height, 32,
+                                                              icon->Width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface != nullptr) {
+      SDL_SetWindowIcon(m_window, surface);
+      SDL_FreeSurface(surface);
+    }
+  }
   SDL_SetWindowBordered(m_window, form.BorderStyle() == bsNone ? SDL_FALSE : SDL_TRUE);
   SDL_SetWindowAlwaysOnTop(m_window, form.FormStyle() == fsStayOnTop ? SDL_TRUE : SDL_FALSE);
   if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN)) {

@@ -1,0 +1,102 @@
+// The main form as its stored description makes it: settings, components, events, and the
+// order of show and activation.
+#include <gmock/gmock.h>
+
+#include "game/form1.h"
+#include "platform/framework/description.h"
+#include "platform/framework/icon_decoder.h"
+#include "game/keys.h"
+#include "tests/game/game_state_fixture.h"
+#include "tests/platform/framework/application_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+class Form1Test : public ApplicationFixture {
+ protected:
+  void SetUp() override {
+    ApplicationFixture::SetUp();
+    ZeroGameState();
+    RegisterGameClasses();
+    Application->CreateForm(Form1);
+  }
+  void TearDown() override {
+    ApplicationFixture::TearDown();
+    Form1 = nullptr;
+    ZeroGameState();
+  }
+};
+
+TEST_F(Form1Test, TakesEveryStoredSetting) {
+  EXPECT_EQ(Form1->Caption(), "Quorvane...[ver 0.00beta]");
+  EXPECT_EQ(Form1->Left(), 676);
+  EXPECT_EQ(Form1->Top(), 189);
+  EXPECT_EQ(Form1->Width(), 640);
+  EXPECT_EQ(Form1->Height(), 480);
+  EXPECT_EQ(Form1->BorderIcons(), (1u << biSystemMenu) | (1u << biMinimize));
+  EXPECT_EQ(Form1->Font().Color, clWindowText);
+  EXPECT_EQ(Form1->Font().Height, -11);
+  EXPECT_EQ(Form1->Font().Name, "MS Sans Serif");
+  EXPECT_EQ(Form1->Font().Style, 0u);
+  EXPECT_FALSE(Form1->Scaled());
+  EXPECT_EQ(Application->MainForm(), Form1);
+  for (const char* event : {"FormActivate", "FormKeyDown", "FormKeyUp", "FormShow"}) {
+    EXPECT_THAT(WriteComponentDescription(*Form1), testing::HasSubstr(std::string("= ") + event));
+  }
+}
+
+TEST_F(Form1Test, TheIconHoldsTwoSixteenColourPictures) {
+  const std::vector<uint8_t>& icon = Form1->Icon().Data;
+  ASSERT_GE(icon.size(), 6u + 2 * 16);
+  EXPECT_EQ(icon[4], 2) << "two pictures";
+  for (int entry = 0; entry < 2; ++entry) {
+    const uint8_t* dir = &icon[6 + 16 * entry];
+    EXPECT_EQ(dir[0], entry == 0 ? 32 : 16);
+    EXPECT_EQ(dir[2], 16) << "colours";
+  }
+  EXPECT_TRUE(DecodeIcon(icon, 16));
+}
+
+TEST_F(Form1Test, Timer1TicksEveryMillisecondRequestedAndStepsTheFighter) {
+  ASSERT_NE(Form1->Timer1, nullptr);
+  EXPECT_EQ(Form1->Timer1->Interval(), 1u);
+  EXPECT_TRUE(Form1->Timer1->Running());
+  EXPECT_EQ(Form1->Timer1->PeriodMicroseconds(), kMinimumTimerPeriodMicroseconds);
+  GameState.Action = acWalk;
+  GameState.FacingRight = true;
+  GameState.FrameStep = 1;
+  Application->PostTimerTicks();
+  Application->ProcessMessages();
+  EXPECT_EQ(GameState.X, 9);
+}
+
+TEST_F(Form1Test, ShowComesBeforeActivationAndEachActivationResetsTheGame) {
+  Form1->Show();
+  EXPECT_EQ(GameState.X, 0) << "showing does not reset the game";
+  backend.Push({TBackendEvent::Activate});
+  Application->ProcessMessages();
+  EXPECT_EQ(GameState.X, 40);
+  EXPECT_EQ(GameState.Y, 300);
+  EXPECT_EQ(GameState.FrameStep, 1);
+  EXPECT_TRUE(GameState.FacingRight);
+  GameState.X = 123;
+  GameState.Action = acRisingAttack;
+  GameState.Sprite = 12;
+  backend.Push({TBackendEvent::Deactivate});
+  backend.Push({TBackendEvent::Activate});
+  Application->ProcessMessages();
+  EXPECT_EQ(GameState.X, 40);
+  EXPECT_EQ(GameState.Action, acStand);
+  EXPECT_EQ(GameState.Sprite, 12) << "the picture is not part of the reset";
+}
+
+TEST_F(Form1Test, EscapeClosesTheFormAndStillRecordsThePress) {
+  Form1->Show();
+  backend.Push({TBackendEvent::KeyDown, 27});
+  Application->ProcessMessages();
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(KeyHistoryAt(0), 27);
+}
+
+}  // namespace
