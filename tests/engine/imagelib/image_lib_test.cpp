@@ -82,9 +82,10 @@ TEST_F(ImageLibTest, FailedReadForgetsTheFileAndEmptiesTheSet) {
   EXPECT_FALSE(m_lib.FileBased());
   ExpectFailure([&] { m_lib.Reload(); }, "Exception", kNoFile);
 
-  WriteFile("bad.iml", LibraryBytes(1, "IL1O").Image(1, 1, "x").Bytes());
-  ExpectFailure([&] { m_lib.LoadFromFile(WriteFile("bad.iml", LibraryBytes(1, "IL1O").Bytes())); }, "Exception",
-                "Not a valid Image Library File");
+  m_lib.LoadFromFile(WriteFile("small.iml", m_small));
+  ASSERT_TRUE(m_lib.FileBased());
+  const std::string bad = WriteFile("bad.iml", LibraryBytes(1, "IL1O").Image(1, 1, "x").Bytes());
+  ExpectFailure([&] { m_lib.LoadFromFile(bad); }, "Exception", "Not a valid Image Library File");
   EXPECT_FALSE(m_lib.FileBased());
 }
 
