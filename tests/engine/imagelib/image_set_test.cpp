@@ -103,6 +103,33 @@ TEST(ImageSet, StreamTakingFewerBytesFailsTheWrite) {
   EXPECT_EQ(roomy.Bytes(), library);
 }
 
+// Counts the stream operations that move bytes.
+class CountingStream : public platform::TMemoryStream {
+ public:
+  using TMemoryStream::TMemoryStream;
+  int64_t Read(void* buffer, int64_t count) override {
+    ++Reads;
+    return TMemoryStream::Read(buffer, count);
+  }
+  int64_t Write(const void* buffer, int64_t count) override {
+    ++Writes;
+    return TMemoryStream::Write(buffer, count);
+  }
+  int Reads = 0;
+  int Writes = 0;
+};
+
+TEST(ImageSet, HeaderAndEachImageMoveInOneOperationApiece) {
+  // The library header, then per image its 20-byte header and its whole pixel block.
+  CountingStream source(GameShapedLibrary());
+  TDGCImages images;
+  images.LoadFromStream(source);
+  EXPECT_EQ(source.Reads, 1 + 2 * 21);
+  CountingStream target;
+  images.SaveToStream(target);
+  EXPECT_EQ(target.Writes, 1 + 2 * 21);
+}
+
 TEST(ImageSet, CopyIsDeepAndSurvivesClearingTheSource) {
   const std::vector<uint8_t> library = GameShapedLibrary();
   auto source = std::make_unique<TDGCImages>();
