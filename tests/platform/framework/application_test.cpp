@@ -170,3 +170,12 @@ TEST_F(ApplicationFixture, ClosingTheWindowClosesTheMainForm) {
 }
 
 }  // namespace
+
+#include "platform/framework/dialogs.h"
+
+namespace {
+TEST_F(ApplicationFixture, ShowMessageGoesToTheBackendsBox) {
+  platform::ShowMessage("Hello");
+  EXPECT_THAT(backend.Reports(), testing::ElementsAre("Hello"));
+}
+}  // namespace
