@@ -34,7 +34,8 @@ class TDGCImages : public platform::TPersistent {
   void LoadFromFile(const std::string& fileName);
 
   // Copies record index into hdr. Bits stays the set's and is valid until the set is next
-  // cleared, read into, copied into or destroyed. Index must lie in 0 to ImageCount - 1.
+  // cleared, read into, copied into or destroyed. An index outside 0 to ImageCount - 1 fails
+  // with an Exception instead of reading outside the table.
   void GetImage(int32_t index, ImgHdr& hdr) const;
 
   // Declares the raw-bytes property "Images", stored only while the set holds a table.

@@ -10,8 +10,8 @@
 class TImageTable {
  public:
   TImageTable() = default;
-  // A table of count records (count >= 1), every field zero and no pixel block taken;
-  // EOutOfMemory "Out of memory" when the heap cannot meet the request.
+  // A table of count records, every field zero and no pixel block taken; no table (Empty)
+  // for a count of 0. EOutOfMemory "Out of memory" when the heap cannot meet the request.
   explicit TImageTable(int32_t count);
   ~TImageTable() { FreeBits(); }
   TImageTable(TImageTable&& other) noexcept;
