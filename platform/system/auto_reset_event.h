@@ -3,9 +3,9 @@
 // kernel's unnamed auto-reset event plays for the high-resolution timer.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -16,8 +16,11 @@ inline constexpr uint32_t INFINITE = 0xFFFFFFFF;
 
 class TAutoResetEvent {
  public:
+  struct TState;
+
   // Starts unsignalled.
-  TAutoResetEvent() = default;
+  TAutoResetEvent();
+  ~TAutoResetEvent();
   TAutoResetEvent(const TAutoResetEvent&) = delete;
   TAutoResetEvent& operator=(const TAutoResetEvent&) = delete;
 
@@ -28,9 +31,33 @@ class TAutoResetEvent {
   TWaitResult Wait(uint32_t timeoutMs = INFINITE);
 
  private:
-  std::mutex m_mutex;
-  std::condition_variable m_signal;
-  bool m_signaled = false;
+  // Shared with settle scopes, which may outlive the event.
+  std::shared_ptr<TState> m_state;
+};
+
+// The hand-shake behind manually paced timer periods: while a scope lives on a thread, every
+// event Set on that thread is noted, and WaitUntilSettled returns once each of them has had
+// its signal taken and a waiter is blocked on it again (or the event is gone): the waiter has
+// finished what the signal asked of it. Meant for events with one waiter, such as a timer's
+// worker; with several, it may return while the one that took the signal still runs.
+class TEventSettleScope {
+ public:
+  TEventSettleScope();
+  ~TEventSettleScope();
+  TEventSettleScope(const TEventSettleScope&) = delete;
+  TEventSettleScope& operator=(const TEventSettleScope&) = delete;
+
+  void WaitUntilSettled();
+
+ private:
+  friend class TAutoResetEvent;
+  struct TNoted {
+    std::shared_ptr<TAutoResetEvent::TState> state;
+    uint64_t takenBefore;  // signals taken when it was set
+  };
+
+  std::vector<TNoted> m_noted;
+  TEventSettleScope* m_outer;
 };
 
 }  // namespace platform

@@ -49,8 +49,10 @@ void SetPeriodicTimerPacing(TClock* clock);
 
 // Manual pacing only (EInvalidOperation otherwise): runs n periods of every running timer, in
 // order of period, and within a period in order of timer identifier, each on its timer's own
-// thread, and returns when they have run. A timer killed meanwhile runs no more periods.
-// Not from inside a timer callback.
+// thread, and returns when they have run. A period has run once its callback has returned and
+// the waiter of every auto-reset event it set is waiting again (see TPeriodicTimer::FirePeriods):
+// a callback that wakes a worker counts when the worker has handled the tick. A timer killed
+// meanwhile runs no more periods. Not from inside a timer callback.
 void FirePeriodicTimers(int64_t n);
 
 // How many timers run (started and not killed).

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "platform/framework/sysutils.h"
+#include "platform/system/auto_reset_event.h"
 
 namespace platform {
 
@@ -107,11 +108,20 @@ bool TPeriodicTimer::WaitForDeadline(std::unique_lock<std::mutex>& lock, int64_t
   return !m_stopping;
 }
 
+// A manual period has run when its callback has returned and every auto-reset event it set has
+// been taken by its waiter, which is waiting again: a timer whose callback only wakes a worker
+// (the high-resolution timer) has thereby finished the worker's tick too.
 void TPeriodicTimer::RunManual(std::unique_lock<std::mutex>& lock) {
   for (;;) {
     m_wake.wait(lock, [this] { return m_stopping || m_fired < m_requested; });
     if (m_stopping) return;
-    InvokeCallback(lock);
+    lock.unlock();
+    {
+      TEventSettleScope settle;
+      m_callback();
+      settle.WaitUntilSettled();
+    }
+    lock.lock();
     ++m_fired;
     m_progress.notify_all();
   }

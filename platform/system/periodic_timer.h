@@ -36,6 +36,10 @@ class TPeriodicTimer {
   void Stop();
   // Manual pacing only: runs n periods on the worker, one after another, and returns when
   // they have run, or early if the timer is stopped meanwhile. Not from the worker itself.
+  // A period has run when the callback has returned and every auto-reset event it set has
+  // been taken by a waiter that is waiting on it again (TEventSettleScope): so a callback that
+  // wakes a worker thread, as the high-resolution timer's does, counts only once that worker
+  // has handled the tick. Such a waiter must come back to its wait, or this waits forever.
   void FirePeriods(int64_t n);
 
   bool IsManual() const { return m_clock == nullptr; }

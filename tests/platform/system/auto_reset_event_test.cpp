@@ -59,3 +59,54 @@ TEST(AutoResetEventTest, EachSignalReleasesOneOfSeveralWaiters) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A worker as the high-resolution timer has one: waits, handles the signal, waits again.
+struct TCountingWaiter {
+  TAutoResetEvent event;
+  std::atomic<int> handled = 0;
+  std::atomic<bool> stop = false;
+  std::thread thread{[this] {
+    while (event.Wait(INFINITE) == TWaitResult::wrSignaled && !stop) ++handled;
+  }};
+
+  ~TCountingWaiter() {
+    stop = true;
+    event.Set();
+    thread.join();
+  }
+};
+
+TEST(EventSettleScopeTest, WaitsUntilTheWaiterHandledEachSignalAndWaitsAgain) {
+  TCountingWaiter waiter;
+  for (int round = 1; round <= 3; ++round) {
+    TEventSettleScope settle;
+    waiter.event.Set();
+    settle.WaitUntilSettled();
+    EXPECT_EQ(waiter.handled, round);
+  }
+}
+
+TEST(EventSettleScopeTest, NotesOnlyEventsSetWhileItLivesOnThisThread) {
+  TAutoResetEvent outside;
+  outside.Set();  // nobody waits for this one: it must not be waited for
+  TEventSettleScope settle;
+  std::thread other([&] { outside.Set(); });
+  other.join();
+  settle.WaitUntilSettled();
+  EXPECT_EQ(outside.Wait(0), TWaitResult::wrSignaled);
+}
+
+TEST(EventSettleScopeTest, AnEventFreedBeforeItWasTakenCountsAsSettled) {
+  TEventSettleScope settle;
+  {
+    TAutoResetEvent event;
+    event.Set();
+  }
+  settle.WaitUntilSettled();
+}
+
+}  // namespace
+}  // namespace platform

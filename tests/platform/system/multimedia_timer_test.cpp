@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/framework/sysutils.h"
+#include "platform/framework/thread.h"
+#include "platform/system/auto_reset_event.h"
 
 namespace platform {
 namespace {
@@ -132,6 +134,45 @@ TEST_F(MultimediaTimerTest, KillFromInsideTheCallbackEndsTheTimerAfterThatCall) 
   const uint32_t id = Start(other);
   FirePeriodicTimers(1);
   EXPECT_EQ(other.ids, std::vector<uint32_t>{id});
+}
+
+// The high-resolution timer's arrangement: the callback only sets an event, a worker thread
+// waits on it and handles the tick.
+class TTickWorker : public TThread {
+ public:
+  TAutoResetEvent event;
+  std::atomic<int> ticks = 0;
+  std::thread::id thread;
+
+  ~TTickWorker() override {
+    Terminate();
+    event.Set();
+    WaitFor();
+  }
+  static void Callback(uint32_t, uint32_t, void* user, uintptr_t, uintptr_t) {
+    static_cast<TTickWorker*>(user)->event.Set();
+  }
+
+ protected:
+  void Execute() override {
+    thread = std::this_thread::get_id();
+    while (!Terminated()) {
+      event.Wait(INFINITE);
+      if (!Terminated()) ++ticks;
+    }
+  }
+};
+
+TEST_F(MultimediaTimerTest, FireWaitsForTheWorkerThatTheCallbackWakes) {
+  auto worker = TThread::CreateStarted<TTickWorker>();
+  const uint32_t id = timeSetEvent(1000, 1000, &TTickWorker::Callback, worker.get(), TIME_PERIODIC);
+  m_started.push_back(id);
+  FirePeriodicTimers(3);
+  EXPECT_EQ(worker->ticks, 3);  // none merged, none still running
+  FirePeriodicTimers(1);
+  EXPECT_EQ(worker->ticks, 4);
+  EXPECT_NE(worker->thread, std::this_thread::get_id());
+  EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
 }
 
 TEST_F(MultimediaTimerTest, PacingIsChosenWhileNoTimerRuns) {
