@@ -124,7 +124,7 @@ size_t TTimerRegistry::Count() {
 
 uint32_t timeSetEvent(uint32_t delayMs, uint32_t resolutionMs, TTimeCallback callback, void* user,
                       uint32_t flags) {
-  if (delayMs == 0 || callback == nullptr) return 0;
+  if (delayMs == 0 || delayMs > MaxTimerDelayMs || callback == nullptr) return 0;
   if ((flags & ~TIME_KILL_SYNCHRONOUS) != (TIME_PERIODIC | TIME_CALLBACK_FUNCTION)) return 0;
   return Registry().Add(delayMs, callback, user);
 }

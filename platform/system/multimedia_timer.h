@@ -15,6 +15,9 @@ inline constexpr uint32_t TIME_PERIODIC = 1;
 inline constexpr uint32_t TIME_CALLBACK_FUNCTION = 0;
 inline constexpr uint32_t TIME_KILL_SYNCHRONOUS = 0x100;  // accepted: every kill is synchronous
 
+// The longest period timeSetEvent takes, as the system's timer reports it.
+inline constexpr uint32_t MaxTimerDelayMs = 1'000'000;
+
 // timeKillEvent's results.
 inline constexpr uint32_t TIMERR_NOERROR = 0;
 inline constexpr uint32_t MMSYSERR_INVALPARAM = 11;
@@ -29,8 +32,8 @@ using TTimeCallback = void (*)(uint32_t timerId, uint32_t message, void* user, u
 // timeKillEvent. Periods are drift-free: the k-th falls due at start + k * delayMs; a callback
 // that overruns later deadlines is followed at once by one call for all of them. resolutionMs
 // is accepted and not needed. Returns the timer's identifier (never reused while the program
-// runs), or 0 when delayMs is 0, callback is empty or flags ask for anything but a periodic
-// function callback.
+// runs), or 0 when delayMs is outside 1..MaxTimerDelayMs (as a negative interval cast to
+// unsigned is), callback is empty or flags ask for anything but a periodic function callback.
 uint32_t timeSetEvent(uint32_t delayMs, uint32_t resolutionMs, TTimeCallback callback, void* user,
                       uint32_t flags);
 

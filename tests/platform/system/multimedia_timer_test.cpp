@@ -65,6 +65,8 @@ TEST_F(MultimediaTimerTest, RefusedRequestsReturnZeroAndStartNothing) {
     uint32_t flags;
   } const cases[] = {
       {"zero delay", 0, &TCallLog::Callback, TIME_PERIODIC},
+      {"delay beyond the longest", MaxTimerDelayMs + 1, &TCallLog::Callback, TIME_PERIODIC},
+      {"negative interval", static_cast<uint32_t>(-1), &TCallLog::Callback, TIME_PERIODIC},
       {"no callback", 10, nullptr, TIME_PERIODIC},
       {"one shot", 10, &TCallLog::Callback, TIME_ONESHOT},
       {"event set instead of a call", 10, &TCallLog::Callback, TIME_PERIODIC | 0x10},
@@ -74,7 +76,8 @@ TEST_F(MultimediaTimerTest, RefusedRequestsReturnZeroAndStartNothing) {
     EXPECT_EQ(timeSetEvent(test.delayMs, 1, test.callback, &log, test.flags), 0u);
   }
   EXPECT_EQ(ActivePeriodicTimerCount(), 0u);
-  const uint32_t id = timeSetEvent(10, 1, &TCallLog::Callback, &log, TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
+  const uint32_t id =
+      timeSetEvent(MaxTimerDelayMs, 1, &TCallLog::Callback, &log, TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
   EXPECT_NE(id, 0u);
   EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
 }
