@@ -31,11 +31,15 @@ T* RequireComponent(TForm& form, const char* name) {
 }
 }  // namespace
 
-void RegisterGameClasses() { RegisterComponentClass<TTimer>("TTimer"); }
+void RegisterGameClasses() {
+  RegisterComponentClass<TDGCImageLib>("TDGCImageLib");
+  RegisterComponentClass<TTimer>("TTimer");
+}
 
 TForm1::TForm1(TComponent* owner) : TForm(owner) {
   const auto bytes = resources::Form1_dfm();
   ReadDescription(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  DGCImageLib1 = RequireComponent<TDGCImageLib>(*this, "DGCImageLib1");
   Timer1 = RequireComponent<TTimer>(*this, "Timer1");
 }
 

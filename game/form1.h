@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/imagelib/image_lib.h"
 #include "platform/framework/forms.h"
 #include "platform/framework/timers.h"
 
@@ -14,6 +15,7 @@ class TForm1 : public platform::TForm {
   // Created from the form's stored description, built into the program.
   explicit TForm1(platform::TComponent* owner);
 
+  TDGCImageLib* DGCImageLib1 = nullptr;
   platform::TTimer* Timer1 = nullptr;
 
   void FormActivate(platform::TObject* Sender);

@@ -194,7 +194,8 @@ class TDescriptionWriter {
 
  private:
   void WriteObject(TComponent& component, const std::string& indent) {
-    m_out += indent + "object " + component.Name() + ": " + component.ClassName() + "\n";
+    const std::string name = component.Name().empty() ? "" : component.Name() + ": ";
+    m_out += indent + "object " + name + component.ClassName() + "\n";
     WriteProperties(component, "", indent + "  ");
     if (&component == &m_root) {
       for (int i = 0; i < m_root.ComponentCount(); ++i) WriteObject(*m_root.Components(i), indent + "  ");

@@ -57,9 +57,13 @@ class TParser {
     TObjectNode node;
     if (Identifier() != "object") Fail("'object' expected");
     node.Line = m_line;
-    node.Name = Identifier();
-    Expect(':');
+    // "object Name: TClass", or "object TClass" for a component without a name.
     node.ClassName = Identifier();
+    if (Peek() == ':') {
+      ++m_pos;
+      node.Name = node.ClassName;
+      node.ClassName = Identifier();
+    }
     for (;;) {
       if (AtEnd()) Fail("'end' expected");
       const size_t mark = m_pos;

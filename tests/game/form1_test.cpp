@@ -100,3 +100,62 @@ TEST_F(Form1Test, EscapeClosesTheFormAndStillRecordsThePress) {
 }
 
 }  // namespace
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/imagelib/image_set.h"
+
+namespace {
+
+std::vector<uint8_t> AssetBytes() {
+  std::ifstream file("assets/images.iml", std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> SetBytes(const TDGCImages& images) {
+  TMemoryStream stream;
+  images.SaveToStream(stream);
+  return stream.Bytes();
+}
+
+TEST_F(Form1Test, TheImageLibraryHoldsTheAssetUnchangedAndIsNotFileBased) {
+  ASSERT_NE(Form1->DGCImageLib1, nullptr);
+  EXPECT_EQ(Form1->DGCImageLib1->Count(), 21);
+  EXPECT_FALSE(Form1->DGCImageLib1->FileBased());
+  const auto asset = AssetBytes();
+  ASSERT_EQ(asset.size(), 547168u) << "run from the repository root";
+  EXPECT_TRUE(SetBytes(*Form1->DGCImageLib1->Images()) == asset);
+}
+
+// A root of its own for reading a library back from a written description.
+class TLibraryHolder : public TComponent {
+ public:
+  QUORVANE_CLASS_NAME(TLibraryHolder)
+  using TComponent::TComponent;
+};
+
+TEST_F(Form1Test, TheStoredImagesSurviveAWriteAndARead) {
+  TLibraryHolder first(nullptr);
+  auto* library = new TDGCImageLib(&first);
+  library->SetName("Library1");
+  library->SetImages(Form1->DGCImageLib1->Images());
+  const std::string text = WriteComponentDescription(first);
+  EXPECT_THAT(text, testing::HasSubstr("Images.Images = {"));
+
+  TLibraryHolder second(nullptr);
+  ReadComponentDescription(second, text);
+  auto* readBack = dynamic_cast<TDGCImageLib*>(second.FindComponent("Library1"));
+  ASSERT_NE(readBack, nullptr);
+  EXPECT_TRUE(SetBytes(*readBack->Images()) == AssetBytes());
+
+  // An empty set is not written at all, and reads back empty.
+  library->Images()->Clear();
+  const std::string empty = WriteComponentDescription(first);
+  EXPECT_THAT(empty, testing::Not(testing::HasSubstr("Images")));
+  TLibraryHolder third(nullptr);
+  ReadComponentDescription(third, empty);
+  EXPECT_EQ(dynamic_cast<TDGCImageLib*>(third.FindComponent("Library1"))->Count(), 0);
+}
+
+}  // namespace
