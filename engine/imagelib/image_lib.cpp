@@ -2,9 +2,6 @@
 
 namespace {
 constexpr const char* kNoFile = "LoadFromFile must be called first";
-
-// Stored descriptions create the component by its class name.
-[[maybe_unused]] const bool kRegistered = (platform::RegisterComponentClass<TDGCImageLib>("TDGCImageLib"), true);
 }  // namespace
 
 TDGCImageLib::TDGCImageLib(platform::TComponent* owner)

@@ -123,15 +123,12 @@ TEST_F(ImageLibTest, PublishesTheSetAsImages) {
   EXPECT_EQ(info->GetObject(m_lib), m_lib.Images());
 }
 
-TEST(ImageLib, IsCreatedByClassNameAndFreedWithItsOwner) {
-  platform::TComponentFactory factory = platform::FindComponentClass("TDGCImageLib");
-  ASSERT_TRUE(factory);
+TEST(ImageLib, OwnerFreesTheLibraryAndItsBlocks) {
   auto* owner = new platform::TComponent(nullptr);
-  platform::TComponent* lib = factory(owner);
-  ASSERT_NE(dynamic_cast<TDGCImageLib*>(lib), nullptr);
-  Load(*static_cast<TDGCImageLib*>(lib)->Images(), GameShapedLibrary());
+  auto* lib = new TDGCImageLib(owner);
+  Load(*lib->Images(), GameShapedLibrary());
   EXPECT_EQ(owner->ComponentCount(), 1);
-  platform::Free(owner);  // frees the library and its blocks; the leak checker would see any left
+  platform::Free(owner);  // the leak checker of the sanitizer build sees any block left
 }
 
 }  // namespace
