@@ -3,7 +3,9 @@
 
 #include "game/form1.h"
 #include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/sdl/sdl_beep.h"
 #include "platform/framework/application.h"
+#include "platform/system/beep.h"
 
 using namespace platform;
 
@@ -16,6 +18,8 @@ int main() {
     return 1;
   }
   SetBackend(backend.get());
+  TSdlBeep beep;
+  SetBeepSink([&beep] { beep.Play(); });
   RegisterGameClasses();
   int status = 0;
   Application = new TApplication();
@@ -31,6 +35,7 @@ int main() {
     status = 1;
   }
   if (Application != nullptr) Free(Application);
+  SetBeepSink(nullptr);
   SetBackend(nullptr);
   return status;
 }

@@ -7,6 +7,8 @@
 #include "game/form1.h"
 #include "game/game_state.h"
 #include "platform/framework/application.h"
+#include "platform/system/beep.h"
+#include "platform/system/multimedia_timer.h"
 #include "tools/replay/json.h"
 
 using namespace platform;
@@ -48,6 +50,9 @@ TScriptRunner::TScriptRunner(THeadlessBackend& backend, std::ostream& out) : m_b
   m_backend.OnReport = [this](const std::string& className, const std::string& message) {
     m_out << "{\"exception\":" << JsonString(message) << "}\n";
   };
+  SetBeepSink([this] { m_out << "{\"beep\":1}\n"; });
+  // Periodic timers run only when the script says so.
+  SetPeriodicTimerPacing(nullptr);
   Application = new TApplication();
   Application->Initialize();
   try {
@@ -58,7 +63,11 @@ TScriptRunner::TScriptRunner(THeadlessBackend& backend, std::ostream& out) : m_b
   }
 }
 
-TScriptRunner::~TScriptRunner() { Finish(); }
+TScriptRunner::~TScriptRunner() {
+  Finish();
+  SetBeepSink(nullptr);
+  m_backend.OnReport = nullptr;
+}
 
 void TScriptRunner::Finish() {
   if (Application != nullptr) Free(Application);
@@ -111,6 +120,9 @@ void TScriptRunner::RunCommand(const std::string& command, const std::vector<std
       Application->PostTimerTicks();
       Settle();
     }
+  } else if (command == "hires") {
+    FirePeriodicTimers(ParseCount(args, 0));
+    Settle();
   } else if (command == "idle") {
     for (int64_t i = ParseCount(args, 0); i > 0 && !Application->Terminated(); --i) {
       Application->Idle();
