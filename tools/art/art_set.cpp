@@ -2,7 +2,6 @@
 // palette rules, and checks the rules every picture must meet before anything is written.
 #include "tools/art/art_set.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "tools/art/finish.h"
@@ -19,7 +18,7 @@ constexpr int kBandColumns = 25;
 TIndexedImage DrawLandingWithBand(const TPictureSpec& spec) {
     // The figure keeps clear of the band and sits in the free lower-left area.
     TBox area{2, kBandRows + 3, spec.width - kBandColumns - 3, spec.height - 2};
-    TIndexedImage image = DrawCentred(spec, 1024, area);
+    TIndexedImage image = DrawCentred(spec, 0, 1024, area);
     for (int y = 0; y < spec.height; ++y) {
         for (int x = 0; x < spec.width; ++x) {
             if (y < kBandRows || x >= spec.width - kBandColumns) image.At(x, y) = kNearBlack;
@@ -28,11 +27,10 @@ TIndexedImage DrawLandingWithBand(const TPictureSpec& spec) {
     return image;
 }
 
-void Check(bool ok, int picture, const std::string& what) {
-    if (!ok) throw std::runtime_error("picture " + std::to_string(picture) + ": " + what);
-}
-
-void CheckPicture(const TIndexedImage& image, const TPictureSpec& spec, int index) {
+void CheckPicture(const TIndexedImage& image, const TPictureSpec& spec, int index, std::vector<std::string>& problems) {
+    auto Check = [&](bool ok, int picture, const std::string& what) {
+        if (!ok) problems.push_back("picture " + std::to_string(picture) + ": " + what);
+    };
     TBox box = OpaqueBox(image);
     Check(image.width == spec.width && image.height == spec.height, index, "wrong size");
     Check(box.left == spec.opaque.left && box.right == spec.opaque.right && box.top == spec.opaque.top &&
@@ -40,10 +38,10 @@ void CheckPicture(const TIndexedImage& image, const TPictureSpec& spec, int inde
           index, "opaque box " + std::to_string(box.left) + "-" + std::to_string(box.right) + " x " +
                      std::to_string(box.top) + "-" + std::to_string(box.bottom) + " is not as asked");
     bool cornersFree = index != 12 && index != kRisingLandingPicture && index != kSceneryPicture;
-    if (cornersFree) {
-        Check(image.At(0, 0) == 0 && image.At(image.width - 1, 0) == 0 && image.At(0, image.height - 1) == 0 &&
-                  image.At(image.width - 1, image.height - 1) == 0,
-              index, "a corner pixel is opaque");
+    const int corners[4][2] = {{0, 0}, {image.width - 1, 0}, {0, image.height - 1}, {image.width - 1, image.height - 1}};
+    for (const auto& c : corners) {
+        Check(!cornersFree || image.At(c[0], c[1]) == 0, index,
+              "corner " + std::to_string(c[0]) + "," + std::to_string(c[1]) + " is opaque");
     }
 }
 
@@ -68,14 +66,14 @@ TArtSet DrawArtSet(std::FILE* log) {
             TFitReport report;
             set.pictures.push_back(DrawFitted(spec, &report));
             if (log) {
-                std::fprintf(log, "%2d %-9s scale %4lld x %4lld  settled %d columns, %d rows\n", i, spec.name.c_str(),
+                std::fprintf(log, "%2d %-9s knob %2d scale %4lld x %4lld  settled %d columns, %d rows\n", i, spec.name.c_str(), report.knob,
                              static_cast<long long>(report.scaleX), static_cast<long long>(report.scaleY),
                              report.adjustedColumns, report.adjustedRows);
             }
         }
     }
     Finish(set.pictures, kRisingLandingPicture, kNearBlack);
-    for (int i = 0; i < kPictureCount; ++i) CheckPicture(set.pictures[i], specs[i], i);
+    for (int i = 0; i < kPictureCount; ++i) CheckPicture(set.pictures[i], specs[i], i, set.problems);
     return set;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "tools/art/library_writer.h"
@@ -11,11 +12,11 @@ namespace art {
 
 struct TArtSet {
     std::vector<TIndexedImage> pictures;
+    std::vector<std::string> problems;  // rules of the set a picture breaks; none to be written
     std::vector<TNamedPicture> Named() const;
 };
 
 // Draws every picture; a log, when given, gets one line per picture on how it was fitted.
-// Throws std::runtime_error when a picture breaks a rule of the set.
 TArtSet DrawArtSet(std::FILE* log);
 
 }  // namespace art

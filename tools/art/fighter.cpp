@@ -2,6 +2,7 @@
 // in tenths of a model pixel; one model pixel is one picture pixel at scale 1024.
 #include "tools/art/fighter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -73,7 +74,9 @@ struct TMaterials {
     TRamp hair = Family(TFamily::Hair);
     TRamp tunic = FamilySlice(TFamily::Blue, 1, 20);
     TRamp armour = [] {
-        TRamp r = FamilySlice(TFamily::Blue, 10, 39);
+        TRamp r = FamilySlice(TFamily::Blue, 8, 30);
+        TRamp shine = FamilySlice(TFamily::Cyan, 9, 15);
+        r.insert(r.end(), shine.begin(), shine.end());
         r.push_back(kSky);
         return r;
     }();
@@ -115,27 +118,29 @@ public:
     int64_t Radius(int64_t r) const { return r * (m_t.scaleX + m_t.scaleY) / 2048; }
 
     void Limb(TPoint a, TPoint b, int64_t ra, int64_t rb, const TRamp& ramp, TPaintStyle style = {}) {
-        TLayer layer(m_image.width, m_image.height);
+        TLayer layer = LayerAround({Map(a), Map(b)}, Radius(std::max(ra, rb)), m_image);
         layer.Capsule(Map(a), Map(b), Radius(ra), Radius(rb));
         Paint(layer, ramp, m_image, style);
     }
     // An oval whose first radius runs along the limb angle `along`.
     void Oval(TPoint c, int64_t ralong, int64_t racross, int along, const TRamp& ramp, TPaintStyle style = {}) {
-        TLayer layer(m_image.width, m_image.height);
+        TLayer layer = LayerAround({Map(c)}, Radius(std::max(ralong, racross)), m_image);
         layer.Ellipse(Map(c), Radius(ralong), Radius(racross), 90 - along);
         Paint(layer, ramp, m_image, style);
     }
     void Shape(const std::vector<TPoint>& points, const TRamp& ramp, TPaintStyle style = {}, int bias = 0) {
-        TLayer layer(m_image.width, m_image.height);
         std::vector<TPoint> mapped;
         for (const TPoint& p : points) mapped.push_back(Map(p));
+        TLayer layer = LayerAround(mapped, 0, m_image);
         layer.Polygon(mapped, bias);
         Paint(layer, ramp, m_image, style);
     }
     // Several capsules painted as one shape (no lines between them).
     void Chain(const std::vector<TPoint>& points, const std::vector<int64_t>& radii, const TRamp& ramp,
                TPaintStyle style = {}) {
-        TLayer layer(m_image.width, m_image.height);
+        std::vector<TPoint> mapped;
+        for (const TPoint& p : points) mapped.push_back(Map(p));
+        TLayer layer = LayerAround(mapped, Radius(*std::max_element(radii.begin(), radii.end())), m_image);
         for (size_t i = 0; i + 1 < points.size(); ++i) {
             layer.Capsule(Map(points[i]), Map(points[i + 1]), Radius(radii[i]), Radius(radii[i + 1]));
         }
@@ -177,7 +182,7 @@ void DrawTrail(TPainter& painter, const TPose& pose) {
 }
 
 void DrawHair(TPainter& painter, const TPose& pose, const TSkeleton& s) {
-    TPoint root = Local(s.head, s.headAngle, T(20), pose.view == TView::Back ? 0 : -T(60));
+    TPoint root = Local(s.head, s.headAngle, T(20), pose.view == TView::Back ? 0 : -T(45));
     std::vector<TPoint> points{root};
     const int lengths[3] = {165, 150, 130};
     int angle = pose.hair;
@@ -185,7 +190,7 @@ void DrawHair(TPainter& painter, const TPose& pose, const TSkeleton& s) {
         points.push_back(points.back() + Direction(angle, T(length) * pose.hairLength / 100));
         angle += pose.hairBend;
     }
-    painter.Chain(points, {T(85), T(75), T(55), T(20)}, Materials().hair);
+    painter.Chain(points, {T(95), T(85), T(62), T(25)}, Materials().hair);
 }
 
 void DrawSword(TPainter& painter, const TPose& pose, TPoint grip) {
@@ -208,24 +213,31 @@ void DrawSword(TPainter& painter, const TPose& pose, TPoint grip) {
     painter.Oval(pommel, T(26), T(26), a, m.hilt);
 }
 
+void DrawUpperArm(TPainter& painter, const TArm& arm, TPaintStyle style) {
+    painter.Limb(arm.shoulder, arm.elbow, T(52), T(44), Materials().skin, style);
+}
+
+void DrawForearm(TPainter& painter, const TArm& arm, TPaintStyle style) {
+    painter.Limb(arm.elbow + Direction(arm.lower, T(15)), arm.wrist, T(52), T(45), Materials().armour, style);
+}
+
 void DrawArm(TPainter& painter, const TArm& arm, TPaintStyle style) {
-    const TMaterials& m = Materials();
-    painter.Limb(arm.shoulder, arm.elbow, T(48), T(40), m.skin, style);
-    painter.Limb(arm.elbow + Direction(arm.lower, T(20)), arm.wrist, T(47), T(41), m.armour, style);
+    DrawUpperArm(painter, arm, style);
+    DrawForearm(painter, arm, style);
 }
 
 void DrawHand(TPainter& painter, const TArm& arm, TPaintStyle style) {
-    painter.Oval(arm.hand, T(44), T(40), arm.lower, Materials().skin, style);
+    painter.Oval(arm.hand, T(48), T(44), arm.lower, Materials().skin, style);
 }
 
 void DrawPauldron(TPainter& painter, const TArm& arm, TPaintStyle style) {
-    painter.Oval(arm.shoulder + Direction(arm.upper, T(35)), T(95), T(80), arm.upper, Materials().armour, style);
+    painter.Oval(arm.shoulder + Direction(arm.upper, T(35)), T(100), T(88), arm.upper, Materials().armour, style);
 }
 
 void DrawLeg(TPainter& painter, const TLeg& leg, TPaintStyle style) {
     const TMaterials& m = Materials();
-    painter.Chain({leg.hip, leg.knee, leg.ankle}, {T(74), T(58), T(46)}, m.trousers, style);
-    painter.Chain({leg.knee + Direction(leg.shin, T(190)), leg.ankle, leg.toe}, {T(55), T(52), T(34)}, m.boots,
+    painter.Chain({leg.hip, leg.knee, leg.ankle}, {T(82), T(64), T(50)}, m.trousers, style);
+    painter.Chain({leg.knee + Direction(leg.shin, T(190)), leg.ankle, leg.toe}, {T(60), T(57), T(38)}, m.boots,
                   style);
 }
 
@@ -253,19 +265,23 @@ void DrawHead(TPainter& painter, const TPose& pose, const TSkeleton& s) {
     const TMaterials& m = Materials();
     int h = s.headAngle;
     bool back = pose.view == TView::Back;
-    painter.Limb(s.neck - Direction(s.torso, T(40)), Local(s.head, h, -T(50), 0), T(42), T(40), m.skin);
-    painter.Oval(s.head, T(100), T(85), h, m.skin);
-    painter.Oval(Local(s.head, h, -T(25), T(15)), T(70), T(70), h, m.skin);
-    if (back) {
-        painter.Oval(Local(s.head, h, T(5), 0), T(105), T(95), h, m.hair);
-    } else {
-        painter.Oval(Local(s.head, h, T(25), -T(30)), T(95), T(90), h, m.hair);
-        painter.Limb(Local(s.head, h, T(80), T(10)), Local(s.head, h, T(25), T(85)), T(26), T(12), m.hair);
-        painter.Dot(Local(s.head, h, T(10), T(55)), kNearBlack);
-    }
+    painter.Limb(s.neck - Direction(s.torso, T(40)), Local(s.head, h, -T(50), 0), T(44), T(42), m.skin);
+    painter.Oval(s.head, T(100), T(88), h, m.skin);
+    painter.Oval(Local(s.head, h, -T(30), T(20)), T(65), T(68), h, m.skin);
     TPaintStyle band;
     band.innerOutline = false;
-    painter.Limb(Local(s.head, h, T(35), -T(95)), Local(s.head, h, T(60), T(80)), T(13), T(13), m.sash, band);
+    if (back) {
+        painter.Oval(Local(s.head, h, T(5), 0), T(108), T(98), h, m.hair);
+        painter.Limb(Local(s.head, h, T(45), -T(100)), Local(s.head, h, T(45), T(100)), T(12), T(12), m.sash, band);
+        return;
+    }
+    painter.Oval(Local(s.head, h, T(45), -T(45)), T(90), T(90), h, m.hair);
+    painter.Limb(Local(s.head, h, T(95), T(10)), Local(s.head, h, T(60), T(70)), T(22), T(10), m.hair);
+    painter.Dot(Local(s.head, h, T(10), T(58)), kNearBlack);
+    // The headband over the forehead, its ends blown back like the hair.
+    TPoint knot = Local(s.head, h, T(50), -T(85));
+    painter.Limb(knot, Local(s.head, h, T(60), T(82)), T(11), T(11), m.sash, band);
+    painter.Limb(knot, knot + Direction(pose.hair - 40, T(80)), T(13), T(7), m.sash, band);
 }
 
 void DrawSide(TPainter& painter, const TPose& pose, const TSkeleton& s) {
@@ -275,7 +291,7 @@ void DrawSide(TPainter& painter, const TPose& pose, const TSkeleton& s) {
     if (pose.swordHand == TSwordHand::Far && !pose.swordInFront) DrawSword(painter, pose, grip);
     DrawArm(painter, s.farArm, Far());
     DrawHand(painter, s.farArm, Far());
-    DrawLeg(painter, s.farLeg, Far());
+    DrawLeg(painter, s.farLeg, pose.evenLegs ? TPaintStyle{} : Far());
     DrawTorso(painter, pose, s);
     DrawLeg(painter, s.nearLeg, {});
     DrawHead(painter, pose, s);
@@ -283,8 +299,9 @@ void DrawSide(TPainter& painter, const TPose& pose, const TSkeleton& s) {
         DrawSword(painter, pose, grip);
         DrawHand(painter, s.farArm, Far());
     }
+    DrawUpperArm(painter, s.nearArm, {});
     DrawPauldron(painter, s.nearArm, {});
-    DrawArm(painter, s.nearArm, {});
+    DrawForearm(painter, s.nearArm, {});
     if (pose.swordHand != TSwordHand::Far) DrawSword(painter, pose, grip);
     DrawHand(painter, s.nearArm, {});
 }

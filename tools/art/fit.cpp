@@ -72,32 +72,56 @@ int Miss(const TBox& have, const TBox& want) {
     return std::abs(dw) + std::abs(dh) + (dw > 0 ? 2 : 0) + (dh > 0 ? 2 : 0);
 }
 
+// The knob whose figure has the proportions of the asked box: a coarse pass, then a fine one.
+int FindKnob(const TPictureSpec& spec, int canvasW, int canvasH) {
+    const int64_t wantW = spec.opaque.Width() - 2, wantH = spec.opaque.Height() - 2;
+    auto error = [&](int knob) {
+        TRendered r = Render(spec.pose(knob), 1024, 1024, canvasW, canvasH);
+        // |w/h - wantW/wantH| compared without division.
+        return std::abs((r.box.Width() - 2) * wantH - wantW * (r.box.Height() - 2)) * 1000 / (wantH * (r.box.Height() - 2));
+    };
+    int best = 0;
+    int64_t bestError = error(0);
+    for (int knob = 8; knob <= kKnobMax; knob += 8) {
+        int64_t e = error(knob);
+        if (e < bestError) best = knob, bestError = e;
+    }
+    const int coarse = best;
+    for (int knob = std::max(0, coarse - 7); knob <= std::min(kKnobMax, coarse + 7); ++knob) {
+        int64_t e = error(knob);
+        if (e < bestError) best = knob, bestError = e;
+    }
+    return best;
+}
+
 }  // namespace
 
 TIndexedImage DrawFitted(const TPictureSpec& spec, TFitReport* report) {
     const TBox& want = spec.opaque;
     const int canvasW = spec.width * 2 + 160, canvasH = spec.height * 2 + 160;
-    int64_t sx = 1024, sy = 1024;
-    TRendered best = Render(spec.pose, sx, sy, canvasW, canvasH);
-    int64_t bestX = sx, bestY = sy;
+    const int knob = FindKnob(spec, canvasW, canvasH);
+    const TPose pose = spec.pose(knob);
+    TRendered best = Render(pose, 1024, 1024, canvasW, canvasH);
+    int64_t sx = NextScale(1024, want.Height(), best.box.Height()), sy = sx;
+    int64_t bestX = 1024, bestY = 1024;
     TRendered r = best;
     for (int i = 0; i < 16 && Miss(best.box, want) != 0; ++i) {
+        r = Render(pose, sx, sy, canvasW, canvasH);
+        if (Miss(r.box, want) < Miss(best.box, want)) best = r, bestX = sx, bestY = sy;
         sx = NextScale(sx, want.Width(), r.box.Width());
         sy = NextScale(sy, want.Height(), r.box.Height());
-        r = Render(spec.pose, sx, sy, canvasW, canvasH);
-        if (Miss(r.box, want) < Miss(best.box, want)) best = r, bestX = sx, bestY = sy;
     }
     TIndexedImage image(spec.width, spec.height);
     Place(best, want, image);
     CloseCut(image, want, best.box.Width() > want.Width(), best.box.Height() > want.Height());
     int columns = SettleRight(image, want) + std::max(0, best.box.Width() - want.Width());
     int rows = SettleBottom(image, want) + std::max(0, best.box.Height() - want.Height());
-    if (report) *report = {bestX, bestY, columns, rows};
+    if (report) *report = {knob, bestX, bestY, columns, rows};
     return image;
 }
 
-TIndexedImage DrawCentred(const TPictureSpec& spec, int64_t scale, const TBox& area) {
-    TRendered r = Render(spec.pose, scale, scale, spec.width * 2 + 160, spec.height * 2 + 160);
+TIndexedImage DrawCentred(const TPictureSpec& spec, int knob, int64_t scale, const TBox& area) {
+    TRendered r = Render(spec.pose(knob), scale, scale, spec.width * 2 + 160, spec.height * 2 + 160);
     TIndexedImage image(spec.width, spec.height);
     int left = area.left + (area.Width() - r.box.Width()) / 2;
     int top = area.top + (area.Height() - r.box.Height()) / 2;

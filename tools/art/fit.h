@@ -8,6 +8,7 @@
 namespace art {
 
 struct TFitReport {
+    int knob = 0;
     int64_t scaleX = 1024;  // the scales that were used, 1024 = one model pixel per pixel
     int64_t scaleY = 1024;
     int adjustedColumns = 0;  // columns or rows grown or trimmed after scaling
@@ -17,8 +18,8 @@ struct TFitReport {
 // Draws the pose into a transparent picture of the spec's size, opaque box exactly as asked.
 TIndexedImage DrawFitted(const TPictureSpec& spec, TFitReport* report = nullptr);
 
-// Draws the pose at the given scale, centred in the area, without fitting (for pictures whose
-// box is set by something else).
-TIndexedImage DrawCentred(const TPictureSpec& spec, int64_t scale, const TBox& area);
+// Draws the pose with the given knob and scale, centred in the area, without fitting (for
+// pictures whose box is set by something else).
+TIndexedImage DrawCentred(const TPictureSpec& spec, int knob, int64_t scale, const TBox& area);
 
 }  // namespace art

@@ -49,9 +49,12 @@ int main(int argc, char** argv) {
     try {
         TOptions o = Parse(argc, argv);
         art::TArtSet set = art::DrawArtSet(o.verbose ? stderr : nullptr);
-        if (!o.out.empty()) art::WriteFile(o.out, art::BuildLibrary(art::Palette(), set.Named()));
+        // Review sheets are written even for a broken set, to show what is wrong.
         if (!o.sheet.empty()) art::WriteContactSheet(o.sheet, art::Palette(), set.pictures, o.scale);
         if (!o.scene.empty()) art::WriteSceneMock(o.scene, art::Palette(), set.pictures, 10, 0, 20, o.scale);
+        for (const std::string& problem : set.problems) std::fprintf(stderr, "quorvane-art: %s\n", problem.c_str());
+        if (!set.problems.empty()) return 1;
+        if (!o.out.empty()) art::WriteFile(o.out, art::BuildLibrary(art::Palette(), set.Named()));
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorvane-art: %s\n", e.what());

@@ -1,21 +1,24 @@
 // The twenty poses of the fighter and the scenery's place in the set. Angles: 0 points down,
-// 90 forward (he faces right), 180 up, -90 back.
+// 90 forward (he faces right), 180 up, -90 back. Each pose's knob (0 to 64) widens it.
 #include "tools/art/pictures.h"
 
 #include <algorithm>
 
 namespace art {
+
+int Lerp(int a, int b, int knob) { return a + (b - a) * knob / kKnobMax; }
+
 namespace {
 
 TBox Box(int left, int right, int top, int bottom) { return {left, top, right, bottom}; }
 
-TPose Standing() {
+// At rest: sword low across the body in the near hand, the far fist forward.
+TPose Standing(int k) {
     TPose p;
     p.torso = 178;
-    p.farArm = {50, 95};  // fist forward
-    p.nearArm = {12, 70};
-    p.swordHand = TSwordHand::Near;
-    p.sword = -70;
+    p.farArm = {Lerp(45, 85, k), Lerp(85, 92, k)};
+    p.nearArm = {Lerp(15, 0, k), Lerp(80, 45, k)};
+    p.sword = Lerp(-70, -100, k);
     p.nearLeg = {10, 2, 90};
     p.farLeg = {-8, -4, 90};
     p.hair = -12;
@@ -24,143 +27,145 @@ TPose Standing() {
 }
 
 // The attack stance: deep legs, the sword raised behind the head in the far hand.
-TPose Attack(TArmPose fist, int sword, int lean) {
+TPose Attack(int k, TArmPose fist, TArmPose swordArm, int sword, int stance) {
     TPose p;
-    p.torso = 180 - lean;
-    p.head = lean / 2;
+    p.torso = 172;
+    p.head = 6;
     p.nearArm = fist;
-    p.farArm = {-150, -120};
+    p.farArm = swordArm;
     p.swordHand = TSwordHand::Far;
     p.sword = sword;
-    p.nearLeg = {55, 10, 95};
-    p.farLeg = {-45, -50, 70};
-    p.hair = -50;
+    int spread = stance + Lerp(-12, 12, k);
+    p.nearLeg = {spread + 10, 5, 95};
+    p.farLeg = {-spread, -spread - 5, 70};
+    p.hair = -55;
     p.hairBend = 12;
     return p;
 }
 
-TPose Crouch() {
+TPose AttackReady(int k) { return Attack(k, {85, 90}, {-60, -150}, Lerp(200, 240, k), 20); }
+TPose AttackThrust(int k) { return Attack(k, {90, 90}, {-140, -120}, 240, 62); }
+TPose AttackDrawBack(int k) { return Attack(k, {-40, 155}, {-150, -125}, 262, 40); }
+
+TPose Crouch(int k) {
     TPose p;
-    p.torso = 155;
-    p.head = 15;
-    p.nearLeg = {115, -15, 90};
-    p.farLeg = {95, -25, 80};
-    p.nearArm = {60, 150};
-    p.farArm = {30, 120};
-    p.swordHand = TSwordHand::Near;
-    p.sword = 200;
-    p.hair = -40;
+    p.torso = 140;
+    p.head = 30;
+    p.nearLeg = {120, -40, 90};
+    p.farLeg = {105, -50, 80};
+    p.nearArm = {90, 150};
+    p.farArm = {75, 140};
+    p.sword = Lerp(200, 255, k);
+    p.hair = -45;
     p.hairBend = 15;
     return p;
 }
 
-TPose Airborne() {
+TPose Airborne(int k) {
     TPose p;
     p.torso = 176;
-    p.nearLeg = {100, 15, 70};
-    p.farLeg = {-10, -35, 40};
+    p.nearLeg = {110, 10, 70};
+    p.farLeg = {Lerp(20, -20, k), Lerp(-50, -95, k), 30};
     p.nearArm = {25, 120};
     p.farArm = {35, 115};
     p.swordHand = TSwordHand::Far;
     p.swordInFront = true;
-    p.sword = -130;
+    p.sword = -135;
     p.hair = -25;
     p.hairBend = 25;
     return p;
 }
 
-TPose Rising() {
+TPose Rising(int k) {
     TPose p;
-    p.torso = 175;
+    p.torso = 176;
     p.nearLeg = {95, 5, 80};
     p.farLeg = {-4, -8, 40};
     p.nearArm = {150, 175};
-    p.farArm = {-40, -70};
+    p.farArm = {-40, -60};
     p.swordHand = TSwordHand::Far;
-    p.sword = -110;
+    p.sword = Lerp(-160, -100, k);
     p.hair = -10;
     p.hairBend = 5;
     return p;
 }
 
-TPose RunSwingBack() {
+TPose RunSwingBack(int k) {
     TPose p;
     p.torso = 160;
     p.head = 15;
-    p.nearLeg = {85, 5, 95};
-    p.farLeg = {-40, -85, 30};
+    p.nearLeg = {80, 5, 95};
+    p.farLeg = {-20, -65, 30};
     p.nearArm = {60, 125};
-    p.farArm = {-70, -85};
+    p.farArm = {-60, -80};
     p.swordHand = TSwordHand::Far;
-    p.sword = -95;
+    p.sword = Lerp(-175, -125, k);
     p.hair = -80;
     p.hairBend = 10;
     return p;
 }
 
-TPose RunUpright(int stride) {
+TPose RunUpright(int k) {
     TPose p;
-    p.torso = 165;
-    p.head = 12;
+    int stride = Lerp(5, 55, k);
+    p.torso = 168;
+    p.head = 10;
     p.nearLeg = {stride, stride - 55, 90};
     p.farLeg = {-stride + 5, -stride - 35, 40};
-    p.nearArm = {35, 125};
+    p.nearArm = {35, 130};
     p.farArm = {-30, 20};
-    p.swordHand = TSwordHand::Near;
-    p.sword = 175;
+    p.sword = 178;
     p.hair = -70;
     p.hairBend = 12;
     return p;
 }
 
-TPose SpinFromBehind() {
+TPose SpinFromBehind(int k) {
     TPose p;
     p.view = TView::Back;
-    p.torso = 185;
-    p.nearLeg = {20, 10, 40};
-    p.farLeg = {-15, -5, -40};
-    p.nearArm = {95, 115};
-    p.farArm = {-70, -60};
-    p.swordHand = TSwordHand::Near;
-    p.sword = 130;
+    p.torso = 183;
+    p.nearLeg = {30, 18, 40};
+    p.farLeg = {-30, -18, -40};
+    p.nearArm = {Lerp(30, 80, k), Lerp(40, 90, k)};
+    p.farArm = {-40, -20};
+    p.sword = Lerp(20, 90, k);
+    p.swordLength = 55;
     p.hair = -15;
     p.hairBend = 10;
     return p;
 }
 
-TPose CrescentTurn() {
+TPose CrescentTurn(int k) {
     TPose p;
-    p.torso = 145;
-    p.head = 20;
-    p.nearLeg = {90, -5, 95};
-    p.farLeg = {-20, -85, 40};
+    p.torso = 135;
+    p.head = 30;
+    p.nearLeg = {95, -25, 95};
+    p.farLeg = {-5, Lerp(-40, -100, k), 40};
     p.nearArm = {80, 60};
     p.farArm = {-40, -10};
-    p.swordHand = TSwordHand::Near;
     p.sword = 40;
     p.hair = -70;
     p.hairBend = 15;
-    p.trail = {true, 30, 175, 62, 16, 30, -40};
+    p.trail = {true, 35, 175, 36, 11, 19, -29};
     return p;
 }
 
-TPose StretchUp() {
+TPose StretchUp(int k) {
     TPose p;
     p.torso = 178;
     p.head = -10;
-    p.nearArm = {168, 165};
-    p.farArm = {-10, -30};
-    p.swordHand = TSwordHand::Near;
-    p.sword = 165;
+    p.nearArm = {170, 168};
+    p.farArm = {-15, -30};
+    p.sword = Lerp(178, 155, k);
     p.swordLength = 70;
     p.nearLeg = {3, 3, 25};
-    p.farLeg = {-20, -75, 15};
+    p.farLeg = {Lerp(-5, -50, k), -75, 15};
     p.hair = -5;
     p.hairBend = 5;
     return p;
 }
 
-TPose KneesUpSwingDown() {
+TPose KneesUpSwingDown(int) {
     TPose p;
     p.torso = 170;
     p.nearLeg = {100, 10, 80};
@@ -169,71 +174,80 @@ TPose KneesUpSwingDown() {
     p.farArm = {-40, -25};
     p.swordHand = TSwordHand::Far;
     p.sword = -20;
-    p.hair = 180;
-    p.hairBend = 20;
+    p.hair = -150;
+    p.hairBend = -15;
     return p;
 }
 
-TPose OverheadStep() {
+TPose OverheadStep(int k) {
     TPose p;
+    int step = Lerp(30, 75, k);
     p.torso = 170;
     p.head = 5;
-    p.nearArm = {165, 200};
-    p.farArm = {175, 205};
+    p.nearArm = {160, 200};
+    p.farArm = {170, 205};
     p.swordHand = TSwordHand::Both;
-    p.sword = 230;
-    p.nearLeg = {50, 15, 95};
-    p.farLeg = {-40, -45, 60};
+    p.sword = 205;
+    p.nearLeg = {step, step - 35, 95};
+    p.farLeg = {-step + 10, -step, 60};
     p.hair = -35;
     p.hairBend = 10;
     return p;
 }
 
-// One phase of the five-step walk loop; the legs swing on a circle of 72 degrees a phase.
-TPose Walk(int phase) {
+// The walk: five phases of one step, the near leg planted and moving back while the far one
+// swings through. The step after the last phase starts again with the legs' roles swapped;
+// both legs are drawn alike, so the loop shows no seam.
+TPose Walk(int phase, int k) {
     TPose p;
-    int a = phase * 72;
-    int swing = static_cast<int>(26 * SinQ14(a) / 16384);
-    int lift = static_cast<int>(35 * std::max<int64_t>(0, CosQ14(a)) / 16384);
-    int liftOther = static_cast<int>(35 * std::max<int64_t>(0, -CosQ14(a)) / 16384);
+    const int a = 90 - 36 * phase;
+    const int amplitude = 30;
+    int swing = static_cast<int>(amplitude * SinQ14(a) / 16384);
+    int lift = static_cast<int>(40 * std::max<int64_t>(0, CosQ14(a)) / 16384);
     p.torso = 177;
-    p.nearLeg = {swing + lift / 2, swing - lift, 90};
-    p.farLeg = {-swing + liftOther / 2, -swing - liftOther, 90};
-    p.nearArm = {40, 120};
-    p.farArm = {20, 115};
-    p.swordHand = TSwordHand::Far;
-    p.swordInFront = true;
-    p.sword = -135;
-    p.hair = -20 - swing / 3;
+    p.evenLegs = true;
+    p.nearLeg = {swing, swing - 3, 90};
+    p.farLeg = {-swing + lift / 2, -swing - lift, 90 - lift};
+    p.nearArm = {10, 125};
+    p.farArm = {25, 120};
+    p.swordHand = TSwordHand::Near;
+    p.sword = Lerp(-5, 75, k);
+    p.hair = -25 - swing / 4;
     p.hairBend = 10;
     return p;
 }
+
+TPose Walk0(int k) { return Walk(0, k); }
+TPose Walk1(int k) { return Walk(1, k); }
+TPose Walk2(int k) { return Walk(2, k); }
+TPose Walk3(int k) { return Walk(3, k); }
+TPose Walk4(int k) { return Walk(4, k); }
 
 }  // namespace
 
 const std::vector<TPictureSpec>& Pictures() {
     static const std::vector<TPictureSpec> pictures = {
-        {"_char01n", 135, 165, Box(14, 112, 5, 157), Standing()},
-        {"_char01a", 124, 182, Box(0, 123, 1, 181), Attack({85, 90}, 215, 8)},
-        {"_char02a", 170, 175, Box(4, 169, 3, 171), Attack({90, 90}, 235, 12)},
-        {"_char03a", 168, 175, Box(3, 165, 3, 169), Attack({-60, 150}, 255, 10)},
-        {"_char01b", 115, 109, Box(23, 114, 0, 108), Crouch()},
-        {"_char02b", 118, 155, Box(0, 90, 0, 133), Airborne()},
-        {"_char03b", 120, 168, Box(0, 119, 0, 167), Rising()},
-        {"_char01c", 118, 174, Box(0, 117, 19, 153), RunSwingBack()},
-        {"_char02c", 118, 174, Box(16, 117, 0, 173), RunUpright(45)},
-        {"_char03c", 118, 174, Box(2, 117, 17, 157), SpinFromBehind()},
-        {"_char04c", 118, 174, Box(28, 117, 0, 168), RunUpright(30)},
-        {"_char01d", 143, 129, Box(0, 142, 0, 128), CrescentTurn()},
-        {"_char02d", 112, 250, Box(0, 111, 0, 249), StretchUp()},
-        {"_char03d", 120, 180, Box(0, 119, 0, 179), KneesUpSwingDown()},
-        {"_char04d", 144, 204, Box(0, 143, 8, 203), OverheadStep()},
-        {"_char01w", 140, 165, Box(34, 138, 0, 140), Walk(0)},
-        {"_char02w", 145, 165, Box(48, 142, 0, 145), Walk(1)},
-        {"_char03w", 135, 165, Box(38, 132, 0, 147), Walk(2)},
-        {"_char04w", 113, 153, Box(10, 110, 0, 149), Walk(3)},
-        {"_char05w", 140, 165, Box(27, 139, 0, 142), Walk(4)},
-        {"2bac1-1", 192, 510, Box(0, 190, 0, 509), TPose{}},
+        {"_char01n", 135, 165, Box(14, 112, 5, 157), Standing},
+        {"_char01a", 124, 182, Box(0, 123, 1, 181), AttackReady},
+        {"_char02a", 170, 175, Box(4, 169, 3, 171), AttackThrust},
+        {"_char03a", 168, 175, Box(3, 165, 3, 169), AttackDrawBack},
+        {"_char01b", 115, 109, Box(23, 114, 0, 108), Crouch},
+        {"_char02b", 118, 155, Box(0, 90, 0, 133), Airborne},
+        {"_char03b", 120, 168, Box(0, 119, 0, 167), Rising},
+        {"_char01c", 118, 174, Box(0, 117, 19, 153), RunSwingBack},
+        {"_char02c", 118, 174, Box(16, 117, 0, 173), RunUpright},
+        {"_char03c", 118, 174, Box(2, 117, 17, 157), SpinFromBehind},
+        {"_char04c", 118, 174, Box(28, 117, 0, 168), RunUpright},
+        {"_char01d", 143, 129, Box(0, 142, 0, 128), CrescentTurn},
+        {"_char02d", 112, 250, Box(0, 111, 0, 249), StretchUp},
+        {"_char03d", 120, 180, Box(0, 119, 0, 179), KneesUpSwingDown},
+        {"_char04d", 144, 204, Box(0, 143, 8, 203), OverheadStep},
+        {"_char01w", 140, 165, Box(34, 138, 0, 140), Walk0},
+        {"_char02w", 145, 165, Box(48, 142, 0, 145), Walk1},
+        {"_char03w", 135, 165, Box(38, 132, 0, 147), Walk2},
+        {"_char04w", 113, 153, Box(10, 110, 0, 149), Walk3},
+        {"_char05w", 140, 165, Box(27, 139, 0, 142), Walk4},
+        {"2bac1-1", 192, 510, Box(0, 190, 0, 509), nullptr},
     };
     return pictures;
 }

@@ -10,13 +10,22 @@
 
 namespace art {
 
+// A pose with one free setting, `knob` from 0 to kKnobMax, that makes the figure wider
+// relative to its height as it grows (a longer stride, a farther reach); fitting picks the knob
+// that gives the picture's proportions, so the figure keeps his own.
+constexpr int kKnobMax = 64;
+using TPoseMaker = TPose (*)(int knob);
+
 struct TPictureSpec {
     std::string name;
     int width = 0;
     int height = 0;
-    TBox opaque;  // required smallest rectangle of non-transparent pixels
-    TPose pose;   // unused by the scenery picture
+    TBox opaque;              // required smallest rectangle of non-transparent pixels
+    TPoseMaker pose = nullptr;  // none for the scenery picture
 };
+
+// a + (b - a) * knob / kKnobMax
+int Lerp(int a, int b, int knob);
 
 constexpr int kPictureCount = 21;
 constexpr int kRisingLandingPicture = 13;  // carries the near-black band

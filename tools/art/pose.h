@@ -44,6 +44,7 @@ struct TPose {
     int hair = -20;         // the direction the long hair streams
     int hairBend = 10;      // the turn between its segments
     int hairLength = 100;   // percent of the usual length
+    bool evenLegs = false;  // both legs in the same light, so a walk can swap them unseen
     TTrail trail;
 };
 

@@ -14,6 +14,9 @@ constexpr int64_t kLightZ = 60;
 
 int64_t FloorPx(int64_t sub) { return sub >= 0 ? sub / kSub : -((-sub + kSub - 1) / kSub); }
 
+int ClipLow(int64_t sub, int limit) { return static_cast<int>(std::max<int64_t>(limit, FloorPx(sub))); }
+int ClipHigh(int64_t sub, int limit) { return static_cast<int>(std::min<int64_t>(limit, FloorPx(sub))); }
+
 TPoint Centre(int x, int y) { return {x * kSub + kSub / 2, y * kSub + kSub / 2}; }
 
 // Light on a dome whose surface normal points along (nx, ny) with length `dist` of radius r.
@@ -41,22 +44,41 @@ TBox OpaqueBox(const TIndexedImage& image) {
     return box;
 }
 
-TLayer::TLayer(int width, int height)
-    : m_width(width), m_height(height), m_light(static_cast<size_t>(width) * height, kNoCover) {}
+TLayer::TLayer(int left, int top, int width, int height)
+    : m_left(left), m_top(top), m_width(std::max(0, width)), m_height(std::max(0, height)),
+      m_light(static_cast<size_t>(m_width) * m_height, kNoCover) {}
 
-bool TLayer::Covered(int x, int y) const {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return false;
-    return m_light[Index(x, y)] != kNoCover;
+bool TLayer::Covered(int x, int y) const { return Holds(x, y) && m_light[Index(x, y)] != kNoCover; }
+
+void TLayer::Set(int x, int y, int light) {
+    if (Holds(x, y)) m_light[Index(x, y)] = std::clamp(light, -256, 256);
 }
 
-void TLayer::Mark(int x, int y, int light) { m_light[Index(x, y)] = std::clamp(light, -256, 256); }
+TBox Bounds(const std::vector<TPoint>& points, int64_t margin, int width, int height) {
+    if (points.empty()) return {};
+    int64_t minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (const TPoint& p : points) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    TBox box;
+    box.left = static_cast<int>(std::max<int64_t>(0, FloorPx(minX - margin)));
+    box.top = static_cast<int>(std::max<int64_t>(0, FloorPx(minY - margin)));
+    box.right = static_cast<int>(std::min<int64_t>(width - 1, FloorPx(maxX + margin)));
+    box.bottom = static_cast<int>(std::min<int64_t>(height - 1, FloorPx(maxY + margin)));
+    return box;
+}
+
+TLayer LayerFor(const TBox& box) { return TLayer(box.left, box.top, box.Width(), box.Height()); }
+
+TLayer LayerAround(const std::vector<TPoint>& points, int64_t margin, const TIndexedImage& image) {
+    return LayerFor(Bounds(points, margin + kSub, image.width, image.height));
+}
 
 void TLayer::Capsule(TPoint a, TPoint b, int64_t ra, int64_t rb, int bias) {
     int64_t rmax = std::max(ra, rb);
-    int x0 = static_cast<int>(std::max<int64_t>(0, FloorPx(std::min(a.x, b.x) - rmax)));
-    int y0 = static_cast<int>(std::max<int64_t>(0, FloorPx(std::min(a.y, b.y) - rmax)));
-    int x1 = static_cast<int>(std::min<int64_t>(m_width - 1, FloorPx(std::max(a.x, b.x) + rmax)));
-    int y1 = static_cast<int>(std::min<int64_t>(m_height - 1, FloorPx(std::max(a.y, b.y) + rmax)));
+    const int x0 = ClipLow(std::min(a.x, b.x) - rmax, m_left), y0 = ClipLow(std::min(a.y, b.y) - rmax, m_top);
+    const int x1 = ClipHigh(std::max(a.x, b.x) + rmax, Right()), y1 = ClipHigh(std::max(a.y, b.y) + rmax, Bottom());
     TPoint d = b - a;
     int64_t len2 = d.x * d.x + d.y * d.y;
     for (int y = y0; y <= y1; ++y) {
@@ -68,17 +90,15 @@ void TLayer::Capsule(TPoint a, TPoint b, int64_t ra, int64_t rb, int bias) {
             int64_t r = ra + (rb - ra) * t / 4096;
             int64_t nx = p.x - c.x, ny = p.y - c.y;
             if (nx * nx + ny * ny > r * r) continue;
-            Mark(x, y, DomeLight(nx, ny, r) + bias);
+            Set(x, y, DomeLight(nx, ny, r) + bias);
         }
     }
 }
 
 void TLayer::Ellipse(TPoint centre, int64_t rx, int64_t ry, int degrees, int bias) {
     int64_t rmax = std::max(rx, ry);
-    int x0 = static_cast<int>(std::max<int64_t>(0, FloorPx(centre.x - rmax)));
-    int y0 = static_cast<int>(std::max<int64_t>(0, FloorPx(centre.y - rmax)));
-    int x1 = static_cast<int>(std::min<int64_t>(m_width - 1, FloorPx(centre.x + rmax)));
-    int y1 = static_cast<int>(std::min<int64_t>(m_height - 1, FloorPx(centre.y + rmax)));
+    const int x0 = ClipLow(centre.x - rmax, m_left), y0 = ClipLow(centre.y - rmax, m_top);
+    const int x1 = ClipHigh(centre.x + rmax, Right()), y1 = ClipHigh(centre.y + rmax, Bottom());
     int64_t c = CosQ14(degrees), s = SinQ14(degrees);
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
@@ -90,7 +110,7 @@ void TLayer::Ellipse(TPoint centre, int64_t rx, int64_t ry, int degrees, int bia
             int64_t su = u * rmax / rx, sv = v * rmax / ry;
             if (su * su + sv * sv > rmax * rmax) continue;
             int64_t nx = (su * c - sv * s) / 16384, ny = (su * s + sv * c) / 16384;
-            Mark(x, y, DomeLight(nx, ny, rmax) + bias);
+            Set(x, y, DomeLight(nx, ny, rmax) + bias);
         }
     }
 }
@@ -107,10 +127,8 @@ void TLayer::Polygon(const std::vector<TPoint>& points, int bias) {
     TPoint centroid{sumX / n, sumY / n};
     int64_t extent = 1;
     for (const TPoint& p : points) extent = std::max(extent, std::abs(3 * (p.x - centroid.x) + 4 * (p.y - centroid.y)) / 5);
-    int x0 = static_cast<int>(std::max<int64_t>(0, FloorPx(minX)));
-    int y0 = static_cast<int>(std::max<int64_t>(0, FloorPx(minY)));
-    int x1 = static_cast<int>(std::min<int64_t>(m_width - 1, FloorPx(maxX)));
-    int y1 = static_cast<int>(std::min<int64_t>(m_height - 1, FloorPx(maxY)));
+    const int x0 = ClipLow(minX, m_left), y0 = ClipLow(minY, m_top);
+    const int x1 = ClipHigh(maxX, Right()), y1 = ClipHigh(maxY, Bottom());
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             TPoint p = Centre(x, y);
@@ -126,17 +144,16 @@ void TLayer::Polygon(const std::vector<TPoint>& points, int bias) {
             }
             if (!inside) continue;
             int64_t along = -(3 * (p.x - centroid.x) + 4 * (p.y - centroid.y)) / 5;
-            Mark(x, y, static_cast<int>(60 + along * 170 / extent) + bias);
+            Set(x, y, static_cast<int>(60 + along * 170 / extent) + bias);
         }
     }
 }
 
 void Paint(const TLayer& layer, const TRamp& ramp, TIndexedImage& image, const TPaintStyle& style) {
     const int n = static_cast<int>(ramp.size());
-    // Decide every pixel from the picture as it was before this shape.
-    const TIndexedImage before = image;
-    for (int y = 0; y < layer.Height() && y < image.height; ++y) {
-        for (int x = 0; x < layer.Width() && x < image.width; ++x) {
+    // Pixels beside the shape are not painted here, so the picture can be read as it was.
+    for (int y = std::max(0, layer.Top()); y <= layer.Bottom() && y < image.height; ++y) {
+        for (int x = std::max(0, layer.Left()); x <= layer.Right() && x < image.width; ++x) {
             if (!layer.Covered(x, y)) continue;
             int level = (layer.Light(x, y) + 256) * n / 513 + style.levelShift;
             if (style.bevel) {
@@ -148,7 +165,7 @@ void Paint(const TLayer& layer, const TRamp& ramp, TIndexedImage& image, const T
                 const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
                 for (int k = 0; k < 4; ++k) {
                     int nx = x + dx[k], ny = y + dy[k];
-                    if (!before.Inside(nx, ny) || layer.Covered(nx, ny) || before.At(nx, ny) == 0) continue;
+                    if (!image.Inside(nx, ny) || layer.Covered(nx, ny) || image.At(nx, ny) == 0) continue;
                     colour = style.innerColour;
                     break;
                 }

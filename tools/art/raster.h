@@ -39,14 +39,18 @@ TBox OpaqueBox(const TIndexedImage& image);
 // Light values run from -256 (facing away from the light) to 256 (facing it).
 constexpr int kNoCover = -100000;
 
+// The light values of one shape over a rectangle of the picture (a shape's pixels outside the
+// rectangle are dropped, so callers size it to the shape with Bounds()).
 class TLayer {
 public:
-    TLayer(int width, int height);
+    TLayer(int left, int top, int width, int height);
     bool Covered(int x, int y) const;
     int Light(int x, int y) const { return m_light[Index(x, y)]; }
-    void Set(int x, int y, int light) { m_light[Index(x, y)] = light; }
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
+    void Set(int x, int y, int light);
+    int Left() const { return m_left; }
+    int Top() const { return m_top; }
+    int Right() const { return m_left + m_width - 1; }
+    int Bottom() const { return m_top + m_height - 1; }
 
     // A round-ended limb from a to b whose radius tapers from ra to rb (sub-pixel units).
     void Capsule(TPoint a, TPoint b, int64_t ra, int64_t rb, int bias = 0);
@@ -56,13 +60,25 @@ public:
     void Polygon(const std::vector<TPoint>& points, int bias = 0);
 
 private:
-    size_t Index(int x, int y) const { return static_cast<size_t>(y) * m_width + x; }
-    void Mark(int x, int y, int light);
+    size_t Index(int x, int y) const { return static_cast<size_t>(y - m_top) * m_width + (x - m_left); }
+    bool Holds(int x, int y) const { return x >= m_left && y >= m_top && x <= Right() && y <= Bottom(); }
 
+    int m_left;
+    int m_top;
     int m_width;
     int m_height;
     std::vector<int> m_light;
 };
+
+// Pixel rectangle (inclusive) holding the sub-pixel points grown by `margin` sub-pixel units,
+// clipped to a picture of the given size; used to size layers.
+TBox Bounds(const std::vector<TPoint>& points, int64_t margin, int width, int height);
+
+// A layer covering the box (empty boxes give an empty layer).
+TLayer LayerFor(const TBox& box);
+
+// A layer over the part of the picture within `margin` (plus a pixel) of the points.
+TLayer LayerAround(const std::vector<TPoint>& points, int64_t margin, const TIndexedImage& image);
 
 struct TPaintStyle {
     bool bevel = true;          // brighter on the upper-left rim, darker on the lower-right one

@@ -36,8 +36,8 @@ TPoint At(int x, int y) { return {Px(x), Px(y)}; }
 
 // Adds hash-driven speckle to a layer's light so large shapes show texture and use every shade.
 void Texture(TLayer& layer, uint32_t seed, int strength, int stretchY) {
-    for (int y = 0; y < layer.Height(); ++y) {
-        for (int x = 0; x < layer.Width(); ++x) {
+    for (int y = layer.Top(); y <= layer.Bottom(); ++y) {
+        for (int x = layer.Left(); x <= layer.Right(); ++x) {
             if (!layer.Covered(x, y)) continue;
             int noise = static_cast<int>(Hash(x, y / stretchY, seed) % 1024) - 512;
             layer.Set(x, y, std::clamp(layer.Light(x, y) + noise * strength / 512, -256, 256));
@@ -46,7 +46,7 @@ void Texture(TLayer& layer, uint32_t seed, int strength, int stretchY) {
 }
 
 void DrawTrunk(TIndexedImage& image) {
-    TLayer layer(image.width, image.height);
+    TLayer layer(0, 0, image.width, image.height);
     // The trunk leans a little and widens towards its roots on the ledge.
     for (int y = 0; y < kLedgeTop + 20; y += 6) {
         int centre = 10 + y / 60 - (y * y) / 40000;
@@ -70,7 +70,7 @@ constexpr TBranch kBranches[] = {
 
 void DrawBranches(TIndexedImage& image) {
     for (const TBranch& b : kBranches) {
-        TLayer layer(image.width, image.height);
+        TLayer layer(0, 0, image.width, image.height);
         int midX = (b.x0 + b.x1) / 2, midY = (b.y0 + b.y1) / 2 - 8;
         layer.Capsule(At(b.x0, b.y0), At(midX, midY), Px(b.r0), Px((b.r0 + b.r1) / 2 + 1));
         layer.Capsule(At(midX, midY), At(b.x1, b.y1), Px((b.r0 + b.r1) / 2 + 1), Px(b.r1));
@@ -87,7 +87,7 @@ void DrawLeafClump(TIndexedImage& image, int cx, int cy, int radius, const TRamp
         int dx = static_cast<int>(h % (2 * radius + 1)) - radius;
         int dy = static_cast<int>((h >> 10) % (2 * radius + 1)) - radius;
         if (dx * dx + dy * dy > radius * radius) continue;
-        TLayer layer(image.width, image.height);
+        TLayer layer(0, 0, image.width, image.height);
         int angle = static_cast<int>((h >> 20) % 180);
         // Leaves towards the lower right of the clump lie in its shade.
         int bias = -(dx * 3 + dy * 4) * 90 / (5 * radius) - 30;
@@ -114,7 +114,7 @@ void DrawLeaves(TIndexedImage& image) {
 
 // The ledge: a band of rock whose upper edge wanders, broken into blocks by dark cracks.
 void DrawLedge(TIndexedImage& image) {
-    TLayer layer(image.width, image.height);
+    TLayer layer(0, 0, image.width, image.height);
     for (int x = 0; x <= kLastColumn; ++x) {
         int edge = kLedgeTop + static_cast<int>(Hash(x / 12, 0, 7) % 10) + (x % 12 == 0 ? 2 : 0);
         for (int y = edge; y < image.height; ++y) {
@@ -126,7 +126,7 @@ void DrawLedge(TIndexedImage& image) {
     for (int i = 0; i < 14; ++i) {
         uint32_t h = Hash(i, 3, 41);
         int x = static_cast<int>(h % 186) + 2, y = kLedgeTop + 16 + static_cast<int>((h >> 8) % 54);
-        TLayer stone(image.width, image.height);
+        TLayer stone(0, 0, image.width, image.height);
         stone.Ellipse(At(x, y), Px(6 + static_cast<int>((h >> 16) % 8)), Px(4 + static_cast<int>((h >> 20) % 4)), 0);
         Paint(stone, i % 3 == 0 ? Ramps().stone : Ramps().sand, image);
     }
