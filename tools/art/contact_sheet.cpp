@@ -62,13 +62,13 @@ void Blit(TRgbImage& out, const TPalette& palette, const TIndexedImage& p, int l
 
 void WriteContactSheet(const std::string& path, const TPalette& palette, const std::vector<TIndexedImage>& pictures,
                        int scale) {
-    const int columns = 7, gap = 8 * scale;
+    const int columns = std::min(7, static_cast<int>(pictures.size()) - 1), gap = 8 * scale;
+    // The last picture (the tall scenery) gets a column of its own on the right.
     int cellW = 0, cellH = 0;
-    for (const TIndexedImage& p : pictures) cellW = std::max(cellW, p.width), cellH = std::max(cellH, p.height);
-    // The scenery is much taller; it gets a column of its own on the right.
-    cellH = 0;
-    for (size_t i = 0; i + 1 < pictures.size(); ++i) cellH = std::max(cellH, pictures[i].height);
-    const int rows = (static_cast<int>(pictures.size()) - 1 + columns - 1) / columns;
+    for (size_t i = 0; i + 1 < pictures.size(); ++i) {
+        cellW = std::max(cellW, pictures[i].width), cellH = std::max(cellH, pictures[i].height);
+    }
+    const int rows = columns > 0 ? (static_cast<int>(pictures.size()) - 1 + columns - 1) / columns : 0;
     const int sheetW = columns * (cellW * scale + gap) + pictures.back().width * scale + 2 * gap;
     const int sheetH = std::max(rows * (cellH * scale + gap), pictures.back().height * scale) + 2 * gap;
     TRgbImage sheet(sheetW, sheetH, {112, 112, 112});

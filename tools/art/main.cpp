@@ -6,6 +6,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tools/art/art_set.h"
 #include "tools/art/contact_sheet.h"
@@ -18,6 +19,7 @@ struct TOptions {
     std::string sheet;
     std::string scene;
     int scale = 1;
+    int picture = -1;  // the sheet shows only this picture
     bool verbose = false;
 };
 
@@ -33,12 +35,13 @@ TOptions Parse(int argc, char** argv) {
         else if (arg == "--sheet") o.sheet = value();
         else if (arg == "--scene") o.scene = value();
         else if (arg == "--scale") o.scale = std::atoi(value().c_str());
+        else if (arg == "--picture") o.picture = std::atoi(value().c_str());
         else if (arg == "--verbose") o.verbose = true;
         else throw std::runtime_error("unknown argument " + arg);
     }
     if (o.scale < 1 || o.scale > 8) throw std::runtime_error("--scale must be 1 to 8");
     if (o.out.empty() && o.sheet.empty() && o.scene.empty()) {
-        throw std::runtime_error("usage: quorvane-art --out FILE.iml [--sheet FILE.png] [--scale N] [--scene FILE.png] [--verbose]");
+        throw std::runtime_error("usage: quorvane-art --out FILE.iml [--sheet FILE.png] [--scale N] [--picture N] [--scene FILE.png] [--verbose]");
     }
     return o;
 }
@@ -50,7 +53,11 @@ int main(int argc, char** argv) {
         TOptions o = Parse(argc, argv);
         art::TArtSet set = art::DrawArtSet(o.verbose ? stderr : nullptr);
         // Review sheets are written even for a broken set, to show what is wrong.
-        if (!o.sheet.empty()) art::WriteContactSheet(o.sheet, art::Palette(), set.pictures, o.scale);
+        if (!o.sheet.empty()) {
+            std::vector<art::TIndexedImage> shown = set.pictures;
+            if (o.picture >= 0 && o.picture < static_cast<int>(shown.size())) shown = {set.pictures[o.picture]};
+            art::WriteContactSheet(o.sheet, art::Palette(), shown, o.scale);
+        }
         if (!o.scene.empty()) art::WriteSceneMock(o.scene, art::Palette(), set.pictures, 10, 0, 20, o.scale);
         for (const std::string& problem : set.problems) std::fprintf(stderr, "quorvane-art: %s\n", problem.c_str());
         if (!set.problems.empty()) return 1;

@@ -1,5 +1,5 @@
-// The scenery is built from the same shaded shapes as the fighter, placed by a fixed integer
-// hash, so it is the same on every build.
+// The scenery is built from the same shaded shapes as the fighter, textured and placed by a
+// fixed integer hash, so it is the same on every build.
 #include "tools/art/scenery.h"
 
 #include <algorithm>
@@ -7,8 +7,8 @@
 namespace art {
 namespace {
 
-constexpr int kLastColumn = 190;  // the rightmost column stays clear so the tiles keep a seam
-constexpr int kLedgeTop = 440;
+constexpr int kLastColumn = 190;  // the rightmost column stays clear: the tiles keep a seam
+constexpr int kLedgeTop = 436;
 
 TRamp Join(std::initializer_list<TRamp> parts) {
     TRamp r;
@@ -18,13 +18,14 @@ TRamp Join(std::initializer_list<TRamp> parts) {
 
 struct TSceneryRamps {
     TRamp bark = Join({{kNearBlack, kBrownBlack, kBrownDark}, Family(TFamily::Bark)});
-    TRamp leafGold = Join({FamilySlice(TFamily::Bark, 6, 12), Family(TFamily::Gold)});
-    TRamp leafOlive = Join({FamilySlice(TFamily::Olive, 0, 5), {kOlive}, FamilySlice(TFamily::Olive, 6, 11), {kMint}});
+    TRamp leafGold = Join({FamilySlice(TFamily::Bark, 4, 12), Family(TFamily::Gold)});
+    TRamp leafOlive = Join({FamilySlice(TFamily::Violet, 0, 1), FamilySlice(TFamily::Olive, 0, 5), {kOlive},
+                            FamilySlice(TFamily::Olive, 6, 11), {kMint}});
     TRamp leafTeal = Join({FamilySlice(TFamily::Violet, 0, 3), {kTeal}, FamilySlice(TFamily::Cyan, 0, 9)});
-    TRamp rock = Join({FamilySlice(TFamily::Violet, 0, 5), Family(TFamily::Earth), FamilySlice(TFamily::Tan, 0, 14)});
-    TRamp stone = Join({FamilySlice(TFamily::Violet, 2, 8), Family(TFamily::Grey)});
+    TRamp rock = Join({FamilySlice(TFamily::Violet, 0, 6), Family(TFamily::Earth), FamilySlice(TFamily::Tan, 0, 16)});
+    TRamp stone = Join({FamilySlice(TFamily::Violet, 2, 11), Family(TFamily::Grey)});
     TRamp sand = Join({FamilySlice(TFamily::Earth, 10, 25), Family(TFamily::Tan)});
-    TRamp shrub = Join({FamilySlice(TFamily::Violet, 0, 11), {kTeal}, FamilySlice(TFamily::Cyan, 4, 15)});
+    TRamp shrub = Join({FamilySlice(TFamily::Violet, 0, 7), {kTeal}, FamilySlice(TFamily::Cyan, 2, 15)});
 };
 
 const TSceneryRamps& Ramps() {
@@ -34,108 +35,163 @@ const TSceneryRamps& Ramps() {
 
 TPoint At(int x, int y) { return {Px(x), Px(y)}; }
 
-// Adds hash-driven speckle to a layer's light so large shapes show texture and use every shade.
-void Texture(TLayer& layer, uint32_t seed, int strength, int stretchY) {
+// Value noise from -512 to 511: hashed values on a grid of cells, blended bilinearly.
+int Noise(int x, int y, int cellW, int cellH, uint32_t seed) {
+    const int gx = x / cellW, gy = y / cellH, fx = x % cellW, fy = y % cellH;
+    auto v = [&](int i, int j) { return static_cast<int>(Hash(gx + i, gy + j, seed) % 1024) - 512; };
+    int top = v(0, 0) * (cellW - fx) + v(1, 0) * fx;
+    int bottom = v(0, 1) * (cellW - fx) + v(1, 1) * fx;
+    return (top * (cellH - fy) + bottom * fy) / (cellW * cellH);
+}
+
+// Adds texture to a layer's light so large shapes show grain and use every shade.
+void Texture(TLayer& layer, uint32_t seed, int strength, int cellW, int cellH) {
     for (int y = layer.Top(); y <= layer.Bottom(); ++y) {
         for (int x = layer.Left(); x <= layer.Right(); ++x) {
             if (!layer.Covered(x, y)) continue;
-            int noise = static_cast<int>(Hash(x, y / stretchY, seed) % 1024) - 512;
-            layer.Set(x, y, std::clamp(layer.Light(x, y) + noise * strength / 512, -256, 256));
+            int grain = Noise(x, y, cellW, cellH, seed) + static_cast<int>(Hash(x, y, seed + 1) % 128) - 64;
+            layer.Set(x, y, layer.Light(x, y) + grain * strength / 512);
         }
     }
 }
 
+// The trunk's right edge at a row: a slow wave, widening into roots towards the ledge.
+int TrunkEdge(int y) {
+    int wave = static_cast<int>(5 * SinQ14(y * 360 / 230) / 16384);
+    int flare = y > 360 ? (y - 360) * (y - 360) / 420 : 0;
+    return 36 + wave + y / 45 + flare;
+}
+
 void DrawTrunk(TIndexedImage& image) {
-    TLayer layer(0, 0, image.width, image.height);
-    // The trunk leans a little and widens towards its roots on the ledge.
-    for (int y = 0; y < kLedgeTop + 20; y += 6) {
-        int centre = 10 + y / 60 - (y * y) / 40000;
-        int radius = 24 + y / 30;
-        layer.Capsule(At(centre, y), At(centre + 1, y + 8), Px(radius), Px(radius));
+    TLayer layer(0, 0, image.width, kLedgeTop + 30);
+    for (int y = 0; y <= layer.Bottom(); ++y) {
+        const int edge = TrunkEdge(y);
+        for (int x = 0; x <= edge && x <= kLastColumn; ++x) {
+            // A round trunk whose axis lies off the left edge: lit on the left, dark on the right.
+            int across = (x + 14) * 256 / (edge + 14);
+            int light = 190 - across * across / 160;
+            // Furrows of the bark: long dark streaks.
+            int furrow = Noise(x * 3, y, 7, 22, 5);
+            if (furrow < -260) light -= 200;
+            layer.Set(x, y, light);
+        }
     }
-    // Root flares reaching into the ledge.
-    layer.Capsule(At(20, 400), At(58, kLedgeTop + 10), Px(12), Px(5));
-    Texture(layer, 11, 90, 5);
-    Paint(layer, Ramps().bark, image);
+    Texture(layer, 11, 80, 3, 9);
+    Paint(layer, Ramps().bark, image, {true, false, 0, kNearBlack});
 }
 
 struct TBranch {
-    int x0, y0, x1, y1, r0, r1;
+    int x0, y0, cx, cy, x1, y1, r0, r1;  // a curve from the trunk through (cx, cy) to its tip
 };
 
 constexpr TBranch kBranches[] = {
-    {20, 40, 128, -4, 7, 2},   {24, 120, 96, 78, 6, 2},   {26, 200, 150, 150, 7, 2},
-    {28, 290, 86, 262, 5, 2},  {30, 340, 120, 318, 5, 2},
+    {26, 46, 70, 10, 132, 6, 8, 2},    {30, 128, 62, 96, 100, 84, 6, 2},  {34, 206, 90, 168, 156, 152, 8, 2},
+    {38, 294, 66, 274, 92, 262, 5, 2}, {40, 344, 84, 320, 124, 318, 6, 2},
 };
+
+TPoint OnCurve(const TBranch& b, int t) {  // t from 0 to 16
+    int u = 16 - t;
+    int x = (b.x0 * u * u + 2 * b.cx * u * t + b.x1 * t * t) * kSub / 256;
+    int y = (b.y0 * u * u + 2 * b.cy * u * t + b.y1 * t * t) * kSub / 256;
+    return {x, y};
+}
 
 void DrawBranches(TIndexedImage& image) {
     for (const TBranch& b : kBranches) {
-        TLayer layer(0, 0, image.width, image.height);
-        int midX = (b.x0 + b.x1) / 2, midY = (b.y0 + b.y1) / 2 - 8;
-        layer.Capsule(At(b.x0, b.y0), At(midX, midY), Px(b.r0), Px((b.r0 + b.r1) / 2 + 1));
-        layer.Capsule(At(midX, midY), At(b.x1, b.y1), Px((b.r0 + b.r1) / 2 + 1), Px(b.r1));
-        Texture(layer, 23, 60, 2);
+        std::vector<TPoint> points;
+        for (int t = 0; t <= 16; t += 2) points.push_back(OnCurve(b, t));
+        TLayer layer = LayerAround(points, Px(b.r0), image);
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            int ra = b.r0 + (b.r1 - b.r0) * static_cast<int>(i) / 8;
+            int rb = b.r0 + (b.r1 - b.r0) * static_cast<int>(i + 1) / 8;
+            layer.Capsule(points[i], points[i + 1], Px(ra), Px(rb));
+        }
+        Texture(layer, 23, 50, 2, 2);
         Paint(layer, Ramps().bark, image);
     }
 }
 
-// A clump of leaves: many small leaf ovals scattered over a disc, darker at the back.
-void DrawLeafClump(TIndexedImage& image, int cx, int cy, int radius, const TRamp& ramp, uint32_t seed) {
-    const int count = radius * radius / 10;
+// A clump of leaves: a dark mass for its depth, then many small leaves lit from the upper left.
+void DrawLeafClump(TIndexedImage& image, int cx, int cy, int radius, const TRamp& ramp, const TRamp& accent,
+                   uint32_t seed) {
+    TLayer mass = LayerAround({At(cx, cy)}, Px(radius), image);
+    mass.Ellipse(At(cx, cy + 2), Px(radius - 2), Px(radius * 3 / 4), 0, -220);
+    Texture(mass, seed, 60, 3, 3);
+    Paint(mass, ramp, image);
+    const int count = radius * radius / 3;
+    TPaintStyle soft;
+    soft.innerOutline = false;
     for (int i = 0; i < count; ++i) {
         uint32_t h = Hash(i, cx * 7 + cy, seed);
         int dx = static_cast<int>(h % (2 * radius + 1)) - radius;
         int dy = static_cast<int>((h >> 10) % (2 * radius + 1)) - radius;
-        if (dx * dx + dy * dy > radius * radius) continue;
-        TLayer layer(0, 0, image.width, image.height);
+        if (dx * dx + 2 * dy * dy > radius * radius) continue;
         int angle = static_cast<int>((h >> 20) % 180);
-        // Leaves towards the lower right of the clump lie in its shade.
-        int bias = -(dx * 3 + dy * 4) * 90 / (5 * radius) - 30;
-        layer.Ellipse({Px(cx + dx), Px(cy + dy)}, Px(5), Px(3), angle, bias);
-        Paint(layer, ramp, image);
+        // Leaves on the lower right of the clump lie in its shade.
+        int bias = -(dx * 3 + dy * 4) * 150 / (5 * radius) - 40;
+        TLayer leaf = LayerAround({At(cx + dx, cy + dy)}, Px(5), image);
+        leaf.Ellipse(At(cx + dx, cy + dy), Px(3) + kSub / 2, Px(2), angle, bias);
+        Paint(leaf, (h >> 28) % 4 == 0 ? accent : ramp, image, soft);
     }
 }
 
 struct TClump {
-    int x, y, radius, ramp;
+    int x, y, radius, ramp, accent;
 };
 
 constexpr TClump kClumps[] = {
-    {70, 16, 26, 0},  {118, 4, 20, 1},  {40, 20, 18, 1},  {92, 80, 22, 2},  {60, 104, 16, 0},
-    {128, 150, 24, 0}, {150, 138, 16, 1}, {92, 160, 18, 1}, {80, 258, 18, 2}, {58, 272, 13, 0},
-    {112, 316, 20, 1}, {84, 330, 14, 0},
+    {70, 18, 30, 0, 1},   {126, 8, 24, 1, 0},   {44, 30, 20, 1, 0},  {104, 40, 20, 0, 2}, {98, 80, 24, 2, 1},
+    {62, 104, 18, 0, 2},  {136, 146, 28, 0, 1}, {168, 136, 18, 1, 0}, {98, 164, 22, 1, 0}, {90, 254, 20, 2, 0},
+    {60, 274, 15, 0, 1},  {120, 310, 22, 1, 0}, {88, 330, 16, 0, 2},
 };
 
 void DrawLeaves(TIndexedImage& image) {
     const TRamp* ramps[3] = {&Ramps().leafGold, &Ramps().leafOlive, &Ramps().leafTeal};
     uint32_t seed = 100;
-    for (const TClump& c : kClumps) DrawLeafClump(image, c.x, c.y, c.radius, *ramps[c.ramp], seed++);
+    for (const TClump& c : kClumps) DrawLeafClump(image, c.x, c.y, c.radius, *ramps[c.ramp], *ramps[c.accent], seed++);
 }
 
-// The ledge: a band of rock whose upper edge wanders, broken into blocks by dark cracks.
+// The ledge's upper edge at a column: a wandering line of rock tops.
+int LedgeEdge(int x) { return kLedgeTop + Noise(x, 0, 23, 1, 71) / 40 + Noise(x, 0, 7, 1, 72) / 120; }
+
 void DrawLedge(TIndexedImage& image) {
-    TLayer layer(0, 0, image.width, image.height);
+    TLayer rock(0, kLedgeTop - 20, kLastColumn + 1, image.height - kLedgeTop + 20);
     for (int x = 0; x <= kLastColumn; ++x) {
-        int edge = kLedgeTop + static_cast<int>(Hash(x / 12, 0, 7) % 10) + (x % 12 == 0 ? 2 : 0);
+        const int edge = LedgeEdge(x);
         for (int y = edge; y < image.height; ++y) {
-            int top = y - edge;
-            layer.Set(x, y, 200 - top * 8 - static_cast<int>(Hash(x / 3, y / 2, 9) % 120));
+            // The top face catches the light; the front face darkens downwards.
+            int depth = y - edge;
+            rock.Set(x, y, depth < 5 ? 200 - depth * 10 : 120 - depth * 5);
         }
     }
-    Paint(layer, Ramps().rock, image, {true, false, 0, kNearBlack});
+    Texture(rock, 31, 110, 6, 4);
+    Paint(rock, Ramps().rock, image, {true, false, 0, kNearBlack});
+    // Flat, broken stones set into the front face: irregular hexagons.
     for (int i = 0; i < 14; ++i) {
         uint32_t h = Hash(i, 3, 41);
-        int x = static_cast<int>(h % 186) + 2, y = kLedgeTop + 16 + static_cast<int>((h >> 8) % 54);
-        TLayer stone(0, 0, image.width, image.height);
-        stone.Ellipse(At(x, y), Px(6 + static_cast<int>((h >> 16) % 8)), Px(4 + static_cast<int>((h >> 20) % 4)), 0);
+        int x = static_cast<int>(h % 186) + 2, y = kLedgeTop + 16 + static_cast<int>((h >> 8) % 56);
+        int rx = 7 + static_cast<int>((h >> 16) % 10), ry = 3 + static_cast<int>((h >> 20) % 4);
+        std::vector<TPoint> corners;
+        for (int c = 0; c < 6; ++c) {
+            int jitter = static_cast<int>(Hash(i, c, 43) % 5) - 2;
+            corners.push_back({Px(x) + Direction(90 + c * 60, Px(rx + jitter)).x,
+                               Px(y) + Direction(90 + c * 60, Px(ry + jitter / 2 + 1)).y});
+        }
+        TLayer stone = LayerAround(corners, 0, image);
+        stone.Polygon(corners);
+        Texture(stone, 50 + i, 60, 3, 2);
         Paint(stone, i % 3 == 0 ? Ramps().stone : Ramps().sand, image);
     }
 }
 
 void DrawShrubs(TIndexedImage& image) {
-    const int xs[] = {70, 104, 138, 170, 186};
+    const int xs[] = {66, 98, 128, 160, 184};
+    const int radii[] = {13, 16, 12, 15, 11};
     uint32_t seed = 300;
-    for (int x : xs) DrawLeafClump(image, x, kLedgeTop - 4, 15, Ramps().shrub, seed++);
+    for (int i = 0; i < 5; ++i) {
+        DrawLeafClump(image, xs[i], LedgeEdge(xs[i]) - radii[i] / 2, radii[i], Ramps().shrub, Ramps().leafOlive,
+                      seed++);
+    }
 }
 
 }  // namespace
