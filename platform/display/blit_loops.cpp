@@ -1,8 +1,9 @@
 // The software driver's fill, copy and keyed copy loops, in a baseline x86-64 (SSE2) version
-// and an AVX2 version chosen at run time. Rows are handled in whole vectors with one last
-// vector overlapping the one before it, so short rows (the game's are 118 to 192 bytes) need
-// no scalar tail and no inlined string instruction: rewriting overlapped bytes gives the same
-// result because source and destination never overlap. Only rows under 16 bytes go byte by byte.
+// and an AVX2 version chosen at run time. Rows are handled in whole vectors, the last one
+// ending on the row's edge and overlapping the one before it, so short rows (the game's are
+// 118 to 192 bytes) need neither a scalar tail nor an inlined string instruction (GCC's
+// `rep movsq` for small copies is slow here). Writing an overlapped byte twice gives the same
+// value because source and destination never overlap. Only rows under 16 bytes go byte by byte.
 #include "platform/display/blit_loops.h"
 
 #include <immintrin.h>
@@ -38,135 +39,216 @@ inline void KeyedShortRow(const uint8_t* source, uint8_t* dest, int32_t width, u
 
 // ---- SSE2: 16 bytes at a time ----
 
-inline void Fill16(uint8_t* dest, __m128i colour) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), colour);
-}
+inline __m128i Load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store16(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
-inline void Copy16(const uint8_t* source, uint8_t* dest) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dest),
-                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
-}
-
-inline void Keyed16(const uint8_t* source, uint8_t* dest, __m128i key) {
-  const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
-  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest));
+// The keyed result of 16 pixels: the source where it is not the key, else the destination.
+inline __m128i Keyed16(const uint8_t* source, const uint8_t* dest, __m128i key) {
+  const __m128i s = Load16(source);
   const __m128i transparent = _mm_cmpeq_epi8(s, key);
-  const __m128i blended = _mm_or_si128(_mm_and_si128(transparent, d), _mm_andnot_si128(transparent, s));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), blended);
-}
-
-// Applies op to every 16-byte step of a row of width >= 16, the last step ending on the edge.
-template <typename Op>
-inline void Rows16(int32_t width, Op op) {
-  int32_t x = 0;
-  for (; x + 16 <= width; x += 16) op(x);
-  if (x < width) op(width - 16);
+  return _mm_or_si128(_mm_and_si128(transparent, Load16(dest)), _mm_andnot_si128(transparent, s));
 }
 
 void FillSse2(const TFillInfo& info) {
-  const __m128i colour = _mm_set1_epi8(char(info.Colour));
+  const uint8_t colourByte = info.Colour;
+  const __m128i colour = _mm_set1_epi8(char(colourByte));
+  const int32_t width = info.Width, height = info.Height;
+  const intptr_t destPitch = info.DestPitch;
   uint8_t* row = info.Dest;
-  for (int32_t y = 0; y < info.Height; ++y, row += info.DestPitch) {
-    if (info.Width < 16) FillShortRow(row, info.Width, info.Colour);
-    else Rows16(info.Width, [&](int32_t x) { Fill16(row + x, colour); });
+  for (int32_t y = 0; y < height; ++y, row += destPitch) {
+    if (width < 16) {
+      FillShortRow(row, width, colourByte);
+      continue;
+    }
+    for (int32_t x = 0; x + 16 <= width; x += 16) Store16(row + x, colour);
+    Store16(row + width - 16, colour);
   }
 }
 
 void CopySse2(const TBlitInfo& info) {
+  const int32_t width = info.Width, height = info.Height;
+  const intptr_t sourcePitch = info.SourcePitch, destPitch = info.DestPitch;
   const uint8_t* source = info.Source;
   uint8_t* dest = info.Dest;
-  for (int32_t y = 0; y < info.Height; ++y, source += info.SourcePitch, dest += info.DestPitch) {
-    if (info.Width < 16) CopyShortRow(source, dest, info.Width);
-    else Rows16(info.Width, [&](int32_t x) { Copy16(source + x, dest + x); });
-  }
-}
-
-void KeyedCopySse2(const TBlitInfo& info) {
-  const __m128i key = _mm_set1_epi8(char(info.Key));
-  const uint8_t* source = info.Source;
-  uint8_t* dest = info.Dest;
-  for (int32_t y = 0; y < info.Height; ++y, source += info.SourcePitch, dest += info.DestPitch) {
-    if (info.Width < 16) KeyedShortRow(source, dest, info.Width, info.Key);
-    else Rows16(info.Width, [&](int32_t x) { Keyed16(source + x, dest + x, key); });
-  }
-}
-
-// ---- AVX2: 32 bytes at a time, 16-byte steps for rows of 16 to 31 ----
-
-#define QUORVANE_AVX2 __attribute__((target("avx2"), always_inline)) inline
-
-QUORVANE_AVX2 void Copy32(const uint8_t* source, uint8_t* dest) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest),
-                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source)));
-}
-
-QUORVANE_AVX2 void Keyed32(const uint8_t* source, uint8_t* dest, __m256i key) {
-  const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source));
-  const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dest));
-  const __m256i transparent = _mm256_cmpeq_epi8(s, key);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest), _mm256_blendv_epi8(s, d, transparent));
-}
-
-// The AVX2 loops spell their row steps out: a lambda would not inherit the target.
-__attribute__((target("avx2"))) void FillAvx2(const TFillInfo& info) {
-  const __m256i colour = _mm256_set1_epi8(char(info.Colour));
-  const __m128i colour16 = _mm_set1_epi8(char(info.Colour));
-  const int32_t width = info.Width;
-  uint8_t* row = info.Dest;
-  for (int32_t y = 0; y < info.Height; ++y, row += info.DestPitch) {
+  for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch) {
     if (width < 16) {
-      FillShortRow(row, width, info.Colour);
-    } else if (width < 32) {
-      Fill16(row, colour16);
-      Fill16(row + width - 16, colour16);
-    } else {
-      int32_t x = 0;
-      for (; x + 32 <= width; x += 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), colour);
-      if (x < width) _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + width - 32), colour);
+      CopyShortRow(source, dest, width);
+      continue;
+    }
+    const __m128i tail = Load16(source + width - 16);
+    for (int32_t x = 0; x + 16 <= width; x += 16) Store16(dest + x, Load16(source + x));
+    Store16(dest + width - 16, tail);
+  }
+}
+
+// The last vector of a row is computed first, from the destination as it was, and stored
+// last: loading destination bytes that a store has just written would stall the pipeline.
+void KeyedCopySse2(const TBlitInfo& info) {
+  const uint8_t keyByte = info.Key;
+  const __m128i key = _mm_set1_epi8(char(keyByte));
+  const int32_t width = info.Width, height = info.Height;
+  const intptr_t sourcePitch = info.SourcePitch, destPitch = info.DestPitch;
+  const uint8_t* source = info.Source;
+  uint8_t* dest = info.Dest;
+  for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch) {
+    if (width < 16) {
+      KeyedShortRow(source, dest, width, keyByte);
+      continue;
+    }
+    const __m128i tail = Keyed16(source + width - 16, dest + width - 16, key);
+    for (int32_t x = 0; x + 16 < width; x += 16) Store16(dest + x, Keyed16(source + x, dest + x, key));
+    Store16(dest + width - 16, tail);
+  }
+}
+
+// Copies one run of 1 or more bytes, the last vector ending on its edge.
+inline void CopyRunSse2(const uint8_t* source, uint8_t* dest, int32_t length) {
+  if (length < 16) {
+    CopyShortRow(source, dest, length);
+    return;
+  }
+  const __m128i tail = Load16(source + length - 16);
+  for (int32_t x = 0; x + 16 < length; x += 16) Store16(dest + x, Load16(source + x));
+  Store16(dest + length - 16, tail);
+}
+
+// Each row's opaque spans, cut to the copied columns; the spans are in column order.
+// Always inlined, so that in the AVX2 version the run copies are AVX2 code inlined too.
+// Everything the loop reads is in locals: a byte store may alias any memory, and the compiler
+// would otherwise load the fields again after every store.
+template <void (*CopyRun)(const uint8_t*, uint8_t*, int32_t)>
+__attribute__((always_inline)) inline void SpanCopyRows(const TSpanBlitInfo& info) {
+  const int32_t left = info.Left, right = info.Left + info.Width, height = info.Height;
+  const intptr_t sourcePitch = info.SourcePitch, destPitch = info.DestPitch;
+  const uint32_t* rowStarts = info.Spans->RowStarts() + info.FirstRow;
+  const TKeySpan* spans = info.Spans->Spans();
+  const uint8_t* source = info.Source;
+  uint8_t* dest = info.Dest - left;  // dest + column is where that source column lands
+  for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch) {
+    const TKeySpan* end = spans + rowStarts[y + 1];
+    for (const TKeySpan* span = spans + rowStarts[y]; span != end && span->Start < right; ++span) {
+      const int32_t from = span->Start > left ? span->Start : left;
+      const int32_t to = span->Start + span->Length < right ? span->Start + span->Length : right;
+      if (from < to) CopyRun(source + from, dest + from, to - from);
     }
   }
 }
 
+void SpanCopySse2(const TSpanBlitInfo& info) { SpanCopyRows<CopyRunSse2>(info); }
+
+// ---- AVX2: 32 bytes at a time (two per step in the copy), 16-byte steps for short rows ----
+// A lambda would not inherit the target, so the row steps are spelled out.
+
+#define QUORVANE_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+QUORVANE_AVX2 __m256i Load32(const uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+QUORVANE_AVX2 void Store32(uint8_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+QUORVANE_AVX2 __m256i Keyed32(const uint8_t* source, const uint8_t* dest, __m256i key) {
+  const __m256i s = Load32(source);
+  return _mm256_blendv_epi8(s, Load32(dest), _mm256_cmpeq_epi8(s, key));
+}
+
+__attribute__((target("avx2"))) void FillAvx2(const TFillInfo& info) {
+  const uint8_t colourByte = info.Colour;
+  const __m256i colour = _mm256_set1_epi8(char(colourByte));
+  const __m128i colour16 = _mm_set1_epi8(char(colourByte));
+  const int32_t width = info.Width, height = info.Height;
+  const intptr_t destPitch = info.DestPitch;
+  uint8_t* row = info.Dest;
+  for (int32_t y = 0; y < height; ++y, row += destPitch) {
+    if (width < 16) {
+      FillShortRow(row, width, colourByte);
+    } else if (width < 32) {
+      Store16(row, colour16);
+      Store16(row + width - 16, colour16);
+    } else {
+      for (int32_t x = 0; x + 32 <= width; x += 32) Store32(row + x, colour);
+      Store32(row + width - 32, colour);
+    }
+  }
+}
+
+// Rows of 64 bytes or more move two vectors a step; the last two vectors of the row are
+// loaded first and stored last, so the loop needs no tail of its own.
 __attribute__((target("avx2"))) void CopyAvx2(const TBlitInfo& info) {
-  const int32_t width = info.Width;
+  const int32_t width = info.Width, height = info.Height;
+  const intptr_t sourcePitch = info.SourcePitch, destPitch = info.DestPitch;
   const uint8_t* source = info.Source;
   uint8_t* dest = info.Dest;
-  for (int32_t y = 0; y < info.Height; ++y, source += info.SourcePitch, dest += info.DestPitch) {
+  for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch) {
     if (width < 16) {
       CopyShortRow(source, dest, width);
     } else if (width < 32) {
-      Copy16(source, dest);
-      Copy16(source + width - 16, dest + width - 16);
+      const __m128i head = Load16(source), tail = Load16(source + width - 16);
+      Store16(dest, head);
+      Store16(dest + width - 16, tail);
+    } else if (width < 64) {
+      const __m256i head = Load32(source), tail = Load32(source + width - 32);
+      Store32(dest, head);
+      Store32(dest + width - 32, tail);
     } else {
-      int32_t x = 0;
-      for (; x + 32 <= width; x += 32) Copy32(source + x, dest + x);
-      if (x < width) Copy32(source + width - 32, dest + width - 32);
+      const __m256i last0 = Load32(source + width - 64), last1 = Load32(source + width - 32);
+      for (int32_t x = 0; x + 64 <= width; x += 64) {
+        const __m256i a = Load32(source + x), b = Load32(source + x + 32);
+        Store32(dest + x, a);
+        Store32(dest + x + 32, b);
+      }
+      Store32(dest + width - 64, last0);
+      Store32(dest + width - 32, last1);
     }
   }
 }
 
 __attribute__((target("avx2"))) void KeyedCopyAvx2(const TBlitInfo& info) {
-  const __m256i key = _mm256_set1_epi8(char(info.Key));
-  const __m128i key16 = _mm_set1_epi8(char(info.Key));
-  const int32_t width = info.Width;
+  const uint8_t keyByte = info.Key;
+  const __m256i key = _mm256_set1_epi8(char(keyByte));
+  const __m128i key16 = _mm_set1_epi8(char(keyByte));
+  const int32_t width = info.Width, height = info.Height;
+  const intptr_t sourcePitch = info.SourcePitch, destPitch = info.DestPitch;
   const uint8_t* source = info.Source;
   uint8_t* dest = info.Dest;
-  for (int32_t y = 0; y < info.Height; ++y, source += info.SourcePitch, dest += info.DestPitch) {
+  for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch) {
     if (width < 16) {
-      KeyedShortRow(source, dest, width, info.Key);
+      KeyedShortRow(source, dest, width, keyByte);
     } else if (width < 32) {
-      Keyed16(source, dest, key16);
-      Keyed16(source + width - 16, dest + width - 16, key16);
+      const __m128i tail = Keyed16(source + width - 16, dest + width - 16, key16);
+      Store16(dest, Keyed16(source, dest, key16));
+      Store16(dest + width - 16, tail);
     } else {
-      int32_t x = 0;
-      for (; x + 32 <= width; x += 32) Keyed32(source + x, dest + x, key);
-      if (x < width) Keyed32(source + width - 32, dest + width - 32, key);
+      const __m256i tail = Keyed32(source + width - 32, dest + width - 32, key);
+      for (int32_t x = 0; x + 32 < width; x += 32) Store32(dest + x, Keyed32(source + x, dest + x, key));
+      Store32(dest + width - 32, tail);
     }
   }
 }
 
-constexpr TBlitLoops kSse2 = {"sse2", FillSse2, CopySse2, KeyedCopySse2};
-constexpr TBlitLoops kAvx2 = {"avx2", FillAvx2, CopyAvx2, KeyedCopyAvx2};
+__attribute__((target("avx2"))) inline void CopyRunAvx2(const uint8_t* source, uint8_t* dest,
+                                                        int32_t length) {
+  if (length < 32) {
+    if (length < 16) {
+      CopyShortRow(source, dest, length);
+      return;
+    }
+    const __m128i head = Load16(source), tail = Load16(source + length - 16);
+    Store16(dest, head);
+    Store16(dest + length - 16, tail);
+    return;
+  }
+  const __m256i tail = Load32(source + length - 32);
+  for (int32_t x = 0; x + 32 < length; x += 32) Store32(dest + x, Load32(source + x));
+  Store32(dest + length - 32, tail);
+}
+
+__attribute__((target("avx2"))) void SpanCopyAvx2(const TSpanBlitInfo& info) {
+  SpanCopyRows<CopyRunAvx2>(info);
+}
+
+constexpr TBlitLoops kSse2 = {"sse2", FillSse2, CopySse2, KeyedCopySse2, SpanCopySse2};
+constexpr TBlitLoops kAvx2 = {"avx2", FillAvx2, CopyAvx2, KeyedCopyAvx2, SpanCopyAvx2};
 
 bool HasAvx2() {
   __builtin_cpu_init();

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/display/key_spans.h"
+
 namespace platform {
 
 struct TFillInfo {
@@ -26,11 +28,27 @@ struct TBlitInfo {
   uint8_t Key = 0;
 };
 
+// The keyed copy by the source's opaque spans: source columns [Left, Left + Width) of rows
+// FirstRow to FirstRow + Height - 1 of the surface whose spans these are. Source is the
+// start (column 0) of row FirstRow; Dest is where column Left of that row lands.
+struct TSpanBlitInfo {
+  const uint8_t* Source = nullptr;
+  intptr_t SourcePitch = 0;
+  uint8_t* Dest = nullptr;
+  intptr_t DestPitch = 0;
+  int32_t Left = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  int32_t FirstRow = 0;
+  const TKeySpans* Spans = nullptr;
+};
+
 struct TBlitLoops {
   const char* Name;
   void (*Fill)(const TFillInfo&);
   void (*Copy)(const TBlitInfo&);
   void (*KeyedCopy)(const TBlitInfo&);
+  void (*SpanCopy)(const TSpanBlitInfo&);
 };
 
 // The loops for this processor, chosen once at the first call (AVX2 when it has it).

@@ -104,6 +104,7 @@ TDDResult TSoftSurface::Lock(const TRect* rect, DDSURFACEDESC* desc, uint32_t fl
   if (!Inside(area, m_width, m_height)) return DDERR_INVALIDRECT;
   if (TDDResult result = CheckUsable(nullptr)) return result;
   m_locked = true;
+  Changed();
   desc->dwFlags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH;
   desc->dwWidth = uint32_t(area.Width());
   desc->dwHeight = uint32_t(area.Height());
@@ -122,6 +123,7 @@ TDDResult TSoftSurface::Unlock(void*) {
 TDDResult TSoftSurface::SetColorKey(uint32_t flags, const DDCOLORKEY* key) {
   if (TDDResult forced = ProbeEnter(TDriverOperation::SetColorKey)) return forced;
   if (flags != DDCKEY_SRCBLT) return DDERR_UNSUPPORTED;
+  Changed();
   if (!key) {
     m_key.reset();
     return DD_OK;
@@ -141,6 +143,7 @@ TDDResult TSoftSurface::Blt(const TRect* destRect, IDirectDrawSurface* source,
   if (!Inside(area, m_width, m_height)) return DDERR_INVALIDRECT;
   if (TDDResult result = CheckUsable(nullptr)) return result;
   if (area.IsEmpty()) return DD_OK;
+  Changed();
   BlitLoops().Fill({PixelAt(area.Left, area.Top), m_pitch, area.Width(), area.Height(),
                     uint8_t(fx->dwFillColor)});
   return DD_OK;
@@ -165,14 +168,31 @@ TDDResult TSoftSurface::BltFast(int32_t x, int32_t y, IDirectDrawSurface* source
   const bool keyed = flags & DDBLTFAST_SRCCOLORKEY;
   if (keyed && !from.m_key) return DDERR_NOCOLORKEY;
   if (TDDResult result = CheckUsable(&from)) return result;
-  if (!area.IsEmpty()) CopyRect(x, y, from, area, keyed);
+  if (area.IsEmpty()) return DD_OK;
+  Changed();
+  CopyRect(x, y, from, area, keyed);
   return DD_OK;
 }
 
+const TKeySpans& TSoftSurface::KeySpans() {
+  if (!m_spansValid) {
+    m_spans.Build(Pixels(), m_pitch, m_width, m_height, m_key.value_or(0));
+    m_spansValid = true;
+  }
+  return m_spans;
+}
+
 // The lower part gets buffers that do not overlap; a copy within one surface goes through a
-// copy of its source rectangle.
+// copy of its source rectangle. A keyed copy goes by the source's opaque spans when they are
+// long, else through the compare-and-blend loop.
 void TSoftSurface::CopyRect(int32_t x, int32_t y, TSoftSurface& source, const TRect& sourceRect,
                             bool keyed) {
+  if (keyed && &source != this && source.KeySpans().WorthUsing()) {
+    BlitLoops().SpanCopy({source.PixelAt(0, sourceRect.Top), source.m_pitch, PixelAt(x, y), m_pitch,
+                          sourceRect.Left, sourceRect.Width(), sourceRect.Height(), sourceRect.Top,
+                          &source.m_spans});
+    return;
+  }
   TBlitInfo info{source.PixelAt(sourceRect.Left, sourceRect.Top), source.m_pitch, PixelAt(x, y),
                  m_pitch, sourceRect.Width(), sourceRect.Height(), source.m_key.value_or(0)};
   std::vector<uint8_t> staging;
@@ -196,6 +216,7 @@ TDDResult TSoftSurface::GetDC(TDeviceContext** dc) {
   if (m_locked) return DDERR_SURFACEBUSY;
   m_dc = TDeviceContext{PixelAt(0, 0), m_pitch, m_width, m_height, m_state->DisplayPalette()};
   m_dcOut = true;
+  Changed();
   *dc = &m_dc;
   return DD_OK;
 }
@@ -211,6 +232,8 @@ TDDResult TSoftSurface::ReleaseDC(TDeviceContext* dc) {
 TDDResult TSoftSurface::ExchangeBuffers() {
   if (TDDResult result = CheckUsable(m_backBuffer)) return result;
   std::swap(m_pixels, m_backBuffer->m_pixels);
+  Changed();
+  m_backBuffer->Changed();
   m_gdiBufferInFront = !m_gdiBufferInFront;
   return DD_OK;
 }
@@ -241,7 +264,11 @@ TDDResult TSoftSurface::Restore() {
       (chain->m_width != m_state->Width || chain->m_height != m_state->Height))
     return DDERR_WRONGMODE;
   chain->m_lost = false;
-  if (chain->m_backBuffer) chain->m_backBuffer->m_lost = false;
+  chain->Changed();
+  if (chain->m_backBuffer) {
+    chain->m_backBuffer->m_lost = false;
+    chain->m_backBuffer->Changed();
+  }
   return DD_OK;
 }
 

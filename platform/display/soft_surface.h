@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "platform/display/key_spans.h"
 #include "platform/display/soft_objects.h"
 
 namespace platform {
@@ -54,6 +55,9 @@ class TSoftSurface final : public IDirectDrawSurface {
   uint8_t* PixelAt(int32_t x, int32_t y) { return m_pixels.Pixels.get() + intptr_t(y) * m_pitch + x; }
   TDDResult CheckUsable(const TSoftSurface* other) const;
   TDDResult ExchangeBuffers();
+  // The pixels or the key changed: the opaque spans must be found again.
+  void Changed() { m_spansValid = false; }
+  const TKeySpans& KeySpans();
   void CopyRect(int32_t x, int32_t y, TSoftSurface& source, const TRect& sourceRect, bool keyed);
 
   std::shared_ptr<TDisplayState> m_state;
@@ -64,6 +68,8 @@ class TSoftSurface final : public IDirectDrawSurface {
   int32_t m_pitch;
   TPixelBuffer m_pixels;
   std::optional<uint8_t> m_key;
+  TKeySpans m_spans;
+  bool m_spansValid = false;
   bool m_lost = false;
   bool m_locked = false;
   bool m_dcOut = false;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -79,6 +80,55 @@ TEST_P(BlitLoopsTest, KeyedCopyOfAllKeyPixelsChangesNothing) {
     Loops().KeyedCopy({source.data(), width, dest.At(0, 0), width, width, 1, 9});
     EXPECT_EQ(dest.Bytes, before) << Loops().Name << " width " << width;
   }
+}
+
+// Rows of alternating transparent and opaque runs of 1 to maxRun pixels.
+std::vector<uint8_t> RunsPicture(int width, int height, int maxRun, uint8_t key, std::mt19937& random) {
+  std::vector<uint8_t> pixels(size_t(width) * height);
+  bool transparent = random() % 2;
+  for (size_t i = 0; i < pixels.size();) {
+    const size_t run = 1 + random() % maxRun;
+    for (size_t end = std::min(pixels.size(), i + run); i < end; ++i)
+      pixels[i] = transparent ? key : uint8_t(key + 1 + random() % 200);
+    transparent = !transparent;
+  }
+  return pixels;
+}
+
+TEST_P(BlitLoopsTest, RandomSpanCopiesEqualReference) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 2000; ++round) {
+    const int width = int(1 + random() % 300), height = int(1 + random() % 8);
+    const uint8_t key = uint8_t(random());
+    const std::vector<uint8_t> picture = RunsPicture(width, height, int(1 + random() % 90), key, random);
+    TKeySpans spans;
+    spans.Build(picture.data(), width, width, height, key);
+    const int left = int(random() % width), top = int(random() % height);
+    const int cutWidth = int(1 + random() % (width - left)), cutHeight = int(1 + random() % (height - top));
+    const intptr_t destPitch = cutWidth + intptr_t(random() % 40);
+    TBuffer actual(destPitch, cutHeight, random, 256);
+    TBuffer expected = actual;
+    Loops().SpanCopy({picture.data() + top * width, width, actual.At(0, 0), destPitch, left, cutWidth,
+                      cutHeight, top, &spans});
+    testing::ReferenceBlit(picture.data() + top * width + left, width, expected.At(0, 0), destPitch,
+                           cutWidth, cutHeight, true, key);
+    ASSERT_EQ(actual.Bytes, expected.Bytes) << Loops().Name << " round " << round;
+  }
+}
+
+TEST(KeySpansTest, SpansAreWorthUsingOnlyWhenLongOnAverage) {
+  std::vector<uint8_t> halves(128 * 4, 0), scattered(128 * 4, 0);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 32; x < 96; ++x) halves[y * 128 + x] = 7;
+  for (size_t i = 0; i < scattered.size(); i += 2) scattered[i] = 7;
+  TKeySpans spans;
+  spans.Build(halves.data(), 128, 128, 4, 0);
+  EXPECT_TRUE(spans.WorthUsing());
+  EXPECT_EQ(spans.RowBegin(1) - spans.RowBegin(0), 1);
+  EXPECT_EQ(spans.RowBegin(2)->Start, 32);
+  EXPECT_EQ(spans.RowBegin(2)->Length, 64);
+  spans.Build(scattered.data(), 128, 128, 4, 0);
+  EXPECT_FALSE(spans.WorthUsing());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLoopSet, BlitLoopsTest, ::testing::Range(0, BlitLoopSetCount()),

@@ -121,6 +121,67 @@ TEST_F(SurfaceTest, RandomFillsAndBlitsEqualReference) {
   EXPECT_EQ(ReadPixels(dest), expected);
 }
 
+// A sprite-like source: per row, an opaque run of half the width at a varying place.
+std::vector<uint8_t> SpritePixels(int width, int height, uint8_t key, std::mt19937& random) {
+  std::vector<uint8_t> pixels(size_t(width) * height, key);
+  for (int y = 0; y < height; ++y) {
+    const int start = int(random() % (width / 2 + 1));
+    for (int x = start; x < start + width / 2; ++x) pixels[y * width + x] = uint8_t(key + 1 + random() % 100);
+  }
+  return pixels;
+}
+
+// Keyed blits from a source with long transparent runs go by its opaque spans, which must
+// follow every change of its pixels and key.
+TEST_F(SurfaceTest, KeyedBlitsFollowEveryChangeOfTheSourcesPixelsAndKey) {
+  std::mt19937 random(17);
+  IDirectDrawSurface* source = NewOffscreen(135, 165);
+  IDirectDrawSurface* dest = NewOffscreen(300, 200);
+  IDirectDrawSurface* other = NewOffscreen(40, 40);
+  std::vector<uint8_t> sourcePixels = SpritePixels(135, 165, 0, random);
+  WritePixels(source, sourcePixels);
+  std::vector<uint8_t> expected(300 * 200, 250);
+  WritePixels(dest, expected);
+  uint8_t key = 0;
+  DDCOLORKEY colourKey{key, key};
+  ASSERT_EQ(source->SetColorKey(DDCKEY_SRCBLT, &colourKey), DD_OK);
+  for (int round = 0; round < 400; ++round) {
+    switch (round % 5) {
+      case 1: {  // new pixels through Lock
+        sourcePixels = SpritePixels(135, 165, key, random);
+        WritePixels(source, sourcePixels);
+        break;
+      }
+      case 2: {  // a fill into the source
+        const TRect rect{int32_t(random() % 100), int32_t(random() % 100), 135, 165};
+        const uint8_t colour = uint8_t(random() % 2 ? key : 77);
+        ASSERT_EQ(Fill(source, colour, &rect), DD_OK);
+        ReferenceFill(sourcePixels.data() + rect.Top * 135 + rect.Left, 135, rect.Width(), rect.Height(), colour);
+        break;
+      }
+      case 3: {  // a blit into the source
+        ASSERT_EQ(Fill(other, uint8_t(key + 3)), DD_OK);
+        ASSERT_EQ(source->BltFast(20, 30, other, nullptr, 0), DD_OK);
+        ReferenceFill(sourcePixels.data() + 30 * 135 + 20, 135, 40, 40, uint8_t(key + 3));
+        break;
+      }
+      case 4: {  // another key
+        key = sourcePixels[random() % sourcePixels.size()];
+        colourKey = {key, key};
+        ASSERT_EQ(source->SetColorKey(DDCKEY_SRCBLT, &colourKey), DD_OK);
+        break;
+      }
+    }
+    const int32_t left = int32_t(random() % 135), top = int32_t(random() % 165);
+    const TRect rect{left, top, left + 1 + int32_t(random() % (135 - left)), top + 1 + int32_t(random() % (165 - top))};
+    const int32_t x = int32_t(random() % (300 - rect.Width() + 1)), y = int32_t(random() % (200 - rect.Height() + 1));
+    ASSERT_EQ(dest->BltFast(x, y, source, &rect, DDBLTFAST_SRCCOLORKEY), DD_OK);
+    ReferenceBlit(sourcePixels.data() + rect.Top * 135 + rect.Left, 135, expected.data() + y * 300 + x, 300,
+                  rect.Width(), rect.Height(), true, key);
+    ASSERT_EQ(ReadPixels(dest), expected) << "round " << round;
+  }
+}
+
 TEST_F(SurfaceTest, BltFastWithinOneSurfaceCopiesTheOriginalPixels) {
   IDirectDrawSurface* surface = NewOffscreen(64, 4);
   std::vector<uint8_t> pixels(64 * 4);

@@ -1,0 +1,23 @@
+// Finding the opaque spans of a keyed surface.
+#include "platform/display/key_spans.h"
+
+namespace platform {
+
+void TKeySpans::Build(const uint8_t* pixels, intptr_t pitch, int32_t width, int32_t height,
+                      uint8_t key) {
+  m_rowStarts.assign(1, 0);
+  m_spans.clear();
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* row = pixels + y * pitch;
+    for (int32_t x = 0; x < width;) {
+      while (x < width && row[x] == key) ++x;
+      const int32_t start = x;
+      while (x < width && row[x] != key) ++x;
+      if (x > start) m_spans.push_back({uint16_t(start), uint16_t(x - start)});
+    }
+    m_rowStarts.push_back(uint32_t(m_spans.size()));
+  }
+  m_worthUsing = int64_t(m_spans.size()) * 32 <= int64_t(width) * height;
+}
+
+}  // namespace platform
