@@ -18,7 +18,7 @@ constexpr int kBandColumns = 25;
 TIndexedImage DrawLandingWithBand(const TPictureSpec& spec) {
     // The figure keeps clear of the band and sits in the free lower-left area.
     TBox area{2, kBandRows + 3, spec.width - kBandColumns - 3, spec.height - 2};
-    TIndexedImage image = DrawCentred(spec, 0, 1024, area);
+    TIndexedImage image = DrawInside(spec, 0, area);
     for (int y = 0; y < spec.height; ++y) {
         for (int x = 0; x < spec.width; ++x) {
             if (y < kBandRows || x >= spec.width - kBandColumns) image.At(x, y) = kNearBlack;

@@ -120,15 +120,22 @@ TIndexedImage DrawFitted(const TPictureSpec& spec, TFitReport* report) {
     return image;
 }
 
-TIndexedImage DrawCentred(const TPictureSpec& spec, int knob, int64_t scale, const TBox& area) {
-    TRendered r = Render(spec.pose(knob), scale, scale, spec.width * 2 + 160, spec.height * 2 + 160);
+TIndexedImage DrawInside(const TPictureSpec& spec, int knob, const TBox& area) {
+    const int canvasW = spec.width * 2 + 160, canvasH = spec.height * 2 + 160;
+    TRendered r = Render(spec.pose(knob), 1024, 1024, canvasW, canvasH);
+    // Shrink, never grow, so the figure keeps the size he has elsewhere when there is room.
+    int64_t scale = std::min({int64_t{1024}, NextScale(1024, area.Width(), r.box.Width()),
+                              NextScale(1024, area.Height(), r.box.Height())});
+    for (r = Render(spec.pose(knob), scale, scale, canvasW, canvasH);
+         r.box.Width() > area.Width() || r.box.Height() > area.Height();
+         r = Render(spec.pose(knob), scale, scale, canvasW, canvasH)) {
+        scale -= 4;
+    }
     TIndexedImage image(spec.width, spec.height);
     int left = area.left + (area.Width() - r.box.Width()) / 2;
     int top = area.top + (area.Height() - r.box.Height()) / 2;
     for (int y = 0; y < r.box.Height(); ++y) {
-        for (int x = 0; x < r.box.Width(); ++x) {
-            if (image.Inside(left + x, top + y)) image.At(left + x, top + y) = r.image.At(r.box.left + x, r.box.top + y);
-        }
+        for (int x = 0; x < r.box.Width(); ++x) image.At(left + x, top + y) = r.image.At(r.box.left + x, r.box.top + y);
     }
     return image;
 }

@@ -18,8 +18,8 @@ struct TFitReport {
 // Draws the pose into a transparent picture of the spec's size, opaque box exactly as asked.
 TIndexedImage DrawFitted(const TPictureSpec& spec, TFitReport* report = nullptr);
 
-// Draws the pose with the given knob and scale, centred in the area, without fitting (for
-// pictures whose box is set by something else).
-TIndexedImage DrawCentred(const TPictureSpec& spec, int knob, int64_t scale, const TBox& area);
+// Draws the pose with the given knob centred in the area, at the usual scale or smaller if it
+// does not fit (for pictures whose opaque box is set by something else).
+TIndexedImage DrawInside(const TPictureSpec& spec, int knob, const TBox& area);
 
 }  // namespace art

@@ -174,8 +174,8 @@ TPose KneesUpSwingDown(int) {
     p.farArm = {-40, -25};
     p.swordHand = TSwordHand::Far;
     p.sword = -20;
-    p.hair = -150;
-    p.hairBend = -15;
+    p.hair = -125;
+    p.hairBend = 25;
     return p;
 }
 
