@@ -192,6 +192,23 @@ void Memcpy(benchmark::State& state, int64_t bytes) {
   state.SetBytesProcessed(state.iterations() * bytes);
 }
 
+// The library memcpy once per row of every placement: the same bytes in the same shape.
+void RowMemcpy(benchmark::State& state, const TScene& scene) {
+  const std::vector<uint8_t> picture = MakePicture(scene.Width, scene.Height, scene.Layout, 5);
+  std::vector<uint8_t> screen(size_t(kScreenWidth) * kScreenHeight);
+  for (auto _ : state) {
+    for (const TPlacement& p : scene.Placements)
+      for (int32_t y = 0; y < p.Source.Height(); ++y) {
+        uint8_t* dest = screen.data() + (p.DestY + y) * kScreenWidth + p.DestX;
+        std::memcpy(dest, picture.data() + (p.Source.Top + y) * scene.Width + p.Source.Left,
+                    size_t(p.Source.Width()));
+        benchmark::DoNotOptimize(dest);
+      }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * scene.Bytes());
+}
+
 void Memset(benchmark::State& state) {
   std::vector<uint8_t> dest(kScreenWidth * kScreenHeight);
   int colour = 0;
@@ -303,6 +320,7 @@ void RegisterAll() {
     const std::string kind = keyed ? "KeyBlit/" : "Blit/";
     benchmark::RegisterBenchmark((kind + scene.Name + "/Driver").c_str(), DriverBlit, scene, keyed);
     benchmark::RegisterBenchmark((kind + scene.Name + "/Memcpy").c_str(), Memcpy, scene.Bytes());
+    if (!keyed) benchmark::RegisterBenchmark((kind + scene.Name + "/RowMemcpy").c_str(), RowMemcpy, scene);
     if (keyed) {
       benchmark::RegisterBenchmark((kind + scene.Name + "/BlendLoop").c_str(), BlendLoop, scene);
       benchmark::RegisterBenchmark((kind + scene.Name + "/SdlKey").c_str(), SdlBlit, scene, true, false);

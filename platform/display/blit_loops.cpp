@@ -226,9 +226,10 @@ __attribute__((target("avx2"))) void KeyedCopyAvx2(const TBlitInfo& info) {
   }
 }
 
+// Runs up to 64 bytes take two overlapping vectors and no loop: sprite rows are mostly that.
 __attribute__((target("avx2"))) inline void CopyRunAvx2(const uint8_t* source, uint8_t* dest,
                                                         int32_t length) {
-  if (length < 32) {
+  if (length <= 32) {
     if (length < 16) {
       CopyShortRow(source, dest, length);
       return;
@@ -238,8 +239,9 @@ __attribute__((target("avx2"))) inline void CopyRunAvx2(const uint8_t* source, u
     Store16(dest + length - 16, tail);
     return;
   }
-  const __m256i tail = Load32(source + length - 32);
-  for (int32_t x = 0; x + 32 < length; x += 32) Store32(dest + x, Load32(source + x));
+  const __m256i head = Load32(source), tail = Load32(source + length - 32);
+  for (int32_t x = 32; x + 32 < length; x += 32) Store32(dest + x, Load32(source + x));
+  Store32(dest, head);
   Store32(dest + length - 32, tail);
 }
 
