@@ -1,86 +1,33 @@
-// Checks the committed image library assets/images.iml: the "IL10" layout, the reserved
-// palette entries, and what each of the 21 pictures must hold. The file is read here with a
-// small reader of its own, so these checks do not depend on the engine's image library.
+// Checks the committed image library assets/images.iml as the game reads it: through the
+// engine's image set (TDGCImages), plus the file's own bytes for what the set does not show
+// (offsets, fill bytes, the end of the file).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/imagelib/image_set.h"
+#include "platform/framework/streams.h"
 
 namespace {
 
 constexpr const char* kAssetPath = "assets/images.iml";
-constexpr size_t kHeaderSize = 1036;
-constexpr size_t kImageHeaderSize = 20;
 
-struct TStoredImage {
-    int32_t width = 0;
-    int32_t height = 0;
-    int nameLength = 0;
-    std::string name;
-    size_t offset = 0;  // of the 20-byte image header
-    size_t pixelOffset = 0;
-    int32_t stride = 0;
-};
-
-struct TStoredLibrary {
-    std::vector<uint8_t> bytes;
-    int32_t imageCount = 0;
-    int32_t reserved = 0;
-    std::vector<TStoredImage> images;
-    size_t end = 0;  // one past the last image's rows
-
-    uint8_t Pixel(int image, int x, int y) const {
-        const TStoredImage& i = images[image];
-        return bytes[i.pixelOffset + static_cast<size_t>(y) * i.stride + x];
-    }
-    std::array<uint8_t, 4> Entry(int index) const {
-        size_t at = 12 + static_cast<size_t>(index) * 4;
-        return {bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]};
-    }
-};
-
-int32_t RowStride(int32_t width) { return ((width * 8 + 31) / 32) * 4; }
-
-int32_t Int32At(const std::vector<uint8_t>& bytes, size_t at) {
-    if (at + 4 > bytes.size()) throw std::runtime_error("file ends inside a 32-bit value");
-    uint32_t v = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-    return static_cast<int32_t>(v);
+std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-TStoredLibrary Read(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot open " + path);
-    TStoredLibrary lib;
-    lib.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (lib.bytes.size() < kHeaderSize) throw std::runtime_error("file ends inside the library header");
-    lib.imageCount = Int32At(lib.bytes, 4);
-    lib.reserved = Int32At(lib.bytes, 8);
-    if (lib.imageCount < 0 || lib.imageCount > 1000) throw std::runtime_error("implausible image count");
-    size_t at = kHeaderSize;
-    for (int32_t i = 0; i < lib.imageCount; ++i) {
-        TStoredImage image;
-        image.offset = at;
-        image.width = Int32At(lib.bytes, at);
-        image.height = Int32At(lib.bytes, at + 4);
-        if (image.width <= 0 || image.height <= 0 || image.width > 4096 || image.height > 4096) {
-            throw std::runtime_error("implausible image size");
-        }
-        if (at + kImageHeaderSize > lib.bytes.size()) throw std::runtime_error("file ends inside an image header");
-        image.nameLength = lib.bytes[at + 8];
-        image.name.assign(reinterpret_cast<const char*>(&lib.bytes[at + 9]), std::min(image.nameLength, 11));
-        image.stride = RowStride(image.width);
-        image.pixelOffset = at + kImageHeaderSize;
-        at = image.pixelOffset + static_cast<size_t>(image.stride) * image.height;
-        if (at > lib.bytes.size()) throw std::runtime_error("file ends inside an image's rows");
-        lib.images.push_back(image);
-    }
-    lib.end = at;
-    return lib;
+int32_t Int32At(const std::vector<uint8_t>& bytes, size_t at) {
+    uint32_t v = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+    return static_cast<int32_t>(v);
 }
 
 struct TExpectedImage {
@@ -107,61 +54,106 @@ constexpr int kImages = 21;
 
 class ImagesAsset : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_library = new TStoredLibrary(Read(kAssetPath)); }
-    static void TearDownTestSuite() {
-        delete s_library;
-        s_library = nullptr;
+    static void SetUpTestSuite() {
+        s_bytes = new std::vector<uint8_t>(ReadFileBytes(kAssetPath));
+        s_set = new TDGCImages;
+        platform::TMemoryStream stream(*s_bytes);
+        try {
+            s_set->LoadFromStream(stream);
+        } catch (const std::exception& e) {
+            s_loadError = new std::string(e.what());
+        }
     }
-    const TStoredLibrary& Lib() const { return *s_library; }
+    void SetUp() override {
+        ASSERT_EQ(s_loadError, nullptr) << "reading " << kAssetPath << ": " << *s_loadError;
+        ASSERT_EQ(Set().ImageCount(), kImages);
+    }
+    static void TearDownTestSuite() {
+        delete s_set;
+        delete s_bytes;
+        delete s_loadError;
+        s_set = nullptr;
+        s_bytes = nullptr;
+        s_loadError = nullptr;
+    }
 
-    static TStoredLibrary* s_library;
+    const std::vector<uint8_t>& Bytes() const { return *s_bytes; }
+    const TDGCImages& Set() const { return *s_set; }
+    ImgHdr Image(int index) const {
+        ImgHdr hdr;
+        Set().GetImage(index, hdr);
+        return hdr;
+    }
+    uint8_t Pixel(int index, int x, int y) const {
+        ImgHdr hdr = Image(index);
+        return hdr.Bits[static_cast<size_t>(y) * RowStride(hdr.Width) + x];
+    }
+    // Where image `index`'s 20-byte header starts, from the sizes of the images before it.
+    size_t OffsetOf(int index) const {
+        size_t at = 1036;
+        for (int i = 0; i < index; ++i) at += 20 + static_cast<size_t>(RowStride(Image(i).Width)) * Image(i).Height;
+        return at;
+    }
+
+    static std::vector<uint8_t>* s_bytes;
+    static TDGCImages* s_set;
+    static std::string* s_loadError;
 };
 
-TStoredLibrary* ImagesAsset::s_library = nullptr;
+std::vector<uint8_t>* ImagesAsset::s_bytes = nullptr;
+TDGCImages* ImagesAsset::s_set = nullptr;
+std::string* ImagesAsset::s_loadError = nullptr;
 
 TEST_F(ImagesAsset, HeaderHasSignatureCountAndReservedZero) {
-    ASSERT_EQ(Lib().bytes.size(), 547168u);
-    EXPECT_EQ(std::string(Lib().bytes.begin(), Lib().bytes.begin() + 4), "IL10");
-    EXPECT_EQ(Lib().imageCount, kImages);
-    EXPECT_EQ(Lib().reserved, 0);
+    ASSERT_EQ(Bytes().size(), 547168u);
+    EXPECT_EQ(std::string(Bytes().begin(), Bytes().begin() + 4), "IL10");
+    EXPECT_EQ(Set().ImageCount(), kImages);
+    EXPECT_EQ(Set().Reserved(), 0);
 }
 
 TEST_F(ImagesAsset, ImagesFollowOneAnotherWithNothingBehindTheLast) {
-    ASSERT_EQ(Lib().images.size(), static_cast<size_t>(kImages));
+    ASSERT_EQ(Set().ImageCount(), kImages);
     size_t pixelBytes = 0;
     for (int i = 0; i < kImages; ++i) {
         SCOPED_TRACE("image " + std::to_string(i));
-        const TStoredImage& image = Lib().images[i];
-        EXPECT_EQ(image.name, kExpected[i].name);
-        EXPECT_EQ(image.nameLength, i == 20 ? 7 : 8);
-        EXPECT_EQ(image.width, kExpected[i].width);
-        EXPECT_EQ(image.height, kExpected[i].height);
-        EXPECT_EQ(image.offset, kExpected[i].offset);
-        pixelBytes += static_cast<size_t>(image.stride) * image.height;
+        ImgHdr image = Image(i);
+        EXPECT_EQ(image.Name.Str(), kExpected[i].name);
+        EXPECT_EQ(image.Name.Length, i == 20 ? 7 : 8);
+        EXPECT_EQ(image.Width, kExpected[i].width);
+        EXPECT_EQ(image.Height, kExpected[i].height);
+        ASSERT_EQ(OffsetOf(i), kExpected[i].offset);
+        EXPECT_EQ(Int32At(Bytes(), OffsetOf(i)), kExpected[i].width);
+        EXPECT_EQ(Int32At(Bytes(), OffsetOf(i) + 4), kExpected[i].height);
+        pixelBytes += static_cast<size_t>(RowStride(image.Width)) * image.Height;
     }
     EXPECT_EQ(pixelBytes, 545712u);
-    EXPECT_EQ(Lib().end, Lib().bytes.size());
+    EXPECT_EQ(OffsetOf(kImages), Bytes().size());
+}
+
+TEST_F(ImagesAsset, WritingTheSetBackGivesTheSameBytes) {
+    platform::TMemoryStream out;
+    Set().SaveToStream(out);
+    EXPECT_TRUE(out.Bytes() == Bytes());
 }
 
 TEST_F(ImagesAsset, PaletteKeepsTheReservedColoursWithFlagsOne) {
-    using TEntry = std::array<uint8_t, 4>;
-    const std::vector<std::pair<int, TEntry>> reserved = {
+    const std::vector<std::pair<int, platform::TPaletteEntry>> reserved = {
         {0, {0, 0, 0, 1}},         {1, {128, 0, 0, 1}},       {2, {0, 128, 0, 1}},       {3, {128, 128, 0, 1}},
         {4, {0, 0, 128, 1}},       {5, {128, 0, 128, 1}},     {6, {0, 128, 128, 1}},     {7, {192, 192, 192, 1}},
         {8, {192, 220, 192, 1}},   {9, {166, 202, 240, 1}},   {246, {255, 251, 240, 1}}, {247, {184, 180, 184, 1}},
         {248, {128, 128, 128, 1}}, {249, {255, 0, 0, 1}},     {250, {0, 255, 0, 1}},     {251, {255, 255, 0, 1}},
         {252, {0, 0, 255, 1}},     {253, {255, 0, 255, 1}},   {254, {0, 255, 255, 1}},   {255, {255, 255, 255, 1}},
         {12, {14, 11, 14, 1}}};
-    for (const auto& [index, entry] : reserved) EXPECT_EQ(Lib().Entry(index), entry) << "entry " << index;
-    for (int i = 0; i < 256; ++i) EXPECT_EQ(Lib().Entry(i)[3], 1) << "flags of entry " << i;
+    for (const auto& [index, entry] : reserved) EXPECT_EQ(Set().Palette()[index], entry) << "entry " << index;
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(Set().Palette()[i].peFlags, 1) << "flags of entry " << i;
 }
 
 TEST_F(ImagesAsset, FillBytesAtRowEndsAreZero) {
     for (int i = 0; i < kImages; ++i) {
-        const TStoredImage& image = Lib().images[i];
-        for (int y = 0; y < image.height; ++y) {
-            for (int x = image.width; x < image.stride; ++x) {
-                ASSERT_EQ(Lib().Pixel(i, x, y), 0) << "image " << i << " row " << y << " byte " << x;
+        ImgHdr image = Image(i);
+        for (int y = 0; y < image.Height; ++y) {
+            for (int x = image.Width; x < RowStride(image.Width); ++x) {
+                ASSERT_EQ(Pixel(i, x, y), 0) << "image " << i << " row " << y << " byte " << x;
             }
         }
     }
@@ -169,11 +161,11 @@ TEST_F(ImagesAsset, FillBytesAtRowEndsAreZero) {
 
 TEST_F(ImagesAsset, OpaquePixelsFillExactlyTheirRectangle) {
     for (int i = 0; i < kImages; ++i) {
-        const TStoredImage& image = Lib().images[i];
-        int left = image.width, right = -1, top = image.height, bottom = -1;
-        for (int y = 0; y < image.height; ++y) {
-            for (int x = 0; x < image.width; ++x) {
-                if (Lib().Pixel(i, x, y) == 0) continue;
+        ImgHdr image = Image(i);
+        int left = image.Width, right = -1, top = image.Height, bottom = -1;
+        for (int y = 0; y < image.Height; ++y) {
+            for (int x = 0; x < image.Width; ++x) {
+                if (Pixel(i, x, y) == 0) continue;
                 left = std::min(left, x), right = std::max(right, x);
                 top = std::min(top, y), bottom = std::max(bottom, y);
             }
@@ -187,27 +179,27 @@ TEST_F(ImagesAsset, OpaquePixelsFillExactlyTheirRectangle) {
 TEST_F(ImagesAsset, CornersAreTransparentExceptWhereSwordBandOrSceneryReach) {
     for (int i = 0; i < kImages; ++i) {
         if (i == 12 || i == 13 || i == 20) continue;
-        const int w = Lib().images[i].width, h = Lib().images[i].height;
-        EXPECT_EQ(Lib().Pixel(i, 0, 0), 0) << "image " << i;
-        EXPECT_EQ(Lib().Pixel(i, w - 1, 0), 0) << "image " << i;
-        EXPECT_EQ(Lib().Pixel(i, 0, h - 1), 0) << "image " << i;
-        EXPECT_EQ(Lib().Pixel(i, w - 1, h - 1), 0) << "image " << i;
+        const int w = Image(i).Width, h = Image(i).Height;
+        EXPECT_EQ(Pixel(i, 0, 0), 0) << "image " << i;
+        EXPECT_EQ(Pixel(i, w - 1, 0), 0) << "image " << i;
+        EXPECT_EQ(Pixel(i, 0, h - 1), 0) << "image " << i;
+        EXPECT_EQ(Pixel(i, w - 1, h - 1), 0) << "image " << i;
     }
-    // The scenery's trunk and ledge reach its left corners; its last column stays clear.
-    EXPECT_NE(Lib().Pixel(20, 0, 0), 0);
-    EXPECT_NE(Lib().Pixel(20, 0, 509), 0);
+    // The scenery's trunk and ledge reach its left corners.
+    EXPECT_NE(Pixel(20, 0, 0), 0);
+    EXPECT_NE(Pixel(20, 0, 509), 0);
 }
 
 TEST_F(ImagesAsset, RisingAttackLandingCarriesTheNearBlackBand) {
     const int image = 13;
-    const int w = Lib().images[image].width, h = Lib().images[image].height;
+    const int w = Image(image).Width, h = Image(image).Height;
     int outside = 0;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             bool band = y < 20 || x >= w - 25;
             if (band) {
-                ASSERT_EQ(Lib().Pixel(image, x, y), 12) << "band pixel " << x << "," << y;
-            } else if (Lib().Pixel(image, x, y) != 0) {
+                ASSERT_EQ(Pixel(image, x, y), 12) << "band pixel " << x << "," << y;
+            } else if (Pixel(image, x, y) != 0) {
                 ++outside;
             }
         }
@@ -218,9 +210,9 @@ TEST_F(ImagesAsset, RisingAttackLandingCarriesTheNearBlackBand) {
 TEST_F(ImagesAsset, PaletteUseLeavesOutOnlyTheReservedBrightColours) {
     std::array<int64_t, 256> uses{};
     for (int i = 0; i < kImages; ++i) {
-        const TStoredImage& image = Lib().images[i];
-        for (int y = 0; y < image.height; ++y) {
-            for (int x = 0; x < image.width; ++x) ++uses[Lib().Pixel(i, x, y)];
+        ImgHdr image = Image(i);
+        for (int y = 0; y < image.Height; ++y) {
+            for (int x = 0; x < image.Width; ++x) ++uses[Pixel(i, x, y)];
         }
     }
     EXPECT_EQ(uses[247], 407);
