@@ -33,15 +33,6 @@ bool SignatureMatches(const char (&signature)[4]) {
   return true;
 }
 
-// A declared size the stream cannot hold fails as reading past the end does (EReadError from
-// the stream itself), before any block is taken for it.
-void RequireBytes(TStream& stream, int64_t count) {
-  if (count <= stream.Remaining()) return;
-  stream.Seek(0, SEEK_END);
-  uint8_t probe = 0;
-  stream.ReadBuffer(&probe, 1);
-}
-
 void CheckImageCount(int32_t count) {
   if (count < 0 || count > kMaxImageCount) {
     throw Exception(FormatText(kBadCount, {std::to_string(count)}));
@@ -64,7 +55,7 @@ void ReadImage(TStream& stream, TImageTable& images, int32_t index) {
   ImgHdr& record = images[index];
   stream.ReadBuffer(&record, kImgHdrStoredSize);
   const int32_t size = PixelSize(record, index);
-  RequireBytes(stream, size);
+  stream.RequireRemaining(size);  // before the block is taken
   uint8_t* bits = images.TakeBits(index, size);
   if (bits == nullptr) throw Exception(kNoBits);
   stream.ReadBuffer(bits, size);
@@ -82,7 +73,7 @@ void TDGCImages::LoadFromStream(TStream& stream) {
   stream.ReadBuffer(&header, kLibHdrSize);
   if (!SignatureMatches(header.Signature)) throw Exception(kNotALibrary);
   CheckImageCount(header.ImageCount);
-  RequireBytes(stream, header.ImageCount * kImgHdrStoredSize);
+  stream.RequireRemaining(header.ImageCount * kImgHdrStoredSize);  // before the table is taken
   TImageTable images(header.ImageCount);
   if (images.Empty()) throw Exception(kNoTable);
   for (int32_t i = 0; i < header.ImageCount; ++i) ReadImage(stream, images, i);

@@ -6,15 +6,13 @@
 #include "platform/framework/sysutils.h"
 
 namespace {
-constexpr const char* kOutOfMemory = "Out of memory";
-
 // count default-initialised elements from the heap (pixel bytes stay as they come, records
 // start zeroed); none for a count of 0.
 template <class T>
 T* GetMem(int64_t count) {
   if (count <= 0) return nullptr;
   T* block = new (std::nothrow) T[static_cast<size_t>(count)];
-  if (block == nullptr) throw platform::EOutOfMemory(kOutOfMemory);
+  if (block == nullptr) platform::OutOfMemoryError();
   return block;
 }
 }  // namespace

@@ -28,7 +28,11 @@ void GuardedCall(TObject* sender, const std::function<void()>& code) {
   } catch (const Exception& e) {
     Application->HandleException(sender, e);
   } catch (const std::bad_alloc&) {
-    Application->HandleException(sender, EOutOfMemory("Out of memory"));
+    try {
+      OutOfMemoryError();
+    } catch (const EOutOfMemory& e) {
+      Application->HandleException(sender, e);
+    }
   } catch (const std::exception& e) {
     Application->HandleException(sender, Exception(e.what()));
   }

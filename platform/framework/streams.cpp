@@ -35,6 +35,10 @@ void TStream::ReadBuffer(void* buffer, int64_t count) {
   if (count < 0 || (count != 0 && Read(buffer, count) != count)) throw EReadError(kReadError);
 }
 
+void TStream::RequireRemaining(int64_t count) {
+  if (count < 0 || count > Remaining()) throw EReadError(kReadError);
+}
+
 void TStream::WriteBuffer(const void* buffer, int64_t count) {
   if (count < 0 || (count != 0 && Write(buffer, count) != count)) throw EWriteError(kWriteError);
 }

@@ -30,6 +30,9 @@ class TStream {
 
   // Exactly count bytes or EReadError "Stream read error".
   void ReadBuffer(void* buffer, int64_t count);
+  // Fails as ReadBuffer would unless count bytes remain: a reader checks a declared size
+  // before it takes memory for it.
+  void RequireRemaining(int64_t count);
   // Exactly count bytes or EWriteError "Stream write error".
   void WriteBuffer(const void* buffer, int64_t count);
   // Copies count bytes from source (all of it from its start when count is 0).

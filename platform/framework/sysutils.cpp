@@ -2,6 +2,8 @@
 
 namespace platform {
 
+void OutOfMemoryError() { throw EOutOfMemory("Out of memory"); }
+
 std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args) {
   std::string result;
   auto next = args.begin();

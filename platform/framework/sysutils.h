@@ -36,6 +36,9 @@ QUORVANE_EXCEPTION(EOutOfMemory, Exception);
 QUORVANE_EXCEPTION(EInvalidOperation, Exception);
 QUORVANE_EXCEPTION(EAbort, Exception);
 
+// The framework's out-of-memory failure, EOutOfMemory "Out of memory".
+[[noreturn]] void OutOfMemoryError();
+
 // Fills each "%s" of a fixed text with the next argument, in order.
 std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args);
 
