@@ -27,7 +27,7 @@ TPose Standing(int k) {
 }
 
 // The attack stance: deep legs, the sword raised behind the head in the far hand.
-TPose Attack(int k, TArmPose fist, TArmPose swordArm, int sword, int stance) {
+TPose Attack(TArmPose fist, TArmPose swordArm, int sword, int stance) {
     TPose p;
     p.torso = 172;
     p.head = 6;
@@ -35,7 +35,7 @@ TPose Attack(int k, TArmPose fist, TArmPose swordArm, int sword, int stance) {
     p.farArm = swordArm;
     p.swordHand = TSwordHand::Far;
     p.sword = sword;
-    int spread = stance + Lerp(-12, 12, k);
+    int spread = stance;
     p.nearLeg = {spread + 10, 5, 95};
     p.farLeg = {-spread, -spread - 5, 70};
     p.hair = -55;
@@ -43,9 +43,10 @@ TPose Attack(int k, TArmPose fist, TArmPose swordArm, int sword, int stance) {
     return p;
 }
 
-TPose AttackReady(int k) { return Attack(k, {85, 90}, {-60, -150}, Lerp(200, 240, k), 20); }
-TPose AttackThrust(int k) { return Attack(k, {90, 90}, {-140, -120}, 240, 62); }
-TPose AttackDrawBack(int k) { return Attack(k, {-40, 155}, {-150, -125}, 262, 40); }
+// The three attack pictures share the stance; the knob moves the sword and the stance a little.
+TPose AttackReady(int k) { return Attack({70, 92}, {-95, -150}, Lerp(180, 230, k), 42); }
+TPose AttackThrust(int k) { return Attack({90, 90}, {-140, -120}, Lerp(215, 250, k), Lerp(40, 52, k)); }
+TPose AttackDrawBack(int k) { return Attack({-40, 155}, {-135, -110}, Lerp(245, 275, k), Lerp(42, 56, k)); }
 
 TPose Crouch(int k) {
     TPose p;
@@ -66,11 +67,11 @@ TPose Airborne(int k) {
     p.torso = 176;
     p.nearLeg = {110, 10, 70};
     p.farLeg = {Lerp(20, -20, k), Lerp(-50, -95, k), 30};
-    p.nearArm = {25, 120};
-    p.farArm = {35, 115};
+    p.nearArm = {20, 110};
+    p.farArm = {15, 95};
     p.swordHand = TSwordHand::Far;
     p.swordInFront = true;
-    p.sword = -135;
+    p.sword = -125;
     p.hair = -25;
     p.hairBend = 25;
     return p;
@@ -107,11 +108,11 @@ TPose RunSwingBack(int k) {
 
 TPose RunUpright(int k) {
     TPose p;
-    int stride = Lerp(5, 55, k);
+    int stride = Lerp(0, 45, k);
     p.torso = 168;
     p.head = 10;
-    p.nearLeg = {stride, stride - 55, 90};
-    p.farLeg = {-stride + 5, -stride - 35, 40};
+    p.nearLeg = {stride + 5, stride - 30, 95};
+    p.farLeg = {-stride, -stride - Lerp(25, 60, k), 40};
     p.nearArm = {35, 130};
     p.farArm = {-30, 20};
     p.sword = 178;
