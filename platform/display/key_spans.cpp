@@ -18,6 +18,10 @@ void TKeySpans::Build(const uint8_t* pixels, intptr_t pitch, int32_t width, int3
     m_rowStarts.push_back(uint32_t(m_spans.size()));
   }
   m_worthUsing = int64_t(m_spans.size()) * 32 <= int64_t(width) * height;
+  if (!m_worthUsing) {  // short spans are never used: keep no memory for them
+    m_spans = {};
+    m_rowStarts = {};
+  }
 }
 
 }  // namespace platform

@@ -21,7 +21,7 @@ class TKeySpans {
   // Long enough on average (the opaque and transparent runs together at least 32 pixels a
   // span) for span copies to beat the compare-and-blend loop.
   bool WorthUsing() const { return m_worthUsing; }
-  // The spans of row y, in column order, are Spans()[RowStarts()[y]] up to
+  // The spans of row y, in column order (only while WorthUsing), are Spans()[RowStarts()[y]] up to
   // Spans()[RowStarts()[y + 1]].
   const uint32_t* RowStarts() const { return m_rowStarts.data(); }
   const TKeySpan* Spans() const { return m_spans.data(); }

@@ -21,11 +21,11 @@ TSoftSurface* NewSurface(const std::shared_ptr<TDisplayState>& state, uint32_t c
 
 }  // namespace
 
+// Every operation with an out parameter clears it first, so a failure never leaves a stale
+// object there.
 TDDResult DirectDrawCreate(IDirectDraw** directDraw) {
-  if (TDDResult forced = ProbeEnter(TDriverOperation::DirectDrawCreate)) {
-    if (directDraw) *directDraw = nullptr;
-    return forced;
-  }
+  if (directDraw) *directDraw = nullptr;
+  if (TDDResult forced = ProbeEnter(TDriverOperation::DirectDrawCreate)) return forced;
   if (!directDraw) return DDERR_INVALIDPARAMS;
   *directDraw = new TSoftDirectDraw();
   return DD_OK;
@@ -83,9 +83,9 @@ TDDResult TSoftDirectDraw::FlipToGDISurface() {
 }
 
 TDDResult TSoftDirectDraw::CreateSurface(const DDSURFACEDESC* desc, IDirectDrawSurface** surface) {
+  if (surface) *surface = nullptr;
   if (TDDResult forced = ProbeEnter(TDriverOperation::CreateSurface)) return forced;
   if (!desc || !surface || !(desc->dwFlags & DDSD_CAPS)) return DDERR_INVALIDPARAMS;
-  *surface = nullptr;
   if (desc->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE) return CreatePrimary(*desc, surface);
   return CreateOffscreen(*desc, surface);
 }
@@ -141,10 +141,9 @@ TDDResult TSoftDirectDraw::GetDisplayMode(DDSURFACEDESC* desc) {
 // Every palette of this driver has 256 entries, all settable (DDPCAPS_ALLOW256 or not).
 TDDResult TSoftDirectDraw::CreatePalette(uint32_t flags, const TPaletteEntry* entries,
                                          IDirectDrawPalette** palette) {
+  if (palette) *palette = nullptr;
   if (TDDResult forced = ProbeEnter(TDriverOperation::CreatePalette)) return forced;
-  if (!palette) return DDERR_INVALIDPARAMS;
-  *palette = nullptr;
-  if (!(flags & DDPCAPS_8BIT) || !entries) return DDERR_INVALIDPARAMS;
+  if (!palette || !(flags & DDPCAPS_8BIT) || !entries) return DDERR_INVALIDPARAMS;
   *palette = new TSoftPalette(m_state, entries);
   return DD_OK;
 }

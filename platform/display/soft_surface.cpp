@@ -76,9 +76,9 @@ TDDResult TSoftSurface::CheckUsable(const TSoftSurface* other) const {
 }
 
 TDDResult TSoftSurface::GetAttachedSurface(const DDSCAPS& caps, IDirectDrawSurface** surface) {
+  if (surface) *surface = nullptr;
   if (TDDResult forced = ProbeEnter(TDriverOperation::GetAttachedSurface)) return forced;
   if (!surface) return DDERR_INVALIDPARAMS;
-  *surface = nullptr;
   if (!m_backBuffer || !(caps.dwCaps & DDSCAPS_BACKBUFFER)) return DDERR_NOTFOUND;
   *surface = m_backBuffer;
   return DD_OK;
@@ -174,12 +174,15 @@ TDDResult TSoftSurface::BltFast(int32_t x, int32_t y, IDirectDrawSurface* source
   return DD_OK;
 }
 
-const TKeySpans& TSoftSurface::KeySpans() {
+// Finding the spans costs about a pass over the pixels, so a surface that changes between
+// every keyed blit never pays it: the spans are found at the second keyed blit after a change.
+bool TSoftSurface::UseKeySpans() {
   if (!m_spansValid) {
+    if (++m_keyedBlitsSinceChange < 2) return false;
     m_spans.Build(Pixels(), m_pitch, m_width, m_height, m_key.value_or(0));
     m_spansValid = true;
   }
-  return m_spans;
+  return m_spans.WorthUsing();
 }
 
 // The lower part gets buffers that do not overlap; a copy within one surface goes through a
@@ -187,7 +190,7 @@ const TKeySpans& TSoftSurface::KeySpans() {
 // long, else through the compare-and-blend loop.
 void TSoftSurface::CopyRect(int32_t x, int32_t y, TSoftSurface& source, const TRect& sourceRect,
                             bool keyed) {
-  if (keyed && &source != this && source.KeySpans().WorthUsing()) {
+  if (keyed && &source != this && source.UseKeySpans()) {
     BlitLoops().SpanCopy({source.PixelAt(0, sourceRect.Top), source.m_pitch, PixelAt(x, y), m_pitch,
                           sourceRect.Left, sourceRect.Width(), sourceRect.Height(), sourceRect.Top,
                           &source.m_spans});
@@ -208,9 +211,9 @@ void TSoftSurface::CopyRect(int32_t x, int32_t y, TSoftSurface& source, const TR
 }
 
 TDDResult TSoftSurface::GetDC(TDeviceContext** dc) {
+  if (dc) *dc = nullptr;
   if (TDDResult forced = ProbeEnter(TDriverOperation::GetDC)) return forced;
   if (!dc) return DDERR_INVALIDPARAMS;
-  *dc = nullptr;
   if (m_lost) return DDERR_SURFACELOST;
   if (m_dcOut) return DDERR_DCALREADYCREATED;
   if (m_locked) return DDERR_SURFACEBUSY;

@@ -56,8 +56,11 @@ class TSoftSurface final : public IDirectDrawSurface {
   TDDResult CheckUsable(const TSoftSurface* other) const;
   TDDResult ExchangeBuffers();
   // The pixels or the key changed: the opaque spans must be found again.
-  void Changed() { m_spansValid = false; }
-  const TKeySpans& KeySpans();
+  void Changed() {
+    m_spansValid = false;
+    m_keyedBlitsSinceChange = 0;
+  }
+  bool UseKeySpans();
   void CopyRect(int32_t x, int32_t y, TSoftSurface& source, const TRect& sourceRect, bool keyed);
 
   std::shared_ptr<TDisplayState> m_state;
@@ -70,6 +73,7 @@ class TSoftSurface final : public IDirectDrawSurface {
   std::optional<uint8_t> m_key;
   TKeySpans m_spans;
   bool m_spansValid = false;
+  int m_keyedBlitsSinceChange = 0;
   bool m_lost = false;
   bool m_locked = false;
   bool m_dcOut = false;

@@ -179,6 +179,30 @@ class DriverFaultTest : public DisplayFixture, public ::testing::WithParamInterf
   IDirectDrawPalette* m_palette = nullptr;
 };
 
+TEST_F(DriverTest, FailedCreationsLeaveNoObjectInTheirOutParameter) {
+  OpenDisplay();
+  auto* stale = reinterpret_cast<IDirectDrawSurface*>(uintptr_t(0xBAD));
+  IDirectDrawSurface* surface = stale;
+  m_display.FailNext(TDriverOperation::GetAttachedSurface, DDERR_GENERIC);
+  EXPECT_EQ(m_primary->GetAttachedSurface(DDSCAPS{DDSCAPS_BACKBUFFER}, &surface), DDERR_GENERIC);
+  EXPECT_EQ(surface, nullptr);
+  DDSURFACEDESC desc;
+  desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  desc.dwWidth = desc.dwHeight = 8;
+  surface = stale;
+  m_display.FailNext(TDriverOperation::CreateSurface, DDERR_OUTOFMEMORY);
+  EXPECT_EQ(m_directDraw->CreateSurface(&desc, &surface), DDERR_OUTOFMEMORY);
+  EXPECT_EQ(surface, nullptr);
+  IDirectDraw* device = reinterpret_cast<IDirectDraw*>(uintptr_t(0xBAD));
+  m_display.FailNext(TDriverOperation::DirectDrawCreate, DDERR_GENERIC);
+  EXPECT_EQ(DirectDrawCreate(&device), DDERR_GENERIC);
+  EXPECT_EQ(device, nullptr);
+  TDeviceContext* dc = reinterpret_cast<TDeviceContext*>(uintptr_t(0xBAD));
+  m_display.FailNext(TDriverOperation::GetDC, DDERR_GENERIC);
+  EXPECT_EQ(m_back->GetDC(&dc), DDERR_GENERIC);
+  EXPECT_EQ(dc, nullptr);
+}
+
 TEST_P(DriverFaultTest, InjectedFaultIsReturnedForTheNextCallsOnly) {
   const TDDResult code = 0x88760123;
   m_display.FailNext(GetParam().Operation, code, 2);

@@ -145,7 +145,7 @@ TEST_F(SurfaceTest, KeyedBlitsFollowEveryChangeOfTheSourcesPixelsAndKey) {
   uint8_t key = 0;
   DDCOLORKEY colourKey{key, key};
   ASSERT_EQ(source->SetColorKey(DDCKEY_SRCBLT, &colourKey), DD_OK);
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 300; ++round) {
     switch (round % 5) {
       case 1: {  // new pixels through Lock
         sourcePixels = SpritePixels(135, 165, key, random);
@@ -172,13 +172,18 @@ TEST_F(SurfaceTest, KeyedBlitsFollowEveryChangeOfTheSourcesPixelsAndKey) {
         break;
       }
     }
-    const int32_t left = int32_t(random() % 135), top = int32_t(random() % 165);
-    const TRect rect{left, top, left + 1 + int32_t(random() % (135 - left)), top + 1 + int32_t(random() % (165 - top))};
-    const int32_t x = int32_t(random() % (300 - rect.Width() + 1)), y = int32_t(random() % (200 - rect.Height() + 1));
-    ASSERT_EQ(dest->BltFast(x, y, source, &rect, DDBLTFAST_SRCCOLORKEY), DD_OK);
-    ReferenceBlit(sourcePixels.data() + rect.Top * 135 + rect.Left, 135, expected.data() + y * 300 + x, 300,
-                  rect.Width(), rect.Height(), true, key);
-    ASSERT_EQ(ReadPixels(dest), expected) << "round " << round;
+    // The spans are found at the second keyed blit after a change: blit three times.
+    for (int blit = 0; blit < 3; ++blit) {
+      const int32_t left = int32_t(random() % 135), top = int32_t(random() % 165);
+      const TRect rect{left, top, left + 1 + int32_t(random() % (135 - left)),
+                       top + 1 + int32_t(random() % (165 - top))};
+      const int32_t x = int32_t(random() % (300 - rect.Width() + 1));
+      const int32_t y = int32_t(random() % (200 - rect.Height() + 1));
+      ASSERT_EQ(dest->BltFast(x, y, source, &rect, DDBLTFAST_SRCCOLORKEY), DD_OK);
+      ReferenceBlit(sourcePixels.data() + rect.Top * 135 + rect.Left, 135, expected.data() + y * 300 + x,
+                    300, rect.Width(), rect.Height(), true, key);
+      ASSERT_EQ(ReadPixels(dest), expected) << "round " << round << " blit " << blit;
+    }
   }
 }
 
