@@ -107,6 +107,7 @@ TEST_F(DriverTest, AnUnattachedPaletteDoesNotChangeTheDisplay) {
   ASSERT_EQ(m_directDraw->CreatePalette(DDPCAPS_8BIT, entries.data(), &palette), DD_OK);
   ASSERT_EQ(palette->SetEntries(0, 0, 256, entries.data()), DD_OK);
   EXPECT_TRUE(m_display.PaletteSettings().empty());
+  EXPECT_EQ(palette->Release(), 0u);
   EXPECT_EQ(m_directDraw->CreatePalette(0, entries.data(), &palette), DDERR_INVALIDPARAMS);
   EXPECT_EQ(palette, nullptr);
 }
