@@ -15,29 +15,31 @@ namespace {
 constexpr int kBandRows = 20;
 constexpr int kBandColumns = 25;
 
-TIndexedImage DrawLandingWithBand(const TPictureSpec& spec) {
+TIndexedImage DrawLandingWithBand(const TPicturePlan& plan) {
     // The figure keeps clear of the band and sits in the free lower-left area.
-    TBox area{2, kBandRows + 3, spec.width - kBandColumns - 3, spec.height - 2};
-    TIndexedImage image = DrawInside(spec, 0, area);
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x) {
-            if (y < kBandRows || x >= spec.width - kBandColumns) image.At(x, y) = kNearBlack;
+    TBox area{2, kBandRows + 3, plan.width - kBandColumns - 3, plan.height - 2};
+    TIndexedImage image = DrawInside(plan, 0, area);
+    for (int y = 0; y < plan.height; ++y) {
+        for (int x = 0; x < plan.width; ++x) {
+            if (y < kBandRows || x >= plan.width - kBandColumns) image.At(x, y) = kNearBlack;
         }
     }
     return image;
 }
 
-void CheckPicture(const TIndexedImage& image, const TPictureSpec& spec, int index, std::vector<std::string>& problems) {
+// Adds to `problems` every rule the finished picture breaks: its size, its opaque box, and
+// transparent corners wherever nothing is meant to reach them.
+void CheckPicture(const TIndexedImage& image, const TPicturePlan& plan, int index, std::vector<std::string>& problems) {
     auto Check = [&](bool ok, int picture, const std::string& what) {
         if (!ok) problems.push_back("picture " + std::to_string(picture) + ": " + what);
     };
     TBox box = OpaqueBox(image);
-    Check(image.width == spec.width && image.height == spec.height, index, "wrong size");
-    Check(box.left == spec.opaque.left && box.right == spec.opaque.right && box.top == spec.opaque.top &&
-              box.bottom == spec.opaque.bottom,
+    Check(image.width == plan.width && image.height == plan.height, index, "wrong size");
+    Check(box.left == plan.opaque.left && box.right == plan.opaque.right && box.top == plan.opaque.top &&
+              box.bottom == plan.opaque.bottom,
           index, "opaque box " + std::to_string(box.left) + "-" + std::to_string(box.right) + " x " +
                      std::to_string(box.top) + "-" + std::to_string(box.bottom) + " is not as asked");
-    bool cornersFree = index != 12 && index != kRisingLandingPicture && index != kSceneryPicture;
+    bool cornersFree = index != kHighThrustPicture && index != kRisingLandingPicture && index != kSceneryPicture;
     const int corners[4][2] = {{0, 0}, {image.width - 1, 0}, {0, image.height - 1}, {image.width - 1, image.height - 1}};
     for (const auto& c : corners) {
         Check(!cornersFree || image.At(c[0], c[1]) == 0, index,
@@ -55,25 +57,25 @@ std::vector<TNamedPicture> TArtSet::Named() const {
 
 TArtSet DrawArtSet(std::FILE* log) {
     TArtSet set;
-    const std::vector<TPictureSpec>& specs = Pictures();
+    const std::vector<TPicturePlan>& plans = Pictures();
     for (int i = 0; i < kPictureCount; ++i) {
-        const TPictureSpec& spec = specs[i];
+        const TPicturePlan& plan = plans[i];
         if (i == kSceneryPicture) {
             set.pictures.push_back(DrawScenery());
         } else if (i == kRisingLandingPicture) {
-            set.pictures.push_back(DrawLandingWithBand(spec));
+            set.pictures.push_back(DrawLandingWithBand(plan));
         } else {
             TFitReport report;
-            set.pictures.push_back(DrawFitted(spec, &report));
+            set.pictures.push_back(DrawFitted(plan, &report));
             if (log) {
-                std::fprintf(log, "%2d %-9s knob %2d scale %4lld x %4lld  settled %d columns, %d rows\n", i, spec.name.c_str(), report.knob,
-                             static_cast<long long>(report.scaleX), static_cast<long long>(report.scaleY),
-                             report.adjustedColumns, report.adjustedRows);
+                std::fprintf(log, "%2d %-9s knob %2d scale %4lld x %4lld  settled %d columns, %d rows\n", i,
+                             plan.name.c_str(), report.knob, static_cast<long long>(report.scaleX),
+                             static_cast<long long>(report.scaleY), report.adjustedColumns, report.adjustedRows);
             }
         }
     }
     Finish(set.pictures, kRisingLandingPicture, kNearBlack);
-    for (int i = 0; i < kPictureCount; ++i) CheckPicture(set.pictures[i], specs[i], i, set.problems);
+    for (int i = 0; i < kPictureCount; ++i) CheckPicture(set.pictures[i], plans[i], i, set.problems);
     return set;
 }
 

@@ -80,7 +80,6 @@ struct TMaterials {
         r.push_back(kSky);
         return r;
     }();
-    TRamp trim = Family(TFamily::Cyan);
     TRamp trousers = FamilySlice(TFamily::Tan, 2, 27);
     TRamp boots = FamilySlice(TFamily::Blue, 0, 26);
     TRamp blade = [] {
@@ -157,6 +156,13 @@ private:
     TTransform m_t;
 };
 
+// Long dark hair: shaded a little below the ramp's middle.
+TPaintStyle HairStyle() {
+    TPaintStyle style;
+    style.levelShift = -2;
+    return style;
+}
+
 TPaintStyle Far() {
     TPaintStyle style;
     style.levelShift = -4;
@@ -190,7 +196,7 @@ void DrawHair(TPainter& painter, const TPose& pose, const TSkeleton& s) {
         points.push_back(points.back() + Direction(angle, T(length) * pose.hairLength / 100));
         angle += pose.hairBend;
     }
-    painter.Chain(points, {T(95), T(85), T(62), T(25)}, Materials().hair);
+    painter.Chain(points, {T(95), T(85), T(62), T(25)}, Materials().hair, HairStyle());
 }
 
 void DrawSword(TPainter& painter, const TPose& pose, TPoint grip) {
@@ -271,12 +277,12 @@ void DrawHead(TPainter& painter, const TPose& pose, const TSkeleton& s) {
     TPaintStyle band;
     band.innerOutline = false;
     if (back) {
-        painter.Oval(Local(s.head, h, T(5), 0), T(108), T(98), h, m.hair);
+        painter.Oval(Local(s.head, h, T(5), 0), T(108), T(98), h, m.hair, HairStyle());
         painter.Limb(Local(s.head, h, T(45), -T(100)), Local(s.head, h, T(45), T(100)), T(12), T(12), m.sash, band);
         return;
     }
-    painter.Oval(Local(s.head, h, T(45), -T(45)), T(90), T(90), h, m.hair);
-    painter.Limb(Local(s.head, h, T(95), T(10)), Local(s.head, h, T(60), T(70)), T(22), T(10), m.hair);
+    painter.Oval(Local(s.head, h, T(45), -T(45)), T(90), T(90), h, m.hair, HairStyle());
+    painter.Limb(Local(s.head, h, T(95), T(10)), Local(s.head, h, T(60), T(70)), T(22), T(10), m.hair, HairStyle());
     painter.Dot(Local(s.head, h, T(10), T(58)), kNearBlack);
     // The headband over the forehead, its ends blown back like the hair.
     TPoint knot = Local(s.head, h, T(50), -T(85));

@@ -1,10 +1,12 @@
-// Fitting works in two steps: search the horizontal and vertical scale until the drawn figure
-// has the asked size, then copy it into place and settle any last pixel by growing or trimming
-// the outermost column or row, so the box is exact by construction.
+// Fitting works in three steps: pick the pose's knob whose proportions match the asked box,
+// search the horizontal and vertical scale until the drawn figure has the asked size, then copy
+// it into place and settle any last pixel by growing or trimming the outermost column or row,
+// so the box is exact by construction.
 #include "tools/art/fit.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace art {
 namespace {
@@ -20,6 +22,11 @@ TRendered Render(const TPose& pose, int64_t sx, int64_t sy, int width, int heigh
     TTransform t{sx, sy, {Px(width / 2), Px(height / 2)}};
     DrawFighter(pose, t, r.image);
     r.box = OpaqueBox(r.image);
+    // A figure reaching the canvas edge would be measured short.
+    if (r.box.right < r.box.left || r.box.left == 0 || r.box.top == 0 || r.box.right == width - 1 ||
+        r.box.bottom == height - 1) {
+        throw std::runtime_error("the fighter does not fit the drawing canvas; check the pose's angles");
+    }
     return r;
 }
 
@@ -73,10 +80,10 @@ int Miss(const TBox& have, const TBox& want) {
 }
 
 // The knob whose figure has the proportions of the asked box: a coarse pass, then a fine one.
-int FindKnob(const TPictureSpec& spec, int canvasW, int canvasH) {
-    const int64_t wantW = spec.opaque.Width() - 2, wantH = spec.opaque.Height() - 2;
+int FindKnob(const TPicturePlan& plan, int canvasW, int canvasH) {
+    const int64_t wantW = plan.opaque.Width() - 2, wantH = plan.opaque.Height() - 2;
     auto error = [&](int knob) {
-        TRendered r = Render(spec.pose(knob), 1024, 1024, canvasW, canvasH);
+        TRendered r = Render(plan.pose(knob), 1024, 1024, canvasW, canvasH);
         // |w/h - wantW/wantH| compared without division.
         return std::abs((r.box.Width() - 2) * wantH - wantW * (r.box.Height() - 2)) * 1000 / (wantH * (r.box.Height() - 2));
     };
@@ -96,11 +103,11 @@ int FindKnob(const TPictureSpec& spec, int canvasW, int canvasH) {
 
 }  // namespace
 
-TIndexedImage DrawFitted(const TPictureSpec& spec, TFitReport* report) {
-    const TBox& want = spec.opaque;
-    const int canvasW = spec.width * 2 + 160, canvasH = spec.height * 2 + 160;
-    const int knob = FindKnob(spec, canvasW, canvasH);
-    const TPose pose = spec.pose(knob);
+TIndexedImage DrawFitted(const TPicturePlan& plan, TFitReport* report) {
+    const TBox& want = plan.opaque;
+    const int canvasW = plan.width * 2 + 160, canvasH = plan.height * 2 + 160;
+    const int knob = FindKnob(plan, canvasW, canvasH);
+    const TPose pose = plan.pose(knob);
     TRendered best = Render(pose, 1024, 1024, canvasW, canvasH);
     int64_t sx = NextScale(1024, want.Height(), best.box.Height()), sy = sx;
     int64_t bestX = 1024, bestY = 1024;
@@ -111,7 +118,7 @@ TIndexedImage DrawFitted(const TPictureSpec& spec, TFitReport* report) {
         sx = NextScale(sx, want.Width(), r.box.Width());
         sy = NextScale(sy, want.Height(), r.box.Height());
     }
-    TIndexedImage image(spec.width, spec.height);
+    TIndexedImage image(plan.width, plan.height);
     Place(best, want, image);
     CloseCut(image, want, best.box.Width() > want.Width(), best.box.Height() > want.Height());
     int columns = SettleRight(image, want) + std::max(0, best.box.Width() - want.Width());
@@ -120,18 +127,18 @@ TIndexedImage DrawFitted(const TPictureSpec& spec, TFitReport* report) {
     return image;
 }
 
-TIndexedImage DrawInside(const TPictureSpec& spec, int knob, const TBox& area) {
-    const int canvasW = spec.width * 2 + 160, canvasH = spec.height * 2 + 160;
-    TRendered r = Render(spec.pose(knob), 1024, 1024, canvasW, canvasH);
+TIndexedImage DrawInside(const TPicturePlan& plan, int knob, const TBox& area) {
+    const int canvasW = plan.width * 2 + 160, canvasH = plan.height * 2 + 160;
+    TRendered r = Render(plan.pose(knob), 1024, 1024, canvasW, canvasH);
     // Shrink, never grow, so the figure keeps the size he has elsewhere when there is room.
     int64_t scale = std::min({int64_t{1024}, NextScale(1024, area.Width(), r.box.Width()),
                               NextScale(1024, area.Height(), r.box.Height())});
-    for (r = Render(spec.pose(knob), scale, scale, canvasW, canvasH);
+    for (r = Render(plan.pose(knob), scale, scale, canvasW, canvasH);
          r.box.Width() > area.Width() || r.box.Height() > area.Height();
-         r = Render(spec.pose(knob), scale, scale, canvasW, canvasH)) {
+         r = Render(plan.pose(knob), scale, scale, canvasW, canvasH)) {
         scale -= 4;
     }
-    TIndexedImage image(spec.width, spec.height);
+    TIndexedImage image(plan.width, plan.height);
     int left = area.left + (area.Width() - r.box.Width()) / 2;
     int top = area.top + (area.Height() - r.box.Height()) / 2;
     for (int y = 0; y < r.box.Height(); ++y) {

@@ -15,11 +15,11 @@ struct TFitReport {
     int adjustedRows = 0;
 };
 
-// Draws the pose into a transparent picture of the spec's size, opaque box exactly as asked.
-TIndexedImage DrawFitted(const TPictureSpec& spec, TFitReport* report = nullptr);
+// Draws the pose into a transparent picture of the plan's size, opaque box exactly as asked.
+TIndexedImage DrawFitted(const TPicturePlan& plan, TFitReport* report = nullptr);
 
 // Draws the pose with the given knob centred in the area, at the usual scale or smaller if it
 // does not fit (for pictures whose opaque box is set by something else).
-TIndexedImage DrawInside(const TPictureSpec& spec, int knob, const TBox& area);
+TIndexedImage DrawInside(const TPicturePlan& plan, int knob, const TBox& area);
 
 }  // namespace art

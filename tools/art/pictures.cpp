@@ -226,8 +226,8 @@ TPose Walk4(int k) { return Walk(4, k); }
 
 }  // namespace
 
-const std::vector<TPictureSpec>& Pictures() {
-    static const std::vector<TPictureSpec> pictures = {
+const std::vector<TPicturePlan>& Pictures() {
+    static const std::vector<TPicturePlan> pictures = {
         {"_char01n", 135, 165, Box(14, 112, 5, 157), Standing},
         {"_char01a", 124, 182, Box(0, 123, 1, 181), AttackReady},
         {"_char02a", 170, 175, Box(4, 169, 3, 171), AttackThrust},

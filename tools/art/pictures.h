@@ -16,7 +16,7 @@ namespace art {
 constexpr int kKnobMax = 64;
 using TPoseMaker = TPose (*)(int knob);
 
-struct TPictureSpec {
+struct TPicturePlan {
     std::string name;
     int width = 0;
     int height = 0;
@@ -28,9 +28,10 @@ struct TPictureSpec {
 int Lerp(int a, int b, int knob);
 
 constexpr int kPictureCount = 21;
+constexpr int kHighThrustPicture = 12;     // the sword reaches its top right corner
 constexpr int kRisingLandingPicture = 13;  // carries the near-black band
 constexpr int kSceneryPicture = 20;
 
-const std::vector<TPictureSpec>& Pictures();
+const std::vector<TPicturePlan>& Pictures();
 
 }  // namespace art
