@@ -281,9 +281,11 @@ void DrawHead(TPainter& painter, const TPose& pose, const TSkeleton& s) {
         painter.Limb(Local(s.head, h, T(45), -T(100)), Local(s.head, h, T(45), T(100)), T(12), T(12), m.sash, band);
         return;
     }
-    painter.Oval(Local(s.head, h, T(45), -T(45)), T(90), T(90), h, m.hair, HairStyle());
-    painter.Limb(Local(s.head, h, T(95), T(10)), Local(s.head, h, T(60), T(70)), T(22), T(10), m.hair, HairStyle());
-    painter.Dot(Local(s.head, h, T(10), T(58)), kNearBlack);
+    // The hair covers the crown and the back of the head; a lock falls over the forehead.
+    painter.Oval(Local(s.head, h, T(50), -T(60)), T(88), T(88), h, m.hair, {true, true, 0, kNearBlack, 90});
+    painter.Limb(Local(s.head, h, T(95), -T(5)), Local(s.head, h, T(68), T(58)), T(18), T(8), m.hair,
+                 {true, true, 0, kNearBlack, 60});
+    painter.Dot(Local(s.head, h, T(5), T(60)), kNearBlack);
     // The headband over the forehead, its ends blown back like the hair.
     TPoint knot = Local(s.head, h, T(50), -T(85));
     painter.Limb(knot, Local(s.head, h, T(60), T(82)), T(11), T(11), m.sash, band);

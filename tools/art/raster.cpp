@@ -155,7 +155,8 @@ void Paint(const TLayer& layer, const TRamp& ramp, TIndexedImage& image, const T
     for (int y = std::max(0, layer.Top()); y <= layer.Bottom() && y < image.height; ++y) {
         for (int x = std::max(0, layer.Left()); x <= layer.Right() && x < image.width; ++x) {
             if (!layer.Covered(x, y)) continue;
-            int level = (layer.Light(x, y) + 256) * n / 513 + style.levelShift;
+            int light = layer.Light(x, y) * (100 - style.flatten) / 100 + 60 * style.flatten / 100;
+            int level = (light + 256) * n / 513 + style.levelShift;
             if (style.bevel) {
                 if (!layer.Covered(x - 1, y) || !layer.Covered(x, y - 1)) ++level;
                 if (!layer.Covered(x + 1, y) || !layer.Covered(x, y + 1)) --level;

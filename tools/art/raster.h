@@ -85,6 +85,7 @@ struct TPaintStyle {
     bool innerOutline = true;   // a dark line where the shape lies over another one
     int levelShift = 0;         // whole shape darker (negative) or lighter
     uint8_t innerColour = kNearBlack;
+    int flatten = 0;            // 0 to 100: how far the light evens out towards the middle
 };
 
 // Paints the covered pixels of the layer into the image through the ramp.
