@@ -81,8 +81,8 @@ TPose Rising(int k) {
     TPose p;
     p.torso = 176;
     p.nearLeg = {95, 5, 80};
-    p.farLeg = {-4, -8, 40};
-    p.nearArm = {150, 175};
+    p.farLeg = {-4, -8, 50};
+    p.nearArm = {135, 160};
     p.farArm = {-40, -60};
     p.swordHand = TSwordHand::Far;
     p.sword = Lerp(-160, -100, k);
@@ -96,11 +96,11 @@ TPose RunSwingBack(int k) {
     p.torso = 160;
     p.head = 15;
     p.nearLeg = {80, 5, 95};
-    p.farLeg = {-20, -65, 30};
+    p.farLeg = {-28, -72, 30};
     p.nearArm = {60, 125};
     p.farArm = {-60, -80};
     p.swordHand = TSwordHand::Far;
-    p.sword = Lerp(-175, -125, k);
+    p.sword = Lerp(-170, -125, k);
     p.hair = -80;
     p.hairBend = 10;
     return p;
@@ -125,8 +125,8 @@ TPose SpinFromBehind(int k) {
     TPose p;
     p.view = TView::Back;
     p.torso = 183;
-    p.nearLeg = {30, 18, 40};
-    p.farLeg = {-30, -18, -40};
+    p.nearLeg = {38, 22, 40};
+    p.farLeg = {-38, -22, -40};
     p.nearArm = {Lerp(30, 80, k), Lerp(40, 90, k)};
     p.farArm = {-40, -20};
     p.sword = Lerp(20, 90, k);
@@ -140,14 +140,14 @@ TPose CrescentTurn(int k) {
     TPose p;
     p.torso = 135;
     p.head = 30;
-    p.nearLeg = {95, -25, 95};
-    p.farLeg = {-5, Lerp(-40, -100, k), 40};
+    p.nearLeg = {88, -25, 95};
+    p.farLeg = {0, Lerp(-15, -100, k), 40};
     p.nearArm = {80, 60};
     p.farArm = {-40, -10};
     p.sword = 40;
     p.hair = -70;
     p.hairBend = 15;
-    p.trail = {true, 35, 175, 36, 11, 19, -29};
+    p.trail = {true, 20, 170, 33, 15, 27, -27};
     return p;
 }
 
