@@ -60,7 +60,7 @@ void FillSse2(const TFillInfo& info) {
       FillShortRow(row, width, colourByte);
       continue;
     }
-    for (int32_t x = 0; x + 16 <= width; x += 16) Store16(row + x, colour);
+    for (int32_t x = 0; x + 16 < width; x += 16) Store16(row + x, colour);
     Store16(row + width - 16, colour);
   }
 }
@@ -76,7 +76,7 @@ void CopySse2(const TBlitInfo& info) {
       continue;
     }
     const __m128i tail = Load16(source + width - 16);
-    for (int32_t x = 0; x + 16 <= width; x += 16) Store16(dest + x, Load16(source + x));
+    for (int32_t x = 0; x + 16 < width; x += 16) Store16(dest + x, Load16(source + x));
     Store16(dest + width - 16, tail);
   }
 }
@@ -166,7 +166,7 @@ __attribute__((target("avx2"))) void FillAvx2(const TFillInfo& info) {
       Store16(row, colour16);
       Store16(row + width - 16, colour16);
     } else {
-      for (int32_t x = 0; x + 32 <= width; x += 32) Store32(row + x, colour);
+      for (int32_t x = 0; x + 32 < width; x += 32) Store32(row + x, colour);
       Store32(row + width - 32, colour);
     }
   }
@@ -192,7 +192,7 @@ __attribute__((target("avx2"))) void CopyAvx2(const TBlitInfo& info) {
       Store32(dest + width - 32, tail);
     } else {
       const __m256i last0 = Load32(source + width - 64), last1 = Load32(source + width - 32);
-      for (int32_t x = 0; x + 64 <= width; x += 64) {
+      for (int32_t x = 0; x + 64 < width; x += 64) {
         const __m256i a = Load32(source + x), b = Load32(source + x + 32);
         Store32(dest + x, a);
         Store32(dest + x + 32, b);
