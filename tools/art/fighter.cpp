@@ -2,8 +2,8 @@
 // in tenths of a model pixel; one model pixel is one picture pixel at scale 1024.
 #include "tools/art/fighter.h"
 
-#include <algorithm>
-#include <cstddef>
+#include "tools/art/painter.h"
+
 #include <vector>
 
 namespace art {
@@ -106,68 +106,18 @@ const TMaterials& Materials() {
     return materials;
 }
 
-// Paints shapes given in model space into the picture through the transform.
-class TPainter {
-public:
-    TPainter(TIndexedImage& image, const TTransform& t) : m_image(image), m_t(t) {}
-
-    TPoint Map(TPoint m) const {
-        return {m.x * m_t.scaleX / 1024 + m_t.origin.x, m.y * m_t.scaleY / 1024 + m_t.origin.y};
-    }
-    int64_t Radius(int64_t r) const { return r * (m_t.scaleX + m_t.scaleY) / 2048; }
-
-    void Limb(TPoint a, TPoint b, int64_t ra, int64_t rb, const TRamp& ramp, TPaintStyle style = {}) {
-        TLayer layer = LayerAround({Map(a), Map(b)}, Radius(std::max(ra, rb)), m_image);
-        layer.Capsule(Map(a), Map(b), Radius(ra), Radius(rb));
-        Paint(layer, ramp, m_image, style);
-    }
-    // An oval whose first radius runs along the limb angle `along`.
-    void Oval(TPoint c, int64_t ralong, int64_t racross, int along, const TRamp& ramp, TPaintStyle style = {}) {
-        TLayer layer = LayerAround({Map(c)}, Radius(std::max(ralong, racross)), m_image);
-        layer.Ellipse(Map(c), Radius(ralong), Radius(racross), 90 - along);
-        Paint(layer, ramp, m_image, style);
-    }
-    void Shape(const std::vector<TPoint>& points, const TRamp& ramp, TPaintStyle style = {}, int bias = 0) {
-        std::vector<TPoint> mapped;
-        for (const TPoint& p : points) mapped.push_back(Map(p));
-        TLayer layer = LayerAround(mapped, 0, m_image);
-        layer.Polygon(mapped, bias);
-        Paint(layer, ramp, m_image, style);
-    }
-    // Several capsules painted as one shape (no lines between them).
-    void Chain(const std::vector<TPoint>& points, const std::vector<int64_t>& radii, const TRamp& ramp,
-               TPaintStyle style = {}) {
-        std::vector<TPoint> mapped;
-        for (const TPoint& p : points) mapped.push_back(Map(p));
-        TLayer layer = LayerAround(mapped, Radius(*std::max_element(radii.begin(), radii.end())), m_image);
-        for (size_t i = 0; i + 1 < points.size(); ++i) {
-            layer.Capsule(Map(points[i]), Map(points[i + 1]), Radius(radii[i]), Radius(radii[i + 1]));
-        }
-        Paint(layer, ramp, m_image, style);
-    }
-    void Dot(TPoint m, uint8_t colour) {
-        TPoint p = Map(m);
-        int x = static_cast<int>(p.x / kSub), y = static_cast<int>(p.y / kSub);
-        if (m_image.Inside(x, y)) m_image.At(x, y) = colour;
-    }
-
-private:
-    TIndexedImage& m_image;
-    TTransform m_t;
-};
+TPaintStyle Style(int levelShift, int flatten = 0) {
+    TPaintStyle style;
+    style.levelShift = levelShift;
+    style.flatten = flatten;
+    return style;
+}
 
 // Long dark hair: shaded a little below the ramp's middle.
-TPaintStyle HairStyle() {
-    TPaintStyle style;
-    style.levelShift = -2;
-    return style;
-}
+TPaintStyle HairStyle() { return Style(-2); }
 
-TPaintStyle Far() {
-    TPaintStyle style;
-    style.levelShift = -4;
-    return style;
-}
+// Limbs on the far side of the body lie in its shade.
+TPaintStyle Far() { return Style(-4); }
 
 void DrawTrail(TPainter& painter, const TPose& pose) {
     const TTrail& trail = pose.trail;
@@ -282,9 +232,8 @@ void DrawHead(TPainter& painter, const TPose& pose, const TSkeleton& s) {
         return;
     }
     // The hair covers the crown and the back of the head; a lock falls over the forehead.
-    painter.Oval(Local(s.head, h, T(50), -T(60)), T(88), T(88), h, m.hair, {true, true, 0, kNearBlack, 90});
-    painter.Limb(Local(s.head, h, T(95), -T(5)), Local(s.head, h, T(68), T(58)), T(18), T(8), m.hair,
-                 {true, true, 0, kNearBlack, 60});
+    painter.Oval(Local(s.head, h, T(50), -T(60)), T(88), T(88), h, m.hair, Style(0, 90));
+    painter.Limb(Local(s.head, h, T(95), -T(5)), Local(s.head, h, T(68), T(58)), T(18), T(8), m.hair, Style(0, 60));
     painter.Dot(Local(s.head, h, T(5), T(60)), kNearBlack);
     // The headband over the forehead, its ends blown back like the hair.
     TPoint knot = Local(s.head, h, T(50), -T(85));
