@@ -74,7 +74,11 @@ TArtSet DrawArtSet(std::FILE* log) {
             }
         }
     }
-    Finish(set.pictures, kRisingLandingPicture, kNearBlack);
+    TFinishReport finish = Finish(set.pictures, kRisingLandingPicture, kNearBlack);
+    if (log) {
+        std::fprintf(log, "sword edge grey drawn on %lld pixels, settled to %d; %d unused colours placed\n",
+                     static_cast<long long>(finish.edgeGreyDrawn), kEdgeGreyCount, finish.coloursAdded);
+    }
     for (int i = 0; i < kPictureCount; ++i) CheckPicture(set.pictures[i], plans[i], i, set.problems);
     return set;
 }

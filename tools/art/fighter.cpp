@@ -74,9 +74,7 @@ struct TMaterials {
     TRamp hair = Family(TFamily::Hair);
     TRamp tunic = FamilySlice(TFamily::Blue, 1, 20);
     TRamp armour = [] {
-        TRamp r = FamilySlice(TFamily::Blue, 8, 30);
-        TRamp shine = FamilySlice(TFamily::Cyan, 9, 15);
-        r.insert(r.end(), shine.begin(), shine.end());
+        TRamp r = FamilySlice(TFamily::Blue, 8, 39);
         r.push_back(kSky);
         return r;
     }();
@@ -85,11 +83,11 @@ struct TMaterials {
     TRamp blade = [] {
         TRamp r = FamilySlice(TFamily::Grey, 4, 7);
         r.push_back(kMidGrey);
-        TRamp hi = FamilySlice(TFamily::Grey, 8, 15);
+        TRamp hi = FamilySlice(TFamily::Grey, 8, 16);
         r.insert(r.end(), hi.begin(), hi.end());
         return r;
     }();
-    TRamp edge = {FamilySlice(TFamily::Grey, 13, 13)[0], kEdgeGrey, kSilver, FamilySlice(TFamily::Grey, 16, 16)[0]};
+    TRamp edge = {FamilySlice(TFamily::Grey, 12, 12)[0], kEdgeGrey, kEdgeGrey, kSilver};
     TRamp hilt = Family(TFamily::Gold);
     TRamp grip = FamilySlice(TFamily::Earth, 0, 14);
     TRamp sash = {kBrownBlack, kDarkRed, kDarkRed, kDarkRed};
@@ -114,7 +112,7 @@ TPaintStyle Style(int levelShift, int flatten = 0) {
 }
 
 // Long dark hair: shaded a little below the ramp's middle.
-TPaintStyle HairStyle() { return Style(-2); }
+TPaintStyle HairStyle() { return Style(-1); }
 
 // Limbs on the far side of the body lie in its shade.
 TPaintStyle Far() { return Style(-4); }

@@ -62,7 +62,8 @@ uint8_t NearestDonor(const TCounts& counts, uint8_t target, int64_t minimum, uin
     return static_cast<uint8_t>(best);
 }
 
-void FillMissing(std::vector<TIndexedImage>& pictures, int protectedPicture, uint8_t protectedIndex) {
+int FillMissing(std::vector<TIndexedImage>& pictures, int protectedPicture, uint8_t protectedIndex) {
+    int added = 0;
     for (int u = 1; u < 256; ++u) {
         const uint8_t index = static_cast<uint8_t>(u);
         if (IsForbidden(index) || index == kEdgeGrey) continue;
@@ -71,7 +72,9 @@ void FillMissing(std::vector<TIndexedImage>& pictures, int protectedPicture, uin
         uint8_t donor = NearestDonor(counts, index, 200, kEdgeGrey);
         std::vector<TPixelRef> pixels = Find(pictures, donor, protectedPicture, protectedIndex);
         Recolour(pictures, pixels, 3, index);
+        ++added;
     }
+    return added;
 }
 
 void SettleEdgeGrey(std::vector<TIndexedImage>& pictures, int protectedPicture, uint8_t protectedIndex) {
@@ -95,15 +98,18 @@ void SettleEdgeGrey(std::vector<TIndexedImage>& pictures, int protectedPicture, 
 
 }  // namespace
 
-void Finish(std::vector<TIndexedImage>& pictures, int protectedPicture, uint8_t protectedIndex) {
+TFinishReport Finish(std::vector<TIndexedImage>& pictures, int protectedPicture, uint8_t protectedIndex) {
     for (const TIndexedImage& p : pictures) {
         for (uint8_t v : p.pixels) {
             if (IsForbidden(v)) throw std::runtime_error("a ramp holds a reserved colour");
         }
     }
+    TFinishReport report;
+    report.edgeGreyDrawn = Count(pictures)[kEdgeGrey];
     SettleEdgeGrey(pictures, protectedPicture, protectedIndex);
-    FillMissing(pictures, protectedPicture, protectedIndex);
+    report.coloursAdded = FillMissing(pictures, protectedPicture, protectedIndex);
     SettleEdgeGrey(pictures, protectedPicture, protectedIndex);
+    return report;
 }
 
 }  // namespace art

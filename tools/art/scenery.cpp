@@ -25,7 +25,7 @@ struct TSceneryRamps {
     TRamp rock = Join({FamilySlice(TFamily::Violet, 0, 6), Family(TFamily::Earth), FamilySlice(TFamily::Tan, 0, 16)});
     TRamp stone = Join({FamilySlice(TFamily::Violet, 2, 11), Family(TFamily::Grey)});
     TRamp sand = Join({FamilySlice(TFamily::Earth, 10, 25), Family(TFamily::Tan)});
-    TRamp shrub = Join({FamilySlice(TFamily::Violet, 0, 7), {kTeal}, FamilySlice(TFamily::Cyan, 2, 15)});
+    TRamp shrub = Join({FamilySlice(TFamily::Violet, 0, 11), {kTeal}, FamilySlice(TFamily::Cyan, 2, 15)});
 };
 
 const TSceneryRamps& Ramps() {
