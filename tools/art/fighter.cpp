@@ -191,8 +191,10 @@ void DrawPauldron(TPainter& painter, const TArm& arm, TPaintStyle style) {
 void DrawLeg(TPainter& painter, const TLeg& leg, TPaintStyle style) {
     const TMaterials& m = Materials();
     painter.Chain({leg.hip, leg.knee, leg.ankle}, {T(82), T(64), T(50)}, m.trousers, style);
-    painter.Chain({leg.knee + Direction(leg.shin, T(190)), leg.ankle, leg.toe}, {T(60), T(57), T(38)}, m.boots,
-                  style);
+    TPoint cuff = leg.knee + Direction(leg.shin, T(190));
+    painter.Chain({cuff, leg.ankle, leg.toe}, {T(60), T(57), T(38)}, m.boots, style);
+    // The boot's turned-down top.
+    painter.Limb(Local(cuff, leg.shin, 0, T(55)), Local(cuff, leg.shin, 0, -T(55)), T(20), T(20), m.armour, style);
 }
 
 void DrawTorso(TPainter& painter, const TPose& pose, const TSkeleton& s) {
@@ -212,6 +214,7 @@ void DrawTorso(TPainter& painter, const TPose& pose, const TSkeleton& s) {
     if (!back) {
         TPoint knot = Local(s.hip, a, T(60), -T(width));
         painter.Limb(knot, knot + Direction(pose.hair + 10, T(110)), T(20), T(10), m.sash);
+        painter.Oval(Local(s.hip, a, T(60), T(width - 5)), T(26), T(22), a, m.hilt);
     }
 }
 
