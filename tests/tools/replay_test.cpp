@@ -75,9 +75,16 @@ TEST_F(ReplayTest, CommentsAndBlankLinesDoNothing) {
 }
 
 TEST_F(ReplayTest, MalformedLinesAreRefusedClearly) {
-  for (const char* line : {"jump", "down", "down Space", "down 70000", "tick -1", "tick many", "up 1 2"}) {
+  for (const char* line : {"jump", "down", "down Space", "down 70000", "tick -1", "tick many", "up 1 2", "fail Flip",
+                           "fail Explode 0x887601C2", "fail Flip 0xZZ", "fail Flip 1 -2", "shot"}) {
     EXPECT_THROW(runner->RunLine(line), replay::TScriptError) << line;
   }
+}
+
+TEST_F(ReplayTest, DriverFaultsAndLossAreHandedToTheHeadlessDisplay) {
+  Run({"show", "activate", "fail Flip 0x887601C2 2", "fail WaitForVerticalBlank 5", "lose"});
+  EXPECT_THROW(runner->RunLine("shot /tmp/quorvane-nothing-shown.png"), replay::TScriptError)
+      << "nothing has been shown yet";
 }
 
 // The program itself: output lines and exit status.

@@ -31,6 +31,18 @@ uint16_t ParseKey(const std::string& text) {
   return static_cast<uint16_t>(code);
 }
 
+uint32_t ParseResultCode(const std::string& text) {
+  size_t used = 0;
+  unsigned long long code = 0;
+  try {
+    code = std::stoull(text, &used, 0);  // 0x887601C2 or decimal
+  } catch (const std::logic_error&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || code > UINT32_MAX) throw TScriptError("invalid result code '" + text + "'");
+  return static_cast<uint32_t>(code);
+}
+
 int64_t ParseCount(const std::vector<std::string>& args, size_t index) {
   if (args.size() <= index) return 1;
   size_t used = 0;
@@ -127,6 +139,25 @@ void TScriptRunner::RunCommand(const std::string& command, const std::vector<std
     for (int64_t i = ParseCount(args, 0); i > 0 && !Application->Terminated(); --i) {
       Application->Idle();
       Settle();
+    }
+  } else if (command == "lose") {
+    m_backend.Display().LoseSurfaces();
+    Settle();
+  } else if (command == "fail") {
+    if (args.size() < 2 || args.size() > 3) throw TScriptError("fail needs OP CODE [N]");
+    const int64_t count = ParseCount(args, 2);
+    if (count > INT32_MAX) throw TScriptError("invalid count '" + args[2] + "'");
+    try {
+      m_backend.Display().FailNext(args[0], ParseResultCode(args[1]), static_cast<int>(count));
+    } catch (const EConvertError&) {
+      throw TScriptError("unknown driver operation '" + args[0] + "'");
+    }
+  } else if (command == "shot") {
+    if (args.size() != 1) throw TScriptError("shot needs a file name");
+    try {
+      m_backend.Display().WriteFrame(args[0]);
+    } catch (const Exception& e) {
+      throw TScriptError("shot: " + e.Message());
     }
   } else if (command == "state") {
     PrintState();

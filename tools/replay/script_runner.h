@@ -41,6 +41,8 @@ struct TScriptError : std::runtime_error {
 
 // A key by decimal code or by name (Escape End Left Up Right Down Delete).
 uint16_t ParseKey(const std::string& text);
+// A driver result code, hexadecimal (0x...) or decimal.
+uint32_t ParseResultCode(const std::string& text);
 // A count argument, default 1 when absent.
 int64_t ParseCount(const std::vector<std::string>& args, size_t index);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/headless/headless_display.h"
 #include "platform/framework/backend.h"
 #include "platform/system/clock.h"
 
@@ -14,6 +15,14 @@ namespace platform {
 
 class THeadlessBackend final : public TBackend {
  public:
+  // Installs its display as the display driver's output while it lives.
+  THeadlessBackend() { m_display.Install(); }
+  ~THeadlessBackend() override { m_display.Uninstall(); }
+  THeadlessBackend(const THeadlessBackend&) = delete;
+  THeadlessBackend& operator=(const THeadlessBackend&) = delete;
+
+  // What the display shows, and the driver's fault injection.
+  THeadlessDisplay& Display() { return m_display; }
   TVirtualClock& VirtualClock() { return m_clock; }
   TClock& Clock() override { return m_clock; }
 
@@ -45,6 +54,7 @@ class THeadlessBackend final : public TBackend {
 
  private:
   TVirtualClock m_clock;
+  THeadlessDisplay m_display{m_clock};
   std::deque<TBackendEvent> m_events;
   bool m_timersFollowClock = false;
   bool m_cursorVisible = true;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/backend/sdl/sdl_display.h"
+#include "platform/display/display_output.h"
 #include "platform/framework/forms.h"
 #include "platform/framework/icon_decoder.h"
 #include "platform/framework/sysutils.h"
@@ -58,6 +60,10 @@ TSdlBackend::TSdlBackend() {
 }
 
 TSdlBackend::~TSdlBackend() {
+  if (m_display != nullptr) {
+    SetDisplayOutput(nullptr);
+    m_display.reset();
+  }
   if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
   if (m_window != nullptr) SDL_DestroyWindow(m_window);
   SDL_Quit();
@@ -121,6 +127,8 @@ void TSdlBackend::ShowForm(TForm& form) {
     if (m_window == nullptr) throw Exception(std::string("Cannot create the window: ") + SDL_GetError());
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (m_renderer == nullptr) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    m_display = std::make_unique<TSdlDisplay>(m_window, m_clock);
+    SetDisplayOutput(m_display.get());
   }
   ApplySettings(form);
   SDL_ShowWindow(m_window);

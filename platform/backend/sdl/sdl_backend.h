@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/framework/backend.h"
 #include "platform/system/clock.h"
@@ -12,6 +13,8 @@ struct SDL_Window;
 struct SDL_Renderer;
 
 namespace platform {
+
+class TSdlDisplay;
 
 class TSdlBackend final : public TBackend {
  public:
@@ -43,6 +46,8 @@ class TSdlBackend final : public TBackend {
   TRealClock m_clock;
   SDL_Window* m_window = nullptr;
   SDL_Renderer* m_renderer = nullptr;
+  // The display driver's output, drawing into the window once it exists.
+  std::unique_ptr<TSdlDisplay> m_display;
   uint32_t m_wakeEvent = 0;
 };
 
