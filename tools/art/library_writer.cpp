@@ -4,6 +4,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/imagelib/image_format.h"
+
 namespace art {
 namespace {
 
@@ -38,8 +40,6 @@ void PutPicture(std::vector<uint8_t>& out, const TNamedPicture& picture) {
 }
 
 }  // namespace
-
-int32_t RowStride(int32_t width) { return ((width * 8 + 31) / 32) * 4; }
 
 std::vector<uint8_t> BuildLibrary(const TPalette& palette, const std::vector<TNamedPicture>& pictures) {
     std::vector<uint8_t> out;

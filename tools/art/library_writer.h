@@ -15,9 +15,6 @@ struct TNamedPicture {
     const TIndexedImage* image = nullptr;
 };
 
-// Bytes per stored row: the width rounded up to a multiple of 4.
-int32_t RowStride(int32_t width);
-
 // The whole library: 1036-byte header (signature, count, reserved 0, palette with flags 1),
 // then each picture's 20-byte header and rows, fill bytes 0.
 std::vector<uint8_t> BuildLibrary(const TPalette& palette, const std::vector<TNamedPicture>& pictures);
