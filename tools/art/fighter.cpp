@@ -155,14 +155,14 @@ void DrawSword(TPainter& painter, const TPose& pose, TPoint grip) {
     TPoint tip = guard + Direction(a, T(pose.swordLength * 10));
     TPoint nearTip = guard + Direction(a, T(pose.swordLength * 10 - 70));
     painter.Limb(pommel, guard, T(17), T(17), m.grip);
-    painter.Shape({Local(guard, a, 0, T(22)), Local(nearTip, a, 0, T(18)), tip, Local(nearTip, a, 0, -T(18)),
-                   Local(guard, a, 0, -T(22))},
+    painter.Shape({Local(guard, a, 0, T(20)), Local(nearTip, a, 0, T(17)), tip, Local(nearTip, a, 0, -T(17)),
+                   Local(guard, a, 0, -T(20))},
                   m.blade);
-    // The bright edge runs along the blade's upper side.
+    // The bright edge runs along one side of the blade, up to the point.
     TPaintStyle edge;
     edge.bevel = false;
     edge.innerOutline = false;
-    painter.Limb(Local(guard, a, T(10), -T(12)), Local(nearTip, a, T(30), -T(8)), T(7), T(6), m.edge, edge);
+    painter.Limb(Local(guard, a, T(10), -T(10)), Local(nearTip, a, T(40), -T(6)), T(8), T(7), m.edge, edge);
     painter.Limb(Local(guard, a, 0, T(65)), Local(guard, a, 0, -T(65)), T(19), T(19), m.hilt);
     painter.Oval(pommel, T(26), T(26), a, m.hilt);
 }
