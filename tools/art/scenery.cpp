@@ -71,13 +71,24 @@ void DrawTrunk(TIndexedImage& image) {
             int across = (x + 14) * 256 / (edge + 14);
             int light = 190 - across * across / 160;
             // Furrows of the bark: long dark streaks.
-            int furrow = Noise(x * 3, y, 7, 22, 5);
-            if (furrow < -260) light -= 200;
+            int furrow = Noise(x * 3, y, 6, 18, 5);
+            if (furrow < -200) light -= 220;
+            else if (furrow > 300) light += 60;
             layer.Set(x, y, light);
         }
     }
     Texture(layer, 11, 80, 3, 9);
     Paint(layer, Ramps().bark, image, {true, false, 0, kNearBlack});
+    // Knots where old branches broke off: a dark hollow in a lighter rim.
+    const int knots[][3] = {{18, 168, 6}, {12, 392, 5}, {24, 250, 4}};
+    for (const auto& k : knots) {
+        TLayer rim = LayerAround({At(k[0], k[1])}, Px(k[2] + 2), image);
+        rim.Ellipse(At(k[0], k[1]), Px(k[2] + 2), Px(k[2] * 3 / 2 + 2), 90, 80);
+        Paint(rim, Ramps().bark, image);
+        TLayer hollow = LayerAround({At(k[0], k[1])}, Px(k[2]), image);
+        hollow.Ellipse(At(k[0] + 1, k[1] + 1), Px(k[2] - 2), Px(k[2] * 3 / 2 - 2), 90, -400);
+        Paint(hollow, Ramps().bark, image);
+    }
 }
 
 struct TBranch {
