@@ -39,7 +39,12 @@ std::vector<float> MakeTone() {
 
 }  // namespace
 
-TSdlBeep::TSdlBeep() : m_tone(MakeTone()) {
+TSdlBeep::TSdlBeep() : m_tone(MakeTone()) {}
+
+// The device opens at the first beep: a game that never beeps never touches the audio system
+// (whose drivers may complain on standard error when there is no sound card).
+void TSdlBeep::Open() {
+  m_openTried = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   m_audioStarted = true;
   SDL_AudioSpec wanted{};
@@ -57,6 +62,7 @@ TSdlBeep::~TSdlBeep() {
 }
 
 void TSdlBeep::Play() {
+  if (!m_openTried) Open();
   if (m_device == 0) return;
   SDL_ClearQueuedAudio(m_device);
   const auto bytes = static_cast<Uint32>(m_tone.size() * sizeof(float));

@@ -10,7 +10,8 @@ namespace platform {
 
 class TSdlBeep {
  public:
-  // Opens the default audio output; failing to, the beep stays silent (no exception).
+  // The default audio output opens at the first Play; failing to, the beep stays silent (no
+  // exception).
   TSdlBeep();
   ~TSdlBeep();
   TSdlBeep(const TSdlBeep&) = delete;
@@ -18,6 +19,7 @@ class TSdlBeep {
 
   // Starts the tone and returns at once; a beep still sounding is cut off.
   void Play();
+  // Whether the first Play found an audio device.
   bool HasDevice() const { return m_device != 0; }
   // The tone's samples: mono, 32-bit float, at SampleRate.
   const std::vector<float>& Tone() const { return m_tone; }
@@ -25,6 +27,9 @@ class TSdlBeep {
   static constexpr int SampleRate = 48000;
 
  private:
+  void Open();
+
+  bool m_openTried = false;
   bool m_audioStarted = false;  // the SDL audio subsystem, taken for this object
   uint32_t m_device = 0;        // 0: no device, silent
   std::vector<float> m_tone;

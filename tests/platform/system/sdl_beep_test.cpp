@@ -13,7 +13,7 @@ namespace {
 TEST(SdlBeepTest, ToneIsATenthOfASecondAt880HzStartingAndEndingSoftly) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   TSdlBeep beep;
-  EXPECT_TRUE(beep.HasDevice());  // SDL's dummy driver plays into nothing
+  EXPECT_FALSE(beep.HasDevice()) << "nothing is opened before the first beep";
   const std::vector<float>& tone = beep.Tone();
   ASSERT_EQ(tone.size(), static_cast<size_t>(TSdlBeep::SampleRate / 10));
   int crossings = 0;
@@ -27,14 +27,15 @@ TEST(SdlBeepTest, ToneIsATenthOfASecondAt880HzStartingAndEndingSoftly) {
   EXPECT_LT(std::fabs(tone.back()), 0.01f);
   EXPECT_LT(std::fabs(tone[24]), 0.2f * peak);  // half a millisecond in: still rising
   beep.Play();  // with or without a device, playing returns at once
+  EXPECT_TRUE(beep.HasDevice());  // SDL's dummy driver plays into nothing
   beep.Play();
 }
 
 TEST(SdlBeepTest, NoAudioDeviceMeansSilenceNotFailure) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   TSdlBeep beep;
-  EXPECT_FALSE(beep.HasDevice());
   beep.Play();
+  EXPECT_FALSE(beep.HasDevice());
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
