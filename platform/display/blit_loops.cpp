@@ -65,11 +65,21 @@ void FillSse2(const TFillInfo& info) {
   }
 }
 
+// Rows that follow one another with no gap on both sides (width equal to both pitches, as for
+// a whole screen) are one block: the library copy of it runs at memcpy's speed.
+inline bool RowsAreOneBlock(const TBlitInfo& info) {
+  return info.SourcePitch == info.Width && info.DestPitch == info.Width;
+}
+
 void CopySse2(const TBlitInfo& info) {
   const int32_t width = info.Width, height = info.Height;
   const intptr_t sourcePitch = info.SourcePitch, destPitch = info.DestPitch;
   const uint8_t* source = info.Source;
   uint8_t* dest = info.Dest;
+  if (RowsAreOneBlock(info)) {
+    std::memcpy(dest, source, size_t(width) * size_t(height));
+    return;
+  }
   for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch) {
     if (width < 16) {
       CopyShortRow(source, dest, width);
@@ -112,25 +122,34 @@ inline void CopyRunSse2(const uint8_t* source, uint8_t* dest, int32_t length) {
   Store16(dest + length - 16, tail);
 }
 
-// Each row's opaque spans, cut to the copied columns; the spans are in column order.
-// Always inlined, so that in the AVX2 version the run copies are AVX2 code inlined too.
-// Everything the loop reads is in locals: a byte store may alias any memory, and the compiler
-// would otherwise load the fields again after every store.
+// The opaque spans of the copied rows, one flat list in row order. Always inlined, so that in
+// the AVX2 version the run copies are AVX2 code inlined too. Everything the loops read is in
+// locals: a byte store may alias any memory, and the compiler would otherwise load the fields
+// again after every store. When the copied columns hold every span whole (a sprite drawn
+// whole, or cut only in its transparent margin) the loop needs no cutting; the cutting loop
+// costs about half as much again on sprite rows.
 template <void (*CopyRun)(const uint8_t*, uint8_t*, int32_t)>
 __attribute__((always_inline)) inline void SpanCopyRows(const TSpanBlitInfo& info) {
-  const int32_t left = info.Left, right = info.Left + info.Width, height = info.Height;
+  const TKeySpans& spans = *info.Spans;
+  const int32_t left = info.Left, right = info.Left + info.Width, firstRow = info.FirstRow;
   const intptr_t sourcePitch = info.SourcePitch, destPitch = info.DestPitch;
-  const uint32_t* rowStarts = info.Spans->RowStarts() + info.FirstRow;
-  const TKeySpan* spans = info.Spans->Spans();
   const uint8_t* source = info.Source;
-  uint8_t* dest = info.Dest - left;  // dest + column is where that source column lands
-  for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch) {
-    const TKeySpan* end = spans + rowStarts[y + 1];
-    for (const TKeySpan* span = spans + rowStarts[y]; span != end && span->Start < right; ++span) {
-      const int32_t from = span->Start > left ? span->Start : left;
-      const int32_t to = span->Start + span->Length < right ? span->Start + span->Length : right;
-      if (from < to) CopyRun(source + from, dest + from, to - from);
+  uint8_t* dest = info.Dest;
+  const TKeySpan* span = spans.RowBegin(firstRow);
+  const TKeySpan* const end = spans.RowBegin(firstRow + info.Height);
+  if (left <= spans.OpaqueLeft() && spans.OpaqueRight() <= right) {
+    for (; span != end; ++span) {
+      const intptr_t row = span->Row - firstRow;
+      CopyRun(source + row * sourcePitch + span->Start,
+              dest + row * destPitch + (span->Start - left), span->Length);
     }
+    return;
+  }
+  for (; span != end; ++span) {
+    const int32_t from = span->Start > left ? span->Start : left;
+    const int32_t to = span->Start + span->Length < right ? span->Start + span->Length : right;
+    const intptr_t row = span->Row - firstRow;
+    if (from < to) CopyRun(source + row * sourcePitch + from, dest + row * destPitch + (from - left), to - from);
   }
 }
 
@@ -172,13 +191,18 @@ __attribute__((target("avx2"))) void FillAvx2(const TFillInfo& info) {
   }
 }
 
-// Rows of 64 bytes or more move two vectors a step; the last two vectors of the row are
-// loaded first and stored last, so the loop needs no tail of its own.
+// One vector a step, the row's last vector loaded first and stored last. On the game's
+// 118-byte backdrop rows this beat two vectors a step and a straight four-vector row by 5 to
+// 10 %, and the library memcpy per row by 35 %.
 __attribute__((target("avx2"))) void CopyAvx2(const TBlitInfo& info) {
   const int32_t width = info.Width, height = info.Height;
   const intptr_t sourcePitch = info.SourcePitch, destPitch = info.DestPitch;
   const uint8_t* source = info.Source;
   uint8_t* dest = info.Dest;
+  if (RowsAreOneBlock(info)) {
+    std::memcpy(dest, source, size_t(width) * size_t(height));
+    return;
+  }
   for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch) {
     if (width < 16) {
       CopyShortRow(source, dest, width);
@@ -186,19 +210,10 @@ __attribute__((target("avx2"))) void CopyAvx2(const TBlitInfo& info) {
       const __m128i head = Load16(source), tail = Load16(source + width - 16);
       Store16(dest, head);
       Store16(dest + width - 16, tail);
-    } else if (width < 64) {
-      const __m256i head = Load32(source), tail = Load32(source + width - 32);
-      Store32(dest, head);
-      Store32(dest + width - 32, tail);
     } else {
-      const __m256i last0 = Load32(source + width - 64), last1 = Load32(source + width - 32);
-      for (int32_t x = 0; x + 64 < width; x += 64) {
-        const __m256i a = Load32(source + x), b = Load32(source + x + 32);
-        Store32(dest + x, a);
-        Store32(dest + x + 32, b);
-      }
-      Store32(dest + width - 64, last0);
-      Store32(dest + width - 32, last1);
+      const __m256i tail = Load32(source + width - 32);
+      for (int32_t x = 0; x + 32 < width; x += 32) Store32(dest + x, Load32(source + x));
+      Store32(dest + width - 32, tail);
     }
   }
 }

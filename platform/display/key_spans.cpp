@@ -1,19 +1,26 @@
 // Finding the opaque spans of a keyed surface.
 #include "platform/display/key_spans.h"
 
+#include <algorithm>
+
 namespace platform {
 
 void TKeySpans::Build(const uint8_t* pixels, intptr_t pitch, int32_t width, int32_t height,
                       uint8_t key) {
   m_rowStarts.assign(1, 0);
   m_spans.clear();
+  m_opaqueLeft = width;
+  m_opaqueRight = 0;
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* row = pixels + y * pitch;
     for (int32_t x = 0; x < width;) {
       while (x < width && row[x] == key) ++x;
       const int32_t start = x;
       while (x < width && row[x] != key) ++x;
-      if (x > start) m_spans.push_back({uint16_t(start), uint16_t(x - start)});
+      if (x == start) continue;
+      m_spans.push_back({uint16_t(y), uint16_t(start), uint16_t(x - start)});
+      m_opaqueLeft = std::min(m_opaqueLeft, start);
+      m_opaqueRight = std::max(m_opaqueRight, x);
     }
     m_rowStarts.push_back(uint32_t(m_spans.size()));
   }

@@ -4,32 +4,40 @@
 // their pixels or key changed, and use them only when the spans are long on average.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace platform {
 
+// Each span carries its row, so that a blit walks one flat list rather than a loop per row:
+// that inner loop and its bounds cost more than the copies of short sprite rows.
 struct TKeySpan {
+  uint16_t Row;     // surface row
   uint16_t Start;   // first opaque column
   uint16_t Length;  // opaque pixels from there
 };
 
 class TKeySpans {
  public:
-  // pixels: width x height at pitch; width at most 65535.
+  // pixels: width x height at pitch; width and height at most 65535.
   void Build(const uint8_t* pixels, intptr_t pitch, int32_t width, int32_t height, uint8_t key);
   // Long enough on average (the opaque and transparent runs together at least 32 pixels a
   // span) for span copies to beat the compare-and-blend loop.
   bool WorthUsing() const { return m_worthUsing; }
-  // The spans of row y, in column order (only while WorthUsing), are Spans()[RowStarts()[y]] up to
-  // Spans()[RowStarts()[y + 1]].
-  const uint32_t* RowStarts() const { return m_rowStarts.data(); }
-  const TKeySpan* Spans() const { return m_spans.data(); }
-  const TKeySpan* RowBegin(int32_t y) const { return Spans() + RowStarts()[y]; }
+  // The spans of rows y to y + n - 1 (only while WorthUsing), in row and column order, are
+  // RowBegin(y) up to RowBegin(y + n).
+  const TKeySpan* RowBegin(int32_t y) const { return m_spans.data() + m_rowStarts[size_t(y)]; }
+  // Every span lies within columns [OpaqueLeft, OpaqueRight): a blit of columns that cover them
+  // needs no cutting of spans.
+  int32_t OpaqueLeft() const { return m_opaqueLeft; }
+  int32_t OpaqueRight() const { return m_opaqueRight; }
 
  private:
   std::vector<uint32_t> m_rowStarts;
   std::vector<TKeySpan> m_spans;
+  int32_t m_opaqueLeft = 0;
+  int32_t m_opaqueRight = 0;
   bool m_worthUsing = false;
 };
 
