@@ -29,12 +29,15 @@ class TLoopThread : public TThread {
 
  protected:
   void Execute() override {
-    ++m_log.runs;
-    m_log.thread = std::this_thread::get_id();
-    m_log.started.count_down();
+    // The base destructor may end this loop after the derived part is gone: from here on
+    // only the log (held in a local) and the base are touched.
+    TThreadLog& log = m_log;
+    ++log.runs;
+    log.thread = std::this_thread::get_id();
+    log.started.count_down();
     while (!Terminated()) std::this_thread::yield();
-    m_log.sawTerminated = true;
-    m_log.ended = true;
+    log.sawTerminated = true;
+    log.ended = true;
   }
 
  private:
