@@ -122,34 +122,33 @@ inline void CopyRunSse2(const uint8_t* source, uint8_t* dest, int32_t length) {
   Store16(dest + length - 16, tail);
 }
 
-// The opaque spans of the copied rows, one flat list in row order. Always inlined, so that in
-// the AVX2 version the run copies are AVX2 code inlined too. Everything the loops read is in
-// locals: a byte store may alias any memory, and the compiler would otherwise load the fields
-// again after every store. When the copied columns hold every span whole (a sprite drawn
-// whole, or cut only in its transparent margin) the loop needs no cutting; the cutting loop
-// costs about half as much again on sprite rows.
+// The opaque spans of the copied rows, one flat list in row order, from the spans' packed
+// pixels. Always inlined, so that in the AVX2 version the run copies are AVX2 code inlined
+// too. Everything the loops read is in locals: a byte store may alias any memory, and the
+// compiler would otherwise load the fields again after every store. When the copied columns
+// hold every span whole (a sprite drawn whole, or cut only in its transparent margin) the loop
+// needs no cutting; the cutting loop costs about half as much again on sprite rows.
 template <void (*CopyRun)(const uint8_t*, uint8_t*, int32_t)>
 __attribute__((always_inline)) inline void SpanCopyRows(const TSpanBlitInfo& info) {
   const TKeySpans& spans = *info.Spans;
   const int32_t left = info.Left, right = info.Left + info.Width, firstRow = info.FirstRow;
-  const intptr_t sourcePitch = info.SourcePitch, destPitch = info.DestPitch;
-  const uint8_t* source = info.Source;
+  const intptr_t destPitch = info.DestPitch;
+  const uint8_t* source = spans.Pixels();
   uint8_t* dest = info.Dest;
   const TKeySpan* span = spans.RowBegin(firstRow);
   const TKeySpan* const end = spans.RowBegin(firstRow + info.Height);
   if (left <= spans.OpaqueLeft() && spans.OpaqueRight() <= right) {
-    for (; span != end; ++span) {
-      const intptr_t row = span->Row - firstRow;
-      CopyRun(source + row * sourcePitch + span->Start,
-              dest + row * destPitch + (span->Start - left), span->Length);
-    }
+    for (; span != end; ++span)
+      CopyRun(source + span->Offset, dest + (span->Row - firstRow) * destPitch + (span->Start - left),
+              span->Length);
     return;
   }
   for (; span != end; ++span) {
     const int32_t from = span->Start > left ? span->Start : left;
     const int32_t to = span->Start + span->Length < right ? span->Start + span->Length : right;
-    const intptr_t row = span->Row - firstRow;
-    if (from < to) CopyRun(source + row * sourcePitch + from, dest + row * destPitch + (from - left), to - from);
+    if (from < to)
+      CopyRun(source + span->Offset + (from - span->Start),
+              dest + (span->Row - firstRow) * destPitch + (from - left), to - from);
   }
 }
 
@@ -241,7 +240,14 @@ __attribute__((target("avx2"))) void KeyedCopyAvx2(const TBlitInfo& info) {
   }
 }
 
-// Runs up to 64 bytes take two overlapping vectors and no loop: sprite rows are mostly that.
+QUORVANE_AVX2 void StoreAligned32(uint8_t* p, __m256i v) {
+  _mm256_store_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// Runs up to 128 bytes (sprite rows are mostly that) take two or four overlapping vectors and
+// no loop. Longer runs store whole aligned vectors, four loads ahead of their stores, between
+// a first and a last unaligned vector: on screen-wide runs that was a quarter faster than
+// unaligned stores one at a time, which split a cache line every other store.
 __attribute__((target("avx2"))) inline void CopyRunAvx2(const uint8_t* source, uint8_t* dest,
                                                         int32_t length) {
   if (length <= 32) {
@@ -255,7 +261,22 @@ __attribute__((target("avx2"))) inline void CopyRunAvx2(const uint8_t* source, u
     return;
   }
   const __m256i head = Load32(source), tail = Load32(source + length - 32);
-  for (int32_t x = 32; x + 32 < length; x += 32) Store32(dest + x, Load32(source + x));
+  if (length > 64 && length <= 128) {
+    const __m256i second = Load32(source + 32), third = Load32(source + length - 64);
+    Store32(dest + 32, second);
+    Store32(dest + length - 64, third);
+  } else if (length > 128) {
+    intptr_t x = 32 - (reinterpret_cast<uintptr_t>(dest) & 31);  // dest + x is aligned
+    for (; x + 128 < length; x += 128) {
+      const __m256i a = Load32(source + x), b = Load32(source + x + 32),
+                    c = Load32(source + x + 64), d = Load32(source + x + 96);
+      StoreAligned32(dest + x, a);
+      StoreAligned32(dest + x + 32, b);
+      StoreAligned32(dest + x + 64, c);
+      StoreAligned32(dest + x + 96, d);
+    }
+    for (; x + 32 < length; x += 32) StoreAligned32(dest + x, Load32(source + x));
+  }
   Store32(dest, head);
   Store32(dest + length - 32, tail);
 }

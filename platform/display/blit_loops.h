@@ -29,11 +29,9 @@ struct TBlitInfo {
 };
 
 // The keyed copy by the source's opaque spans: source columns [Left, Left + Width) of rows
-// FirstRow to FirstRow + Height - 1 of the surface whose spans these are. Source is the
-// start (column 0) of row FirstRow; Dest is where column Left of that row lands.
+// FirstRow to FirstRow + Height - 1 of the surface whose spans these are, read from the spans'
+// packed pixels. Dest is where column Left of row FirstRow lands.
 struct TSpanBlitInfo {
-  const uint8_t* Source = nullptr;
-  intptr_t SourcePitch = 0;
   uint8_t* Dest = nullptr;
   intptr_t DestPitch = 0;
   int32_t Left = 0;

@@ -1,7 +1,8 @@
-// The opaque runs of a keyed surface, row by row: where sprites have their transparent pixels
-// in long runs, copying only the opaque spans reads and writes about half the bytes that a
-// compare-and-blend over every pixel does. Surfaces build them on the first keyed blit after
-// their pixels or key changed, and use them only when the spans are long on average.
+// The opaque runs of a keyed surface, row by row, with a packed copy of their pixels: where
+// sprites have their transparent pixels in long runs, copying only the opaque spans reads and
+// writes about half the bytes that a compare-and-blend over every pixel does. Surfaces build
+// them on the second keyed blit after their pixels or key changed, and use them only when the
+// spans are long on average.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,7 @@ namespace platform {
 // Each span carries its row, so that a blit walks one flat list rather than a loop per row:
 // that inner loop and its bounds cost more than the copies of short sprite rows.
 struct TKeySpan {
+  uint32_t Offset;  // of its first pixel in Pixels()
   uint16_t Row;     // surface row
   uint16_t Start;   // first opaque column
   uint16_t Length;  // opaque pixels from there
@@ -32,10 +34,15 @@ class TKeySpans {
   // needs no cutting of spans.
   int32_t OpaqueLeft() const { return m_opaqueLeft; }
   int32_t OpaqueRight() const { return m_opaqueRight; }
+  // The opaque pixels, span after span with no gap. A blit reads these rather than the surface:
+  // a sprite's source then takes a third of the cache lines, and the sprite's source and its
+  // place on the screen fit in the first-level cache together.
+  const uint8_t* Pixels() const { return m_pixels.data(); }
 
  private:
   std::vector<uint32_t> m_rowStarts;
   std::vector<TKeySpan> m_spans;
+  std::vector<uint8_t> m_pixels;
   int32_t m_opaqueLeft = 0;
   int32_t m_opaqueRight = 0;
   bool m_worthUsing = false;

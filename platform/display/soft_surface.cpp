@@ -191,9 +191,8 @@ bool TSoftSurface::UseKeySpans() {
 void TSoftSurface::CopyRect(int32_t x, int32_t y, TSoftSurface& source, const TRect& sourceRect,
                             bool keyed) {
   if (keyed && &source != this && source.UseKeySpans()) {
-    BlitLoops().SpanCopy({source.PixelAt(0, sourceRect.Top), source.m_pitch, PixelAt(x, y), m_pitch,
-                          sourceRect.Left, sourceRect.Width(), sourceRect.Height(), sourceRect.Top,
-                          &source.m_spans});
+    BlitLoops().SpanCopy({PixelAt(x, y), m_pitch, sourceRect.Left, sourceRect.Width(),
+                          sourceRect.Height(), sourceRect.Top, &source.m_spans});
     return;
   }
   TBlitInfo info{source.PixelAt(sourceRect.Left, sourceRect.Top), source.m_pitch, PixelAt(x, y),

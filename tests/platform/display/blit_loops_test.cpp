@@ -95,40 +95,68 @@ std::vector<uint8_t> RunsPicture(int width, int height, int maxRun, uint8_t key,
   return pixels;
 }
 
+// Whole pictures (the uncut loop) and cut ones, runs from 1 pixel to longer than the four-
+// vector steps, destinations at every alignment; the source rows have padding that is not the
+// key and must never be copied.
 TEST_P(BlitLoopsTest, RandomSpanCopiesEqualReference) {
   std::mt19937 random(5);
-  for (int round = 0; round < 2000; ++round) {
-    const int width = int(1 + random() % 300), height = int(1 + random() % 8);
+  for (int round = 0; round < 3000; ++round) {
+    const int width = int(1 + random() % (round % 4 == 0 ? 700 : 300)), height = int(1 + random() % 8);
+    const intptr_t pitch = (width + 63) / 64 * 64;
     const uint8_t key = uint8_t(random());
-    const std::vector<uint8_t> picture = RunsPicture(width, height, int(1 + random() % 90), key, random);
+    const std::vector<uint8_t> rows = RunsPicture(width, height, int(32 + random() % 400), key, random);
+    std::vector<uint8_t> picture(size_t(pitch * height), uint8_t(key + 1));
+    for (int y = 0; y < height; ++y)
+      std::copy_n(rows.data() + y * width, width, picture.data() + y * pitch);
     TKeySpans spans;
-    spans.Build(picture.data(), width, width, height, key);
-    const int left = int(random() % width), top = int(random() % height);
-    const int cutWidth = int(1 + random() % (width - left)), cutHeight = int(1 + random() % (height - top));
+    spans.Build(picture.data(), pitch, width, height, key);
+    if (!spans.WorthUsing()) continue;  // the driver never copies by such spans
+    const bool whole = round % 2 == 0;
+    const int left = whole ? 0 : int(random() % width), top = whole ? 0 : int(random() % height);
+    const int cutWidth = whole ? width : int(1 + random() % (width - left));
+    const int cutHeight = whole ? height : int(1 + random() % (height - top));
     const intptr_t destPitch = cutWidth + intptr_t(random() % 40);
-    TBuffer actual(destPitch, cutHeight, random, 256);
+    const int destX = int(random() % 32);
+    TBuffer actual(destPitch + destX, cutHeight, random, 256);
     TBuffer expected = actual;
-    Loops().SpanCopy({picture.data() + top * width, width, actual.At(0, 0), destPitch, left, cutWidth,
-                      cutHeight, top, &spans});
-    testing::ReferenceBlit(picture.data() + top * width + left, width, expected.At(0, 0), destPitch,
-                           cutWidth, cutHeight, true, key);
-    ASSERT_EQ(actual.Bytes, expected.Bytes) << Loops().Name << " round " << round;
+    Loops().SpanCopy({actual.At(destX, 0), actual.Pitch, left, cutWidth, cutHeight, top, &spans});
+    testing::ReferenceBlit(picture.data() + top * pitch + left, pitch, expected.At(destX, 0),
+                           expected.Pitch, cutWidth, cutHeight, true, key);
+    ASSERT_EQ(actual.Bytes, expected.Bytes) << Loops().Name << " round " << round << " width " << width;
   }
 }
 
 TEST(KeySpansTest, SpansAreWorthUsingOnlyWhenLongOnAverage) {
   std::vector<uint8_t> halves(128 * 4, 0), scattered(128 * 4, 0);
   for (int y = 0; y < 4; ++y)
-    for (int x = 32; x < 96; ++x) halves[y * 128 + x] = 7;
+    for (int x = 32; x < 96; ++x) halves[y * 128 + x] = uint8_t(1 + (y * 50 + x) % 255);
   for (size_t i = 0; i < scattered.size(); i += 2) scattered[i] = 7;
   TKeySpans spans;
   spans.Build(halves.data(), 128, 128, 4, 0);
   EXPECT_TRUE(spans.WorthUsing());
   EXPECT_EQ(spans.RowBegin(1) - spans.RowBegin(0), 1);
+  EXPECT_EQ(spans.RowBegin(2)->Row, 2);
   EXPECT_EQ(spans.RowBegin(2)->Start, 32);
   EXPECT_EQ(spans.RowBegin(2)->Length, 64);
+  EXPECT_EQ(spans.OpaqueLeft(), 32);
+  EXPECT_EQ(spans.OpaqueRight(), 96);
+  // The packed pixels are the opaque ones, row after row.
+  EXPECT_EQ(spans.RowBegin(2)->Offset, 128u);
+  EXPECT_TRUE(std::equal(halves.begin() + 2 * 128 + 32, halves.begin() + 2 * 128 + 96,
+                         spans.Pixels() + spans.RowBegin(2)->Offset));
   spans.Build(scattered.data(), 128, 128, 4, 0);
   EXPECT_FALSE(spans.WorthUsing());
+}
+
+// A row pitch longer than the width: the padding is not part of any span.
+TEST(KeySpansTest, SpansEndAtTheWidthWhateverThePaddingHolds) {
+  std::vector<uint8_t> pixels(64 * 2, 5);
+  TKeySpans spans;
+  spans.Build(pixels.data(), 64, 40, 2, 0);
+  ASSERT_TRUE(spans.WorthUsing());
+  EXPECT_EQ(spans.RowBegin(2) - spans.RowBegin(0), 2);
+  EXPECT_EQ(spans.RowBegin(1)->Length, 40);
+  EXPECT_EQ(spans.OpaqueRight(), 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLoopSet, BlitLoopsTest, ::testing::Range(0, BlitLoopSetCount()),
