@@ -131,8 +131,8 @@ std::vector<uint8_t> SpritePixels(int width, int height, uint8_t key, std::mt199
   return pixels;
 }
 
-// Keyed blits from a source with long transparent runs go by its opaque spans, which must
-// follow every change of its pixels and key.
+// Keyed blits from a source with long transparent runs go by its opaque spans and a packed
+// copy of their pixels, which must follow every change of its pixels and key.
 TEST_F(SurfaceTest, KeyedBlitsFollowEveryChangeOfTheSourcesPixelsAndKey) {
   std::mt19937 random(17);
   IDirectDrawSurface* source = NewOffscreen(135, 165);
@@ -145,8 +145,8 @@ TEST_F(SurfaceTest, KeyedBlitsFollowEveryChangeOfTheSourcesPixelsAndKey) {
   uint8_t key = 0;
   DDCOLORKEY colourKey{key, key};
   ASSERT_EQ(source->SetColorKey(DDCKEY_SRCBLT, &colourKey), DD_OK);
-  for (int round = 0; round < 300; ++round) {
-    switch (round % 5) {
+  for (int round = 0; round < 360; ++round) {
+    switch (round % 6) {
       case 1: {  // new pixels through Lock
         sourcePixels = SpritePixels(135, 165, key, random);
         WritePixels(source, sourcePixels);
@@ -171,12 +171,23 @@ TEST_F(SurfaceTest, KeyedBlitsFollowEveryChangeOfTheSourcesPixelsAndKey) {
         ASSERT_EQ(source->SetColorKey(DDCKEY_SRCBLT, &colourKey), DD_OK);
         break;
       }
+      case 5: {  // text output through a device context: one opaque pixel made transparent
+        TDeviceContext* dc = nullptr;
+        ASSERT_EQ(source->GetDC(&dc), DD_OK);
+        const int32_t x = int32_t(random() % 135), y = int32_t(random() % 165);
+        dc->Pixels[y * dc->Pitch + x] = key;
+        sourcePixels[y * 135 + x] = key;
+        ASSERT_EQ(source->ReleaseDC(dc), DD_OK);
+        break;
+      }
     }
-    // The spans are found at the second keyed blit after a change: blit three times.
+    // The spans are found at the second keyed blit after a change: blit three times, the
+    // whole sprite and cut parts of it.
     for (int blit = 0; blit < 3; ++blit) {
       const int32_t left = int32_t(random() % 135), top = int32_t(random() % 165);
-      const TRect rect{left, top, left + 1 + int32_t(random() % (135 - left)),
-                       top + 1 + int32_t(random() % (165 - top))};
+      const TRect rect = blit == 1 ? TRect{0, 0, 135, 165}
+                                   : TRect{left, top, left + 1 + int32_t(random() % (135 - left)),
+                                           top + 1 + int32_t(random() % (165 - top))};
       const int32_t x = int32_t(random() % (300 - rect.Width() + 1));
       const int32_t y = int32_t(random() % (200 - rect.Height() + 1));
       ASSERT_EQ(dest->BltFast(x, y, source, &rect, DDBLTFAST_SRCCOLORKEY), DD_OK);
@@ -185,6 +196,28 @@ TEST_F(SurfaceTest, KeyedBlitsFollowEveryChangeOfTheSourcesPixelsAndKey) {
       ASSERT_EQ(ReadPixels(dest), expected) << "round " << round << " blit " << blit;
     }
   }
+}
+
+// A flip gives the back buffer the other buffer's pixels: keyed blits from it must show them.
+TEST_F(SurfaceTest, KeyedBlitsFromTheBackBufferFollowAFlip) {
+  OpenDisplay();
+  IDirectDrawSurface* dest = NewOffscreen(640, 480);
+  std::mt19937 random(23);
+  const std::vector<uint8_t> first = SpritePixels(640, 480, 0, random);
+  const std::vector<uint8_t> second = SpritePixels(640, 480, 0, random);
+  WritePixels(m_back, first);
+  WritePixels(m_primary, second);
+  DDCOLORKEY key{0, 0};
+  ASSERT_EQ(m_back->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+  for (int blit = 0; blit < 2; ++blit)  // the second builds the spans
+    ASSERT_EQ(dest->BltFast(0, 0, m_back, nullptr, DDBLTFAST_SRCCOLORKEY), DD_OK);
+  ASSERT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  std::vector<uint8_t> expected(640 * 480, 9);
+  WritePixels(dest, expected);
+  for (int blit = 0; blit < 2; ++blit)
+    ASSERT_EQ(dest->BltFast(0, 0, m_back, nullptr, DDBLTFAST_SRCCOLORKEY), DD_OK);
+  ReferenceBlit(second.data(), 640, expected.data(), 640, 640, 480, true, 0);
+  EXPECT_EQ(ReadPixels(dest), expected);
 }
 
 TEST_F(SurfaceTest, BltFastWithinOneSurfaceCopiesTheOriginalPixels) {
