@@ -7,6 +7,8 @@
 namespace platform {
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {
+  // Ticks come from the application's loop: without it a timer could never tick.
+  if (Application == nullptr) throw EInvalidOperation("A TTimer needs the application object: create it first");
   m_handle = Application->AllocateHWnd([this](TMsg& msg) {
     if (msg.message == WM_TIMER && Running()) OnTimer(this);
   });
