@@ -88,6 +88,8 @@ std::vector<TScene> Scenes() {
   Place(250, 200, 135, 165, sprite);
   TPlacement full;
   Place(0, 0, kScreenWidth, kScreenHeight, full);
+  TPlacement cutSprite;  // half off the screen's left edge: the driver cuts opaque spans
+  Place(-67, 200, 135, 165, cutSprite);
   return {
       {"Screen640x480/opaque", 640, 480, TLayout::Opaque, {full}},
       {"Screen640x480/runs", 640, 480, TLayout::Runs, {full}},
@@ -97,6 +99,7 @@ std::vector<TScene> Scenes() {
       {"Sprite135x165/scattered", 135, 165, TLayout::Scattered, {sprite}},
       {"Overlay192x510tiled/runs", 192, 510, TLayout::Runs, Tiled(192, 510, 0, 0)},
       {"Overlay192x510tiled/scattered", 192, 510, TLayout::Scattered, Tiled(192, 510, 0, 0)},
+      {"SpriteCut135x165/runs", 135, 165, TLayout::Runs, {cutSprite}},
   };
 }
 
