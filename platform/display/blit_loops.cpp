@@ -190,9 +190,11 @@ __attribute__((target("avx2"))) void FillAvx2(const TFillInfo& info) {
   }
 }
 
-// One vector a step, the row's last vector loaded first and stored last. On the game's
-// 118-byte backdrop rows this beat two vectors a step and a straight four-vector row by 5 to
-// 10 %, and the library memcpy per row by 35 %.
+// Rows of 64 bytes or more move two vectors a step; the last two vectors of the row are
+// loaded first and stored last, so the loop needs no tail of its own. A 118-byte backdrop row
+// is then four loads ahead of four stores. One vector a step (a load after every store) ran
+// the backdrop 1.7 times slower in most runs here, likely because a load whose address
+// matches a recent store's in its low 12 bits waits for that store.
 __attribute__((target("avx2"))) void CopyAvx2(const TBlitInfo& info) {
   const int32_t width = info.Width, height = info.Height;
   const intptr_t sourcePitch = info.SourcePitch, destPitch = info.DestPitch;
@@ -209,10 +211,19 @@ __attribute__((target("avx2"))) void CopyAvx2(const TBlitInfo& info) {
       const __m128i head = Load16(source), tail = Load16(source + width - 16);
       Store16(dest, head);
       Store16(dest + width - 16, tail);
-    } else {
-      const __m256i tail = Load32(source + width - 32);
-      for (int32_t x = 0; x + 32 < width; x += 32) Store32(dest + x, Load32(source + x));
+    } else if (width < 64) {
+      const __m256i head = Load32(source), tail = Load32(source + width - 32);
+      Store32(dest, head);
       Store32(dest + width - 32, tail);
+    } else {
+      const __m256i last0 = Load32(source + width - 64), last1 = Load32(source + width - 32);
+      for (int32_t x = 0; x + 64 < width; x += 64) {
+        const __m256i a = Load32(source + x), b = Load32(source + x + 32);
+        Store32(dest + x, a);
+        Store32(dest + x + 32, b);
+      }
+      Store32(dest + width - 64, last0);
+      Store32(dest + width - 32, last1);
     }
   }
 }
