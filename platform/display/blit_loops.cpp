@@ -257,7 +257,7 @@ QUORVANE_AVX2 void StoreAligned32(uint8_t* p, __m256i v) {
 
 // Runs up to 128 bytes (sprite rows are mostly that) take two or four overlapping vectors and
 // no loop. Longer runs store whole aligned vectors, four loads ahead of their stores, between
-// a first and a last unaligned vector: on screen-wide runs that was a quarter faster than
+// a first and a last unaligned vector: on screen-wide runs that was 15 to 25 % faster than
 // unaligned stores one at a time, which split a cache line every other store.
 __attribute__((target("avx2"))) inline void CopyRunAvx2(const uint8_t* source, uint8_t* dest,
                                                         int32_t length) {
