@@ -78,7 +78,7 @@ struct TMaterials {
         r.push_back(kSky);
         return r;
     }();
-    TRamp trousers = FamilySlice(TFamily::Tan, 2, 27);
+    TRamp trousers = FamilySlice(TFamily::Tan, 0, 27);
     TRamp boots = FamilySlice(TFamily::Blue, 0, 26);
     TRamp blade = [] {
         TRamp r = FamilySlice(TFamily::Grey, 4, 7);
@@ -108,14 +108,22 @@ TPaintStyle Style(int levelShift, int flatten = 0) {
     TPaintStyle style;
     style.levelShift = levelShift;
     style.flatten = flatten;
+    style.bands = true;
     return style;
 }
+
+// The body in the light from the upper left.
+TPaintStyle Lit() { return Style(0); }
 
 // Long dark hair: shaded a little below the ramp's middle.
 TPaintStyle HairStyle() { return Style(-1); }
 
 // Limbs on the far side of the body lie in its shade.
-TPaintStyle Far() { return Style(-4); }
+TPaintStyle Far() {
+    TPaintStyle style = Style(0);
+    style.shadePercent = 35;
+    return style;
+}
 
 void DrawTrail(TPainter& painter, const TPose& pose) {
     const TTrail& trail = pose.trail;
@@ -135,6 +143,7 @@ void DrawTrail(TPainter& painter, const TPose& pose) {
     painter.Shape(shape, Materials().trail, style, 40);
 }
 
+// Long hair in three tones: a dark mass streaming back, then lighter strands along its top.
 void DrawHair(TPainter& painter, const TPose& pose, const TSkeleton& s) {
     TPoint root = Local(s.head, s.headAngle, T(20), pose.view == TView::Back ? 0 : -T(45));
     std::vector<TPoint> points{root};
@@ -144,7 +153,20 @@ void DrawHair(TPainter& painter, const TPose& pose, const TSkeleton& s) {
         points.push_back(points.back() + Direction(angle, T(length) * pose.hairLength / 100));
         angle += pose.hairBend;
     }
-    painter.Chain(points, {T(95), T(85), T(62), T(25)}, Materials().hair, HairStyle());
+    const TRamp& hair = Materials().hair;
+    painter.Chain(points, {T(100), T(90), T(66), T(25)}, hair, HairStyle());
+    // Strands catch the light along the mass, each a little shorter than the last.
+    TPaintStyle strand = Style(3);
+    strand.innerOutline = false;
+    strand.bands = false;
+    for (int k = 0; k < 2; ++k) {
+        std::vector<TPoint> line;
+        for (size_t i = 0; i + k < points.size(); ++i) {
+            int along = i + 1 < points.size() ? pose.hair + pose.hairBend * static_cast<int>(i) : angle;
+            line.push_back(Local(points[i], along, 0, T(40 - 30 * k)));
+        }
+        painter.Chain(line, {T(16), T(14), T(10), T(6)}, hair, strand);
+    }
 }
 
 void DrawSword(TPainter& painter, const TPose& pose, TPoint grip) {
@@ -167,12 +189,17 @@ void DrawSword(TPainter& painter, const TPose& pose, TPoint grip) {
     painter.Oval(pommel, T(26), T(26), a, m.hilt);
 }
 
+// The upper arm swells at the biceps and narrows to the elbow.
 void DrawUpperArm(TPainter& painter, const TArm& arm, TPaintStyle style) {
-    painter.Limb(arm.shoulder, arm.elbow, T(52), T(44), Materials().skin, style);
+    TPoint biceps = arm.shoulder + Direction(arm.upper, T(140));
+    painter.Chain({arm.shoulder, biceps, arm.elbow}, {T(60), T(62), T(46)}, Materials().skin, style);
 }
 
+// The armoured forearm: broad below the elbow, narrow at the wrist.
 void DrawForearm(TPainter& painter, const TArm& arm, TPaintStyle style) {
-    painter.Limb(arm.elbow + Direction(arm.lower, T(15)), arm.wrist, T(52), T(45), Materials().armour, style);
+    TPoint start = arm.elbow + Direction(arm.lower, T(10));
+    TPoint swell = arm.elbow + Direction(arm.lower, T(70));
+    painter.Chain({start, swell, arm.wrist}, {T(54), T(60), T(40)}, Materials().armour, style);
 }
 
 void DrawArm(TPainter& painter, const TArm& arm, TPaintStyle style) {
@@ -180,41 +207,61 @@ void DrawArm(TPainter& painter, const TArm& arm, TPaintStyle style) {
     DrawForearm(painter, arm, style);
 }
 
+// A small clenched fist.
 void DrawHand(TPainter& painter, const TArm& arm, TPaintStyle style) {
-    painter.Oval(arm.hand, T(48), T(44), arm.lower, Materials().skin, style);
+    painter.Oval(arm.hand, T(42), T(38), arm.lower, Materials().skin, style);
 }
 
+// A rounded plate over the shoulder with a rolled lower rim.
 void DrawPauldron(TPainter& painter, const TArm& arm, TPaintStyle style) {
-    painter.Oval(arm.shoulder + Direction(arm.upper, T(35)), T(100), T(88), arm.upper, Materials().armour, style);
+    const TMaterials& m = Materials();
+    painter.Oval(arm.shoulder + Direction(arm.upper, T(30)), T(100), T(96), arm.upper, m.armour, style);
+    TPoint rim = arm.shoulder + Direction(arm.upper, T(105));
+    TPaintStyle lip = style;
+    lip.levelShift -= 3;
+    painter.Limb(Local(rim, arm.upper, -T(10), T(70)), Local(rim, arm.upper, -T(10), -T(70)), T(20), T(20), m.armour,
+                 lip);
 }
 
+// Trousers from a thick thigh over the knee to a full calf, then the boot with a pale turned-down top.
 void DrawLeg(TPainter& painter, const TLeg& leg, TPaintStyle style) {
     const TMaterials& m = Materials();
-    painter.Chain({leg.hip, leg.knee, leg.ankle}, {T(82), T(64), T(50)}, m.trousers, style);
+    TPoint thigh = leg.hip + Direction(leg.thigh, T(170));
+    TPoint calf = leg.knee + Direction(leg.shin, T(110));
+    painter.Chain({leg.hip, thigh, leg.knee, calf, leg.ankle}, {T(98), T(92), T(66), T(70), T(52)}, m.trousers,
+                  style);
     TPoint cuff = leg.knee + Direction(leg.shin, T(190));
-    painter.Chain({cuff, leg.ankle, leg.toe}, {T(60), T(57), T(38)}, m.boots, style);
-    // The boot's turned-down top.
-    painter.Limb(Local(cuff, leg.shin, 0, T(55)), Local(cuff, leg.shin, 0, -T(55)), T(20), T(20), m.armour, style);
+    painter.Chain({cuff, leg.ankle, leg.toe}, {T(64), T(58), T(40)}, m.boots, style);
+    TPaintStyle top = style;
+    top.levelShift += 6;
+    painter.Limb(Local(cuff, leg.shin, 0, T(60)), Local(cuff, leg.shin, 0, -T(60)), T(24), T(24), m.boots, top);
 }
 
+// A broad chest over a narrower waist; from behind, wide shoulder blades.
 void DrawTorso(TPainter& painter, const TPose& pose, const TSkeleton& s) {
     const TMaterials& m = Materials();
     int a = s.torso;
     bool back = pose.view == TView::Back;
     // (along the spine, across it: positive is forward) in tenths of a pixel.
-    static const int side[][2] = {{-40, 60}, {0, 95}, {140, 105}, {300, 120}, {400, 90}, {445, 40},
-                                  {445, -50}, {380, -105}, {220, -90}, {100, -85}, {0, -100}, {-40, -60}};
-    static const int rear[][2] = {{-40, 90}, {0, 100}, {140, 105}, {300, 150}, {400, 165}, {445, 60},
-                                  {445, -60}, {400, -165}, {300, -150}, {140, -105}, {0, -100}, {-40, -90}};
+    static const int side[][2] = {{-40, 80},   {0, 100},    {100, 84},  {180, 100}, {280, 140}, {360, 145},
+                                  {420, 112},  {452, 45},   {452, -55}, {415, -125}, {330, -128}, {220, -92},
+                                  {120, -80},  {0, -104},   {-40, -80}};
+    static const int rear[][2] = {{-40, 100}, {0, 110},   {120, 92},   {220, 118},  {330, 170},  {410, 185},
+                                  {450, 80},  {450, -80}, {410, -185}, {330, -170}, {220, -118}, {120, -92},
+                                  {0, -110},  {-40, -100}};
     std::vector<TPoint> shape;
-    for (const auto& p : back ? rear : side) shape.push_back(Local(s.hip, a, T(p[0]), T(p[1])));
-    painter.Shape(shape, m.tunic);
-    int width = back ? 105 : 100;
-    painter.Limb(Local(s.hip, a, T(60), -T(width)), Local(s.hip, a, T(60), T(width + 5)), T(28), T(28), m.sash);
+    if (back) {
+        for (const auto& p : rear) shape.push_back(Local(s.hip, a, T(p[0]), T(p[1])));
+    } else {
+        for (const auto& p : side) shape.push_back(Local(s.hip, a, T(p[0]), T(p[1])));
+    }
+    painter.Shape(shape, m.tunic, Lit());
+    int width = back ? 112 : 104;
+    painter.Limb(Local(s.hip, a, T(60), -T(width)), Local(s.hip, a, T(60), T(width + 5)), T(32), T(32), m.sash, Lit());
     if (!back) {
         TPoint knot = Local(s.hip, a, T(60), -T(width));
-        painter.Limb(knot, knot + Direction(pose.hair + 10, T(110)), T(20), T(10), m.sash);
-        painter.Oval(Local(s.hip, a, T(60), T(width - 5)), T(26), T(22), a, m.hilt);
+        painter.Limb(knot, knot + Direction(pose.hair + 10, T(120)), T(22), T(10), m.sash, Lit());
+        painter.Oval(Local(s.hip, a, T(60), T(width - 5)), T(28), T(24), a, m.hilt, Lit());
     }
 }
 
@@ -249,35 +296,35 @@ void DrawSide(TPainter& painter, const TPose& pose, const TSkeleton& s) {
     if (pose.swordHand == TSwordHand::Far && !pose.swordInFront) DrawSword(painter, pose, grip);
     DrawArm(painter, s.farArm, Far());
     DrawHand(painter, s.farArm, Far());
-    DrawLeg(painter, s.farLeg, pose.evenLegs ? TPaintStyle{} : Far());
+    DrawLeg(painter, s.farLeg, pose.evenLegs ? Lit() : Far());
     DrawTorso(painter, pose, s);
-    DrawLeg(painter, s.nearLeg, {});
+    DrawLeg(painter, s.nearLeg, Lit());
     DrawHead(painter, pose, s);
     if (pose.swordHand == TSwordHand::Far && pose.swordInFront) {
         DrawSword(painter, pose, grip);
         DrawHand(painter, s.farArm, Far());
     }
-    DrawUpperArm(painter, s.nearArm, {});
-    DrawPauldron(painter, s.nearArm, {});
-    DrawForearm(painter, s.nearArm, {});
+    DrawUpperArm(painter, s.nearArm, Lit());
+    DrawPauldron(painter, s.nearArm, Lit());
+    DrawForearm(painter, s.nearArm, Lit());
     if (pose.swordHand != TSwordHand::Far) DrawSword(painter, pose, grip);
-    DrawHand(painter, s.nearArm, {});
+    DrawHand(painter, s.nearArm, Lit());
 }
 
 void DrawBack(TPainter& painter, const TPose& pose, const TSkeleton& s) {
     TPoint grip = pose.swordHand == TSwordHand::Far ? s.farArm.hand : s.nearArm.hand;
     DrawLeg(painter, s.farLeg, Far());
-    DrawLeg(painter, s.nearLeg, {});
+    DrawLeg(painter, s.nearLeg, Lit());
     DrawArm(painter, s.farArm, Far());
     DrawHand(painter, s.farArm, Far());
     DrawTorso(painter, pose, s);
     DrawHead(painter, pose, s);
     DrawHair(painter, pose, s);
-    DrawPauldron(painter, s.farArm, {});
-    DrawArm(painter, s.nearArm, {});
+    DrawPauldron(painter, s.farArm, Lit());
+    DrawArm(painter, s.nearArm, Lit());
     DrawSword(painter, pose, grip);
-    DrawHand(painter, s.nearArm, {});
-    DrawPauldron(painter, s.nearArm, {});
+    DrawHand(painter, s.nearArm, Lit());
+    DrawPauldron(painter, s.nearArm, Lit());
 }
 
 }  // namespace

@@ -28,6 +28,29 @@ int DomeLight(int64_t nx, int64_t ny, int64_t r) {
     return static_cast<int>(dot * 256 / (100 * r));
 }
 
+// Steps from (x, y) towards (sx, sy) in a staircase until the shape ends, at most `limit`.
+int Depth(const TLayer& layer, int x, int y, int sx, int sy, int limit) {
+    int steps = 0;
+    for (bool horizontal = true; steps < limit; horizontal = !horizontal) {
+        if (horizontal) x += sx;
+        else y += sy;
+        if (!layer.Covered(x, y)) break;
+        ++steps;
+    }
+    return steps;
+}
+
+// Cel shading: where the pixel lies between the shape's upper-left and lower-right rims, seen
+// along the light, picks one of four bands, blended with a fifth of the shape's own light.
+int BandLight(const TLayer& layer, int x, int y, int light) {
+    const int toLight = Depth(layer, x, y, -1, -1, 64), toShade = Depth(layer, x, y, 1, 1, 64);
+    const int across = toLight + toShade + 1;
+    const int t = (2 * toLight + 1) * 100 / (2 * across);  // 0 at the lit rim, 100 at the shaded one
+    int band = t < 25 ? 230 : t < 60 ? 80 : t < 84 ? -90 : -220;
+    if (across <= 3) band = 60;  // too thin to carry bands
+    return (4 * band + light) / 5;
+}
+
 }  // namespace
 
 TBox OpaqueBox(const TIndexedImage& image) {
@@ -156,7 +179,8 @@ void Paint(const TLayer& layer, const TRamp& ramp, TIndexedImage& image, const T
         for (int x = std::max(0, layer.Left()); x <= layer.Right() && x < image.width; ++x) {
             if (!layer.Covered(x, y)) continue;
             int light = layer.Light(x, y) * (100 - style.flatten) / 100 + 60 * style.flatten / 100;
-            int level = (light + 256) * n / 513 + style.levelShift;
+            if (style.bands) light = BandLight(layer, x, y, light);
+            int level = (light + 256) * n / 513 + style.levelShift - n * style.shadePercent / 100;
             if (style.bevel) {
                 if (!layer.Covered(x - 1, y) || !layer.Covered(x, y - 1)) ++level;
                 if (!layer.Covered(x + 1, y) || !layer.Covered(x, y + 1)) --level;

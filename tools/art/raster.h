@@ -86,6 +86,8 @@ struct TPaintStyle {
     int levelShift = 0;         // whole shape darker (negative) or lighter
     uint8_t innerColour = kNearBlack;
     int flatten = 0;            // 0 to 100: how far the light evens out towards the middle
+    int shadePercent = 0;       // whole shape darker by this share of its ramp (far-side limbs)
+    bool bands = false;         // cel shading: a lit band on the upper-left side, a shaded one on the lower right
 };
 
 // Paints the covered pixels of the layer into the image through the ramp.
