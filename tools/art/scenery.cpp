@@ -18,14 +18,16 @@ TRamp Join(std::initializer_list<TRamp> parts) {
 
 struct TSceneryRamps {
     TRamp bark = Join({{kNearBlack, kBrownBlack, kBrownDark}, Family(TFamily::Bark)});
-    TRamp leafGold = Join({FamilySlice(TFamily::Bark, 4, 12), Family(TFamily::Gold)});
-    TRamp leafOlive = Join({FamilySlice(TFamily::Violet, 0, 1), FamilySlice(TFamily::Olive, 0, 5), {kOlive},
-                            FamilySlice(TFamily::Olive, 6, 11), {kMint}});
-    TRamp leafTeal = Join({FamilySlice(TFamily::Violet, 0, 3), {kTeal}, FamilySlice(TFamily::Cyan, 0, 9)});
+    // Foliage: dark gaps, olive-green leaves, golden tips catching the light.
+    TRamp leafGold = Join({{kNearBlack, kBrownBlack}, FamilySlice(TFamily::Bark, 3, 8), FamilySlice(TFamily::Olive, 9, 14),
+                           FamilySlice(TFamily::Gold, 12, 23)});
+    TRamp leafOlive = Join({{kNearBlack}, FamilySlice(TFamily::Violet, 0, 1), FamilySlice(TFamily::Olive, 0, 11), {kOlive},
+                            FamilySlice(TFamily::Olive, 12, 19), {kMint}});
+    TRamp leafGreen = Join({{kNearBlack}, FamilySlice(TFamily::Violet, 0, 0), FamilySlice(TFamily::Olive, 0, 16)});
     TRamp rock = Join({FamilySlice(TFamily::Violet, 0, 6), Family(TFamily::Earth), FamilySlice(TFamily::Tan, 0, 16)});
     TRamp stone = Join({FamilySlice(TFamily::Violet, 2, 11), Family(TFamily::Grey)});
     TRamp sand = Join({FamilySlice(TFamily::Earth, 10, 25), Family(TFamily::Tan)});
-    TRamp shrub = Join({FamilySlice(TFamily::Violet, 0, 11), {kTeal}, FamilySlice(TFamily::Cyan, 2, 15)});
+    TRamp shrub = Join({{kNearBlack}, FamilySlice(TFamily::Violet, 0, 3), FamilySlice(TFamily::Olive, 1, 19)});
 };
 
 const TSceneryRamps& Ramps() {
@@ -126,10 +128,10 @@ void DrawBranches(TIndexedImage& image) {
 void DrawLeafClump(TIndexedImage& image, int cx, int cy, int radius, const TRamp& ramp, const TRamp& accent,
                    uint32_t seed) {
     TLayer mass = LayerAround({At(cx, cy)}, Px(radius), image);
-    mass.Ellipse(At(cx, cy + 2), Px(radius - 2), Px(radius * 3 / 4), 0, -220);
+    mass.Ellipse(At(cx, cy + 2), Px(radius - 2), Px(radius * 3 / 4), 0, -330);
     Texture(mass, seed, 60, 3, 3);
     Paint(mass, ramp, image);
-    const int count = radius * radius / 3;
+    const int count = radius * radius / 4;
     TPaintStyle soft;
     soft.innerOutline = false;
     for (int i = 0; i < count; ++i) {
@@ -140,8 +142,8 @@ void DrawLeafClump(TIndexedImage& image, int cx, int cy, int radius, const TRamp
         int angle = static_cast<int>((h >> 20) % 180);
         // Leaves on the lower right of the clump lie in its shade.
         int bias = -(dx * 3 + dy * 4) * 150 / (5 * radius) - 40;
-        TLayer leaf = LayerAround({At(cx + dx, cy + dy)}, Px(5), image);
-        leaf.Ellipse(At(cx + dx, cy + dy), Px(3) + kSub / 2, Px(2), angle, bias);
+        TLayer leaf = LayerAround({At(cx + dx, cy + dy)}, Px(6), image);
+        leaf.Ellipse(At(cx + dx, cy + dy), Px(4), Px(2) + kSub / 4, angle, bias);
         Paint(leaf, (h >> 28) % 4 == 0 ? accent : ramp, image, soft);
     }
 }
@@ -157,7 +159,7 @@ constexpr TClump kClumps[] = {
 };
 
 void DrawLeaves(TIndexedImage& image) {
-    const TRamp* ramps[3] = {&Ramps().leafGold, &Ramps().leafOlive, &Ramps().leafTeal};
+    const TRamp* ramps[3] = {&Ramps().leafGold, &Ramps().leafOlive, &Ramps().leafGreen};
     uint32_t seed = 100;
     for (const TClump& c : kClumps) DrawLeafClump(image, c.x, c.y, c.radius, *ramps[c.ramp], *ramps[c.accent], seed++);
 }
