@@ -280,9 +280,11 @@ void DrawHead(TPainter& painter, const TPose& pose, const TSkeleton& s) {
         return;
     }
     // The hair covers the crown and the back of the head; a lock falls over the forehead.
-    painter.Oval(Local(s.head, h, T(50), -T(60)), T(88), T(88), h, m.hair, Style(0, 90));
+    painter.Oval(Local(s.head, h, T(55), -T(62)), T(84), T(84), h, m.hair, Style(0, 90));
     painter.Limb(Local(s.head, h, T(95), -T(5)), Local(s.head, h, T(68), T(58)), T(18), T(8), m.hair, Style(0, 60));
-    painter.Dot(Local(s.head, h, T(5), T(60)), kNearBlack);
+    // The eye: two dark pixels across, clear of the face's front edge.
+    painter.Dot(Local(s.head, h, T(10), T(38)), kNearBlack);
+    painter.Dot(Local(s.head, h, T(10), T(48)), kNearBlack);
     // The headband over the forehead, its ends blown back like the hair.
     TPoint knot = Local(s.head, h, T(50), -T(85));
     painter.Limb(knot, Local(s.head, h, T(60), T(82)), T(11), T(11), m.sash, band);
