@@ -3,6 +3,7 @@
 #include "tools/art/scenery.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace art {
 namespace {
@@ -22,7 +23,7 @@ struct TSceneryRamps {
     TRamp leafGold = Join({{kNearBlack, kBrownBlack}, FamilySlice(TFamily::Bark, 3, 8), FamilySlice(TFamily::Olive, 9, 14),
                            FamilySlice(TFamily::Gold, 12, 23)});
     TRamp leafOlive = Join({{kNearBlack}, FamilySlice(TFamily::Violet, 0, 1), FamilySlice(TFamily::Olive, 0, 11), {kOlive},
-                            FamilySlice(TFamily::Olive, 12, 19), {kMint}});
+                            FamilySlice(TFamily::Olive, 12, 19)});
     TRamp leafGreen = Join({{kNearBlack}, FamilySlice(TFamily::Violet, 0, 0), FamilySlice(TFamily::Olive, 0, 16)});
     TRamp rock = Join({FamilySlice(TFamily::Violet, 0, 6), Family(TFamily::Earth), FamilySlice(TFamily::Tan, 0, 16)});
     TRamp stone = Join({FamilySlice(TFamily::Violet, 2, 11), Family(TFamily::Grey)});
@@ -124,27 +125,52 @@ void DrawBranches(TIndexedImage& image) {
     }
 }
 
-// A clump of leaves: a dark mass for its depth, then many small leaves lit from the upper left.
+// One bunch of leaves inside a clump: small leaves lit from the upper left of the bunch, the
+// whole bunch darker towards the clump's lower right.
+void DrawLeafBunch(TIndexedImage& image, int bx, int by, int rb, int shade, const TRamp& ramp, const TRamp& accent,
+                   uint32_t seed) {
+    TPaintStyle soft;
+    soft.innerOutline = false;
+    const int count = rb * rb * 2 / 3 + 2;
+    for (int i = 0; i < count; ++i) {
+        uint32_t h = Hash(i, bx * 7 + by, seed);
+        int dx = static_cast<int>(h % (2 * rb + 1)) - rb;
+        int dy = static_cast<int>((h >> 10) % (2 * rb + 1)) - rb;
+        if (dx * dx + dy * dy > rb * rb) continue;
+        int angle = static_cast<int>((h >> 20) % 180);
+        int bias = -(dx * 3 + dy * 4) * 170 / (5 * rb) + shade;
+        TLayer leaf = LayerAround({At(bx + dx, by + dy)}, Px(6), image);
+        leaf.Ellipse(At(bx + dx, by + dy), Px(4), Px(2) + kSub / 4, angle, bias);
+        Paint(leaf, (h >> 28) % 4 == 0 ? accent : ramp, image, soft);
+    }
+}
+
+// A clump of leaves: a dark mass for its depth, then bunches of leaves with dark gaps between
+// them, the shaded lower-right bunches first so the lit ones lie over them.
 void DrawLeafClump(TIndexedImage& image, int cx, int cy, int radius, const TRamp& ramp, const TRamp& accent,
                    uint32_t seed) {
     TLayer mass = LayerAround({At(cx, cy)}, Px(radius), image);
-    mass.Ellipse(At(cx, cy + 2), Px(radius - 2), Px(radius * 3 / 4), 0, -330);
+    mass.Ellipse(At(cx, cy + 1), Px(radius * 4 / 5), Px(radius * 3 / 5), 0, -360);
     Texture(mass, seed, 60, 3, 3);
     Paint(mass, ramp, image);
-    const int count = radius * radius / 4;
-    TPaintStyle soft;
-    soft.innerOutline = false;
-    for (int i = 0; i < count; ++i) {
-        uint32_t h = Hash(i, cx * 7 + cy, seed);
-        int dx = static_cast<int>(h % (2 * radius + 1)) - radius;
-        int dy = static_cast<int>((h >> 10) % (2 * radius + 1)) - radius;
-        if (dx * dx + 2 * dy * dy > radius * radius) continue;
-        int angle = static_cast<int>((h >> 20) % 180);
-        // Leaves on the lower right of the clump lie in its shade.
-        int bias = -(dx * 3 + dy * 4) * 150 / (5 * radius) - 40;
-        TLayer leaf = LayerAround({At(cx + dx, cy + dy)}, Px(6), image);
-        leaf.Ellipse(At(cx + dx, cy + dy), Px(4), Px(2) + kSub / 4, angle, bias);
-        Paint(leaf, (h >> 28) % 4 == 0 ? accent : ramp, image, soft);
+    struct TBunch {
+        int x, y, r, order;
+    };
+    std::vector<TBunch> bunches;
+    const int wanted = 3 + radius / 4;
+    for (int i = 0; static_cast<int>(bunches.size()) < wanted && i < 64; ++i) {
+        uint32_t h = Hash(i, cx + 31 * cy, seed + 7);
+        int reach = radius * 7 / 10;
+        int dx = static_cast<int>(h % (2 * reach + 1)) - reach;
+        int dy = static_cast<int>((h >> 10) % (2 * reach + 1)) - reach;
+        if (dx * dx + 2 * dy * dy > reach * reach) continue;
+        int r = radius * 4 / 10 + static_cast<int>((h >> 20) % 3);
+        bunches.push_back({cx + dx, cy + dy, r, dx * 3 + dy * 4});
+    }
+    std::stable_sort(bunches.begin(), bunches.end(), [](const TBunch& a, const TBunch& b) { return a.order > b.order; });
+    for (const TBunch& b : bunches) {
+        int shade = -(b.x - cx) * 3 * 110 / (5 * radius) - (b.y - cy) * 4 * 110 / (5 * radius) - 30;
+        DrawLeafBunch(image, b.x, b.y, b.r, shade, ramp, accent, seed);
     }
 }
 
