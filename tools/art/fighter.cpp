@@ -72,7 +72,7 @@ TSkeleton BuildSkeleton(const TPose& pose) {
 struct TMaterials {
     TRamp skin = Family(TFamily::Skin);
     TRamp hair = Family(TFamily::Hair);
-    TRamp tunic = FamilySlice(TFamily::Blue, 1, 20);
+    TRamp tunic = FamilySlice(TFamily::Blue, 2, 24);
     TRamp armour = [] {
         TRamp r = FamilySlice(TFamily::Blue, 8, 39);
         r.push_back(kSky);
@@ -243,9 +243,9 @@ void DrawTorso(TPainter& painter, const TPose& pose, const TSkeleton& s) {
     int a = s.torso;
     bool back = pose.view == TView::Back;
     // (along the spine, across it: positive is forward) in tenths of a pixel.
-    static const int side[][2] = {{-40, 80},   {0, 100},    {100, 84},  {180, 100}, {280, 140}, {360, 145},
-                                  {420, 112},  {452, 45},   {452, -55}, {415, -125}, {330, -128}, {220, -92},
-                                  {120, -80},  {0, -104},   {-40, -80}};
+    static const int side[][2] = {{-40, 80},   {0, 100},    {100, 84},  {180, 104}, {280, 150}, {360, 152},
+                                  {420, 118},  {452, 45},   {452, -60}, {415, -135}, {330, -135}, {220, -96},
+                                  {120, -82},  {0, -104},   {-40, -80}};
     static const int rear[][2] = {{-40, 100}, {0, 110},   {120, 92},   {220, 118},  {330, 170},  {410, 185},
                                   {450, 80},  {450, -80}, {410, -185}, {330, -170}, {220, -118}, {120, -92},
                                   {0, -110},  {-40, -100}};
