@@ -92,7 +92,10 @@ struct TMaterials {
     TRamp grip = FamilySlice(TFamily::Earth, 0, 14);
     TRamp sash = {kBrownBlack, kDarkRed, kDarkRed, kDarkRed};
     TRamp trail = [] {
-        TRamp r = FamilySlice(TFamily::Cyan, 5, 15);
+        TRamp r = FamilySlice(TFamily::Cyan, 2, 4);
+        r.push_back(kTeal);
+        TRamp glow = FamilySlice(TFamily::Cyan, 5, 15);
+        r.insert(r.end(), glow.begin(), glow.end());
         r.push_back(kSky);
         r.push_back(kMint);
         return r;
