@@ -28,11 +28,7 @@ void GuardedCall(TObject* sender, const std::function<void()>& code) {
   } catch (const Exception& e) {
     Application->HandleException(sender, e);
   } catch (const std::bad_alloc&) {
-    try {
-      OutOfMemoryError();
-    } catch (const EOutOfMemory& e) {
-      Application->HandleException(sender, e);
-    }
+    Application->HandleException(sender, EOutOfMemory(kOutOfMemoryText));
   } catch (const std::exception& e) {
     Application->HandleException(sender, Exception(e.what()));
   }

@@ -45,6 +45,9 @@ class TCollectingFiler final : public TFiler {
     writeData(stream);
     m_values.emplace_back(name, stream.Bytes());
   }
+  std::vector<std::pair<std::string, std::vector<uint8_t>>>& Values() { return m_values; }
+
+ private:
   std::vector<std::pair<std::string, std::vector<uint8_t>>> m_values;
 };
 
@@ -215,7 +218,7 @@ class TDescriptionWriter {
     }
     TCollectingFiler filer;
     object.DefineProperties(filer);
-    for (auto& [name, bytes] : filer.m_values) {
+    for (auto& [name, bytes] : filer.Values()) {
       TValue value;
       value.Kind = TValue::BinaryValue;
       value.Bytes = std::move(bytes);

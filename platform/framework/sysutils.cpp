@@ -2,7 +2,7 @@
 
 namespace platform {
 
-void OutOfMemoryError() { throw EOutOfMemory("Out of memory"); }
+void OutOfMemoryError() { throw EOutOfMemory(kOutOfMemoryText); }
 
 std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args) {
   std::string result;

@@ -36,7 +36,8 @@ QUORVANE_EXCEPTION(EOutOfMemory, Exception);
 QUORVANE_EXCEPTION(EInvalidOperation, Exception);
 QUORVANE_EXCEPTION(EAbort, Exception);
 
-// The framework's out-of-memory failure, EOutOfMemory "Out of memory".
+// The framework's out-of-memory failure: EOutOfMemory with this text.
+inline constexpr const char* kOutOfMemoryText = "Out of memory";
 [[noreturn]] void OutOfMemoryError();
 
 // Fills each "%s" of a fixed text with the next argument, in order.
