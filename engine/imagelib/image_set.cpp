@@ -1,5 +1,6 @@
 #include "engine/imagelib/image_set.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -94,6 +95,26 @@ void TDGCImages::SaveToStream(TStream& stream) const {
 void TDGCImages::LoadFromFile(const std::string& fileName) {
   platform::TFileStream stream(fileName, platform::fmOpenRead);
   LoadFromStream(stream);
+}
+
+void TDGCImages::SetContent(const LibHdr& header, std::span<const ImgHdr> images) {
+  Clear();
+  const auto count = static_cast<int32_t>(
+      std::min<size_t>(images.size(), std::numeric_limits<int32_t>::max()));
+  CheckImageCount(count);
+  TImageTable table(count);
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t size = PixelSize(images[i], i);
+    uint8_t* bits = table.TakeBits(i, size);
+    if (bits == nullptr) throw Exception(kNoBits);
+    std::memcpy(bits, images[i].Bits, static_cast<size_t>(size));
+    table[i].Width = images[i].Width;
+    table[i].Height = images[i].Height;
+    table[i].Name = images[i].Name;
+  }
+  m_header = header;
+  m_header.ImageCount = count;
+  m_images = std::move(table);
 }
 
 void TDGCImages::GetImage(int32_t index, ImgHdr& hdr) const {
