@@ -42,13 +42,11 @@ void CheckImageCount(int32_t count) {
 
 // RowStride(Width) * Height, refusing sizes the format gives no meaning.
 int32_t PixelSize(const ImgHdr& record, int32_t index) {
-  const int64_t size = static_cast<int64_t>(RowStride(record.Width)) * record.Height;
-  if (record.Width < 0 || record.Height < 0 || record.Width > kMaxImageWidth ||
-      size > std::numeric_limits<int32_t>::max()) {
+  if (!ImageSizeFits(record.Width, record.Height)) {
     throw Exception(FormatText(kBadSize, {std::to_string(index), std::to_string(record.Width),
                                           std::to_string(record.Height)}));
   }
-  return static_cast<int32_t>(size);
+  return RowStride(record.Width) * record.Height;
 }
 
 // Reads image index's 20-byte header and pixel rows into its record of the table.
