@@ -30,7 +30,7 @@ class TTrackingStream : public platform::TMemoryStream {
     const int part = nextPart ? m_reads : std::max(m_reads - 1, 0);
     const int64_t offset = nextPart ? Position() : m_lastStart;
     std::string text = message;
-    if (readError) text += "; the file ends at byte " + std::to_string(Size());
+    if (readError) text += "; the file is " + std::to_string(Size()) + " bytes long";
     return {.Offset = offset, .Part = PartName(part), .Message = text};
   }
 
