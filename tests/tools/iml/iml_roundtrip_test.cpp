@@ -30,9 +30,9 @@ TEST_F(ImlTest, ExportThenImportGivesTheSameBytes) {
   for (const auto& [library, name] : libraries) {
     SCOPED_TRACE(name);
     ASSERT_EQ(Iml({"export", library, Path(name)}).Status, 0);
-    const ImlResult imported = Iml({"import", Path(name), Path(name + ".iml")});
+    const ImlResult imported = Iml({"import", Path(name), Path(name + "-back.iml")});
     ASSERT_EQ(imported.Status, 0) << imported.Err;
-    EXPECT_EQ(ReadBytes(Path(name + ".iml")), ReadBytes(library));
+    EXPECT_EQ(ReadBytes(Path(name + "-back.iml")), ReadBytes(library));
   }
   EXPECT_TRUE(std::filesystem::exists(Path("odd/01.png")));  // the empty name
   EXPECT_TRUE(std::filesystem::exists(Path("odd/03-not_a_name_.png")));
