@@ -22,7 +22,8 @@ struct TCommand {
 
 constexpr TCommand kCommands[] = {
     {"list", "FILE", 1, false, RunList, "the header and one line per image"},
-    {"export", "FILE DIR", 2, false, RunExport, "one indexed PNG per image, palette.gpl and library.txt"},
+    {"export", "FILE DIR", 2, false, RunExport,
+     "one indexed PNG per image, palette.gpl and library.txt"},
     {"import", "[--remap] [--palette FILE.gpl] DIR FILE", 2, true, RunImport,
      "a library from DIR's PNGs (and library.txt when there is one)"},
     {"check", "FILE", 1, false, RunCheck, "whether FILE is a valid library, or its first problem"},
@@ -31,7 +32,8 @@ constexpr TCommand kCommands[] = {
 void PrintUsage(std::ostream& err) {
   err << "usage: quorvane-iml COMMAND ARGUMENTS\n";
   for (const TCommand& command : kCommands) {
-    err << "  quorvane-iml " << command.Name << " " << command.Arguments << "\n      " << command.Purpose << "\n";
+    err << "  quorvane-iml " << command.Name << " " << command.Arguments << "\n      "
+        << command.Purpose << "\n";
   }
 }
 
@@ -43,7 +45,8 @@ const TCommand* FindCommand(const std::string& name) {
 }
 
 // The arguments behind the command's name, or nothing when they do not fit the command.
-std::optional<TArguments> ParseArguments(const TCommand& command, const std::vector<std::string>& args) {
+std::optional<TArguments> ParseArguments(const TCommand& command,
+                                         const std::vector<std::string>& args) {
   TArguments parsed;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];

@@ -17,7 +17,8 @@ namespace {
 // needs, at least two, so that name order is image order. Bytes other than letters, digits,
 // '_', '-' and '.' become '_'.
 std::string PngFileName(int32_t index, int32_t count, const std::string& name) {
-  const int digits = std::max<int>(2, static_cast<int>(std::to_string(std::max(count - 1, 0)).size()));
+  const int digits =
+      std::max<int>(2, static_cast<int>(std::to_string(std::max(count - 1, 0)).size()));
   std::string number = std::to_string(index);
   number.insert(0, std::max<int>(digits - static_cast<int>(number.size()), 0), '0');
   std::string safe = name;
@@ -63,7 +64,8 @@ void MakeFolder(const std::string& dir) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error || !std::filesystem::is_directory(dir)) {
-    throw TToolError("cannot make the folder " + dir + (error ? ": " + error.message() : ": a file has that name"));
+    throw TToolError("cannot make the folder " + dir +
+                     (error ? ": " + error.message() : ": a file has that name"));
   }
 }
 
@@ -79,14 +81,17 @@ int RunExport(const TArguments& args, std::ostream& out) {
   for (int32_t i = 0; i < images.ImageCount(); ++i) {
     const ImgHdr image = ImageAt(images, i);
     const std::string file = PngFileName(i, images.ImageCount(), image.Name.Str());
-    WriteFileAtomically((dir / file).string(),
-                        EncodeIndexedPng(image.Width, image.Height, PackedPixels(image), images.Palette()));
-    manifest.Images.push_back({.File = file, .Name = image.Name, .Fills = NonZeroFills(image), .Line = 0});
+    WriteFileAtomically(
+        (dir / file).string(),
+        EncodeIndexedPng(image.Width, image.Height, PackedPixels(image), images.Palette()));
+    manifest.Images.push_back(
+        {.File = file, .Name = image.Name, .Fills = NonZeroFills(image), .Line = 0});
   }
   const std::string paletteName = std::filesystem::path(libraryPath).stem().string();
   WriteFileAtomically((dir / "palette.gpl").string(), FormatGpl(images.Palette(), paletteName));
   WriteFileAtomically((dir / kManifestFileName).string(), FormatManifest(manifest));
-  out << dir.string() << ": " << images.ImageCount() << " PNGs, palette.gpl, " << kManifestFileName << "\n";
+  out << dir.string() << ": " << images.ImageCount() << " PNGs, palette.gpl, " << kManifestFileName
+      << "\n";
   return 0;
 }
 

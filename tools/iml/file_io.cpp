@@ -42,7 +42,8 @@ mode_t NewFileMode(const std::string& path) {
 bool EndsWithPng(const std::string& name) {
   if (name.size() < 4) return false;
   std::string tail = name.substr(name.size() - 4);
-  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(tail.begin(), tail.end(), tail.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return tail == ".png";
 }
 
@@ -50,10 +51,12 @@ bool EndsWithPng(const std::string& name) {
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) throw TToolError("cannot read " + path + ": it is a folder");
+  if (std::filesystem::is_directory(path, error))
+    throw TToolError("cannot read " + path + ": it is a folder");
   std::ifstream file(path, std::ios::binary);
   if (!file) throw TToolError(SystemError("cannot open", path));
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
   if (file.bad()) throw TToolError(SystemError("cannot read", path));
   return bytes;
 }
@@ -62,8 +65,8 @@ void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) throw TToolError(SystemError("cannot create a temporary file for", path));
-  const bool written = ::fchmod(fd, NewFileMode(path)) == 0 && WriteAll(fd, bytes.data(), bytes.size()) &&
-                       ::fsync(fd) == 0;
+  const bool written = ::fchmod(fd, NewFileMode(path)) == 0 &&
+                       WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
   const int writeErrno = errno;
   const bool closed = ::close(fd) == 0 && written;
   if (!closed || ::rename(temp.c_str(), path.c_str()) != 0) {

@@ -11,7 +11,8 @@ namespace {
 constexpr const char* kGplMagic = "GIMP Palette";
 
 bool IsHeaderLine(const std::string& line) {
-  return line.empty() || line[0] == '#' || line.rfind("Name:", 0) == 0 || line.rfind("Columns:", 0) == 0;
+  return line.empty() || line[0] == '#' || line.rfind("Name:", 0) == 0 ||
+         line.rfind("Columns:", 0) == 0;
 }
 
 // "R G B" with an optional name behind; false unless three values of 0 to 255 lead the line.
@@ -23,7 +24,8 @@ bool ParseColour(const std::string& line, TRgba& colour) {
     if (value < 0 || value > 255) return false;
   }
   const int next = in.get();
-  if (next != std::char_traits<char>::eof() && next != ' ' && next != '\t' && next != '\r') return false;
+  if (next != std::char_traits<char>::eof() && next != ' ' && next != '\t' && next != '\r')
+    return false;
   colour = {uint8_t(rgb[0]), uint8_t(rgb[1]), uint8_t(rgb[2]), 255};
   return true;
 }
@@ -34,8 +36,8 @@ std::string FormatGpl(const platform::TPalette& palette, const std::string& name
   std::string text = std::string(kGplMagic) + "\nName: " + name + "\nColumns: 16\n#\n";
   char line[40];
   for (int i = 0; i < 256; ++i) {
-    std::snprintf(line, sizeof(line), "%3d %3d %3d\tIndex %d\n", palette[i].peRed, palette[i].peGreen,
-                  palette[i].peBlue, i);
+    std::snprintf(line, sizeof(line), "%3d %3d %3d\tIndex %d\n", palette[i].peRed,
+                  palette[i].peGreen, palette[i].peBlue, i);
     text += line;
   }
   return text;
@@ -45,7 +47,8 @@ std::vector<TRgba> ParseGpl(const std::string& text, const std::string& fileName
   std::istringstream in(text);
   std::string line;
   if (!std::getline(in, line) || line.rfind(kGplMagic, 0) != 0) {
-    throw TToolError(fileName + " line 1: not a GIMP palette (it must start with \"GIMP Palette\")");
+    throw TToolError(fileName +
+                     " line 1: not a GIMP palette (it must start with \"GIMP Palette\")");
   }
   std::vector<TRgba> colours;
   for (int number = 2; std::getline(in, line); ++number) {
@@ -53,9 +56,11 @@ std::vector<TRgba> ParseGpl(const std::string& text, const std::string& fileName
     if (IsHeaderLine(line)) continue;
     TRgba colour;
     if (!ParseColour(line, colour)) {
-      throw TToolError(fileName + " line " + std::to_string(number) + ": not a colour \"R G B\" of 0 to 255");
+      throw TToolError(fileName + " line " + std::to_string(number) +
+                       ": not a colour \"R G B\" of 0 to 255");
     }
-    if (colours.size() == 256) throw TToolError(fileName + " line " + std::to_string(number) + ": more than 256 colours");
+    if (colours.size() == 256)
+      throw TToolError(fileName + " line " + std::to_string(number) + ": more than 256 colours");
     colours.push_back(colour);
   }
   if (colours.empty()) throw TToolError(fileName + ": the palette holds no colour");

@@ -61,14 +61,16 @@ TManifest ReadManifest(const std::string& dir) {
 }
 
 // --palette's colours, else those of the first indexed PNG.
-TSharedPalette FindSharedPalette(const std::vector<TSource>& sources, const std::string& paletteFile) {
+TSharedPalette FindSharedPalette(const std::vector<TSource>& sources,
+                                 const std::string& paletteFile) {
   if (!paletteFile.empty()) {
     const std::vector<uint8_t> text = ReadWholeFile(paletteFile);
     return {.Colours = FullPalette(ParseGpl(std::string(text.begin(), text.end()), paletteFile)),
             .Source = paletteFile};
   }
   for (const TSource& source : sources) {
-    if (source.Png.Indexed) return {.Colours = FullPalette(source.Png.Palette), .Source = source.Path};
+    if (source.Png.Indexed)
+      return {.Colours = FullPalette(source.Png.Palette), .Source = source.Path};
   }
   throw TToolError("no palette to map the PNGs to: none is 8-bit indexed; give --palette FILE.gpl");
 }
@@ -77,13 +79,16 @@ TSharedPalette FindSharedPalette(const std::vector<TSource>& sources, const std:
 void PutFills(TSource& source, const std::string& manifestPath) {
   const int32_t width = source.Png.Width, stride = RowStride(width);
   for (const TRowFill& fill : source.Entry.Fills) {
-    if (fill.Row >= source.Png.Height || static_cast<int32_t>(fill.Bytes.size()) != stride - width) {
-      throw TToolError(manifestPath + " line " + std::to_string(fill.Line) + ": " + source.Entry.File + " is " +
-                       std::to_string(width) + " x " + std::to_string(source.Png.Height) + ", so its rows 0 to " +
-                       std::to_string(source.Png.Height - 1) + " have " + std::to_string(stride - width) +
-                       " fill bytes");
+    if (fill.Row >= source.Png.Height ||
+        static_cast<int32_t>(fill.Bytes.size()) != stride - width) {
+      throw TToolError(manifestPath + " line " + std::to_string(fill.Line) + ": " +
+                       source.Entry.File + " is " + std::to_string(width) + " x " +
+                       std::to_string(source.Png.Height) + ", so its rows 0 to " +
+                       std::to_string(source.Png.Height - 1) + " have " +
+                       std::to_string(stride - width) + " fill bytes");
     }
-    std::memcpy(source.Rows.data() + int64_t(fill.Row) * stride + width, fill.Bytes.data(), fill.Bytes.size());
+    std::memcpy(source.Rows.data() + int64_t(fill.Row) * stride + width, fill.Bytes.data(),
+                fill.Bytes.size());
   }
 }
 
@@ -91,7 +96,8 @@ void PutRows(TSource& source, const std::vector<uint8_t>& indexes) {
   const int32_t width = source.Png.Width, stride = RowStride(width);
   source.Rows.assign(static_cast<size_t>(stride) * source.Png.Height, 0);
   for (int32_t y = 0; y < source.Png.Height; ++y) {
-    std::memcpy(source.Rows.data() + int64_t(y) * stride, indexes.data() + int64_t(y) * width, size_t(width));
+    std::memcpy(source.Rows.data() + int64_t(y) * stride, indexes.data() + int64_t(y) * width,
+                size_t(width));
   }
   source.Png.Pixels = {};  // the rows hold them now
 }
@@ -112,7 +118,9 @@ LibHdr Header(const TManifest& manifest, const TSharedPalette& shared) {
 std::vector<uint8_t> BuildLibrary(const LibHdr& header, const std::vector<TSource>& sources) {
   std::vector<ImgHdr> records;
   for (const TSource& source : sources) {
-    records.push_back({.Width = source.Png.Width, .Height = source.Png.Height, .Name = source.Entry.Name,
+    records.push_back({.Width = source.Png.Width,
+                       .Height = source.Png.Height,
+                       .Name = source.Entry.Name,
                        .Bits = const_cast<uint8_t*>(source.Rows.data())});
   }
   TDGCImages images;
@@ -133,7 +141,10 @@ int RunImport(const TArguments& args, std::ostream& out) {
   std::vector<TSource> sources;
   for (const TManifestImage& entry : manifest.Images) {
     const std::string path = (fs::path(dir) / entry.File).string();
-    sources.push_back({.Entry = entry, .Path = path, .Png = DecodePng(ReadWholeFile(path), path, args.Remap), .Rows = {}});
+    sources.push_back({.Entry = entry,
+                       .Path = path,
+                       .Png = DecodePng(ReadWholeFile(path), path, args.Remap),
+                       .Rows = {}});
   }
   const TSharedPalette shared = FindSharedPalette(sources, args.PaletteFile);
   const std::string manifestPath = (fs::path(dir) / kManifestFileName).string();

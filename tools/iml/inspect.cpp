@@ -45,14 +45,15 @@ int RunList(const TArguments& args, std::ostream& out) {
   TDGCImages images;
   LoadLibraryFile(args.Positional[0], images);
   const LibHdr& header = images.Header();
-  out << "signature \"" << Printable(std::string(header.Signature, 4)) << "\", " << images.ImageCount()
-      << " images, reserved " << images.Reserved() << "\n";
+  out << "signature \"" << Printable(std::string(header.Signature, 4)) << "\", "
+      << images.ImageCount() << " images, reserved " << images.Reserved() << "\n";
   char line[160];
   for (int32_t i = 0; i < images.ImageCount(); ++i) {
     const ImgHdr image = ImageAt(images, i);
     const std::string name = "\"" + Printable(image.Name.Str()) + "\"";
-    std::snprintf(line, sizeof(line), "%3d  %-13s  %5d x %-5d  box %-18s  indexes %zu\n", i, name.c_str(),
-                  image.Width, image.Height, OpaqueBox(image).c_str(), DistinctIndexes(image));
+    std::snprintf(line, sizeof(line), "%3d  %-13s  %5d x %-5d  box %-18s  indexes %zu\n", i,
+                  name.c_str(), image.Width, image.Height, OpaqueBox(image).c_str(),
+                  DistinctIndexes(image));
     out << line;
   }
   return 0;
@@ -68,7 +69,8 @@ int RunCheck(const TArguments& args, std::ostream& out) {
   }
   const size_t size = LibraryBytes(images).size();
   out << path << ": valid, " << images.ImageCount() << " images, " << size << " bytes";
-  if (bytes.size() > size) out << ", followed by " << bytes.size() - size << " bytes that are not part of it";
+  if (bytes.size() > size)
+    out << ", followed by " << bytes.size() - size << " bytes that are not part of it";
   out << "\n";
   return 0;
 }

@@ -27,7 +27,8 @@ bool ParseHex(const std::string& text, std::vector<uint8_t>& bytes) {
   if (text.size() % 2 != 0) return false;
   bytes.resize(text.size() / 2);
   for (size_t i = 0; i < bytes.size(); ++i) {
-    const auto [end, error] = std::from_chars(text.data() + 2 * i, text.data() + 2 * i + 2, bytes[i], 16);
+    const auto [end, error] =
+        std::from_chars(text.data() + 2 * i, text.data() + 2 * i + 2, bytes[i], 16);
     if (error != std::errc() || end != text.data() + 2 * i + 2) return false;
   }
   return true;
@@ -54,7 +55,8 @@ class TManifestReader {
     for (int number = 1; std::getline(in, line); ++number) ReadLine(line, number);
     if (!m_haveSignature) Missing("signature");
     if (!m_haveReserved) Missing("reserved");
-    if (m_flagsRead != 256) Missing("flags", " (entries " + std::to_string(m_flagsRead) + " to 255)");
+    if (m_flagsRead != 256)
+      Missing("flags", " (entries " + std::to_string(m_flagsRead) + " to 255)");
     if (m_manifest.Images.empty()) Missing("image");
     return m_manifest;
   }
@@ -77,7 +79,8 @@ class TManifestReader {
     if (line.Words.empty() || line.Words[0][0] == '#') return;
     for (const TKeyword& keyword : kKeywords) {
       if (line.Words[0] != keyword.Word) continue;
-      if (line.Words.size() != keyword.Arguments + 1) Bad(line, std::string("expected \"") + keyword.Form + "\"");
+      if (line.Words.size() != keyword.Arguments + 1)
+        Bad(line, std::string("expected \"") + keyword.Form + "\"");
       (this->*keyword.Handler)(line);
       return;
     }
@@ -91,7 +94,8 @@ class TManifestReader {
   }
 
   void Reserved(const TLine& line) {
-    if (!ParseInt(line.Words[1], m_manifest.Reserved)) Bad(line, "reserved is a 32-bit decimal number");
+    if (!ParseInt(line.Words[1], m_manifest.Reserved))
+      Bad(line, "reserved is a 32-bit decimal number");
     m_haveReserved = true;
   }
 
@@ -113,7 +117,8 @@ class TManifestReader {
     if (!ParseHex(line.Words[2], name) || name.size() != sizeof(TImageName)) {
       Bad(line, "the name is 24 hexadecimal digits: its length byte and 11 character bytes");
     }
-    if (line.Words[1].find('/') != std::string::npos) Bad(line, "the file is a name in the folder, without \"/\"");
+    if (line.Words[1].find('/') != std::string::npos)
+      Bad(line, "the file is a name in the folder, without \"/\"");
     TManifestImage image{.File = line.Words[1], .Name = {}, .Fills = {}, .Line = line.Number};
     std::memcpy(&image.Name, name.data(), sizeof(TImageName));
     m_manifest.Images.push_back(std::move(image));
@@ -171,16 +176,18 @@ std::string FormatManifest(const TManifest& manifest) {
   std::ostringstream out;
   out << "# quorvane-iml: what the PNGs beside this file cannot carry. With it, import rebuilds\n"
          "# the library byte for byte; edit the pictures, keep this file.\n";
-  out << "signature " << std::string(manifest.Signature.data(), 4) << "\nreserved " << manifest.Reserved << "\n";
+  out << "signature " << std::string(manifest.Signature.data(), 4) << "\nreserved "
+      << manifest.Reserved << "\n";
   for (int first = 0; first < 256; first += kFlagsPerLine) {
     out << "flags " << first << " " << Hex(manifest.Flags.data() + first, kFlagsPerLine) << "\n";
   }
   for (size_t i = 0; i < manifest.Images.size(); ++i) {
     const TManifestImage& image = manifest.Images[i];
     out << "# image " << i << ": \"" << Printable(image.Name.Str()) << "\"\n";
-    out << "image " << image.File << " " << Hex(reinterpret_cast<const uint8_t*>(&image.Name), sizeof(TImageName))
-        << "\n";
-    for (const TRowFill& fill : image.Fills) out << "fill " << fill.Row << " " << Hex(fill.Bytes.data(), fill.Bytes.size()) << "\n";
+    out << "image " << image.File << " "
+        << Hex(reinterpret_cast<const uint8_t*>(&image.Name), sizeof(TImageName)) << "\n";
+    for (const TRowFill& fill : image.Fills)
+      out << "fill " << fill.Row << " " << Hex(fill.Bytes.data(), fill.Bytes.size()) << "\n";
   }
   return out.str();
 }

@@ -43,7 +43,8 @@ class TNearest {
     int best = 1;
     int bestDistance = INT32_MAX;
     for (int i = 1; i < 256; ++i) {
-      const int dr = pixel.R - m_colours[i].R, dg = pixel.G - m_colours[i].G, db = pixel.B - m_colours[i].B;
+      const int dr = pixel.R - m_colours[i].R, dg = pixel.G - m_colours[i].G,
+                db = pixel.B - m_colours[i].B;
       const int distance = dr * dr + dg * dg + db * db;
       if (distance < bestDistance) {
         best = i;

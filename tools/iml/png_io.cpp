@@ -46,7 +46,8 @@ void FlushNothing(png_structp) {}
 
 class TPngDecoder {
  public:
-  TPngDecoder(const std::vector<uint8_t>& bytes, const std::string& name) : m_source{&bytes}, m_name(name) {
+  TPngDecoder(const std::vector<uint8_t>& bytes, const std::string& name)
+      : m_source{&bytes}, m_name(name) {
     m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &m_message, OnError, OnWarning);
     if (m_png != nullptr) m_info = png_create_info_struct(m_png);
     if (m_info == nullptr) throw TToolError(m_name + ": libpng could not start");
@@ -62,15 +63,19 @@ class TPngDecoder {
       throw TToolError(m_name + ": " + std::to_string(m_width) + " x " + std::to_string(m_height) +
                        " pixels is more than an image library can hold");
     }
-    TPngImage image{.Width = static_cast<int32_t>(m_width), .Height = static_cast<int32_t>(m_height),
-                    .Indexed = m_indexed, .Palette = {}, .Pixels = {}};
+    TPngImage image{.Width = static_cast<int32_t>(m_width),
+                    .Height = static_cast<int32_t>(m_height),
+                    .Indexed = m_indexed,
+                    .Palette = {},
+                    .Pixels = {}};
     if (!m_indexed && !toRgba) {
       throw TToolError(m_name + ": not an 8-bit indexed PNG (use --remap to map its colours)");
     }
     if (m_indexed) image.Palette = Palette();
     image.Pixels.resize(static_cast<size_t>(m_width) * m_height * (m_indexed ? 1 : 4));
     m_rows.resize(m_height);
-    for (png_uint_32 y = 0; y < m_height; ++y) m_rows[y] = image.Pixels.data() + size_t(y) * m_rowBytes;
+    for (png_uint_32 y = 0; y < m_height; ++y)
+      m_rows[y] = image.Pixels.data() + size_t(y) * m_rowBytes;
     if (!ReadRows()) Fail();
     return image;
   }
@@ -117,7 +122,8 @@ class TPngDecoder {
     png_get_tRNS(m_png, m_info, &alpha, &alphaCount, nullptr);
     std::vector<TRgba> palette(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-      palette[i] = {entries[i].red, entries[i].green, entries[i].blue, i < alphaCount ? alpha[i] : uint8_t(255)};
+      palette[i] = {entries[i].red, entries[i].green, entries[i].blue,
+                    i < alphaCount ? alpha[i] : uint8_t(255)};
     }
     return palette;
   }
@@ -166,10 +172,12 @@ TPngImage DecodePng(const std::vector<uint8_t>& bytes, const std::string& name, 
   return decoder.Decode(toRgba);
 }
 
-std::vector<uint8_t> EncodeIndexedPng(int32_t width, int32_t height, const std::vector<uint8_t>& pixels,
+std::vector<uint8_t> EncodeIndexedPng(int32_t width, int32_t height,
+                                      const std::vector<uint8_t>& pixels,
                                       const platform::TPalette& palette) {
   std::vector<png_bytep> rows(static_cast<size_t>(height));
-  for (int32_t y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(pixels.data() + size_t(y) * width);
+  for (int32_t y = 0; y < height; ++y)
+    rows[y] = const_cast<png_bytep>(pixels.data() + size_t(y) * width);
   std::vector<uint8_t> out;
   TPngMessage message;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, OnError, OnWarning);
@@ -177,8 +185,11 @@ std::vector<uint8_t> EncodeIndexedPng(int32_t width, int32_t height, const std::
   bool done = false;
   if (info != nullptr) {
     png_set_write_fn(png, &out, WriteBytes, FlushNothing);
-    done = Encode(png, info, {.Width = png_uint_32(width), .Height = png_uint_32(height), .Palette = &palette,
-                              .Rows = rows.data()});
+    done = Encode(png, info,
+                  {.Width = png_uint_32(width),
+                   .Height = png_uint_32(height),
+                   .Palette = &palette,
+                   .Rows = rows.data()});
   }
   png_destroy_write_struct(&png, &info);
   if (!done) throw TToolError(std::string("cannot encode a PNG: ") + message.Text);

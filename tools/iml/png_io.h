@@ -32,7 +32,8 @@ TPngImage DecodePng(const std::vector<uint8_t>& bytes, const std::string& name, 
 
 // An 8-bit indexed PNG of width x height indexes (rows packed, top first) with all 256 palette
 // entries; index 0 is marked fully transparent, every other index opaque.
-std::vector<uint8_t> EncodeIndexedPng(int32_t width, int32_t height, const std::vector<uint8_t>& pixels,
+std::vector<uint8_t> EncodeIndexedPng(int32_t width, int32_t height,
+                                      const std::vector<uint8_t>& pixels,
                                       const platform::TPalette& palette);
 
 }  // namespace iml

@@ -254,7 +254,8 @@ TEST(ImageSet, SetContentBuildsTheSetThatReadingItsBytesGives) {
 TEST(ImageSet, SetContentRefusesSizesTheFormatCannotHoldAndEndsCleared) {
   const std::vector<uint8_t> library = OddLibrary();
   uint8_t pixel[4] = {};
-  const std::pair<int32_t, int32_t> sizes[] = {{0, 1}, {1, 0}, {-1, 1}, {kMaxImageWidth + 1, 1}, {65536, 32768}};
+  const std::pair<int32_t, int32_t> sizes[] = {
+      {0, 1}, {1, 0}, {-1, 1}, {kMaxImageWidth + 1, 1}, {65536, 32768}};
   for (const auto& [width, height] : sizes) {
     SCOPED_TRACE(testing::Message() << width << " x " << height);
     TDGCImages images;

@@ -47,7 +47,8 @@ class ImlTest : public ::testing::Test {
   }
   static void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   static void WriteText(const std::string& path, const std::string& text) {
     WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
@@ -60,18 +61,21 @@ class ImlTest : public ::testing::Test {
   static void LoadSet(const std::string& path, TDGCImages& images) { images.LoadFromFile(path); }
 
   // A true-colour PNG with alpha: width x height pixels of four bytes R, G, B, A.
-  static void WriteRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+  static void WriteRgbaPng(const std::string& path, int width, int height,
+                           const std::vector<uint8_t>& rgba) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGBA;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr)) << image.message;
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr))
+        << image.message;
   }
 
   // An 8-bit indexed PNG with the given 256-entry palette.
-  static void WriteIndexedPng(const std::string& path, int width, int height, const std::vector<uint8_t>& indexes,
+  static void WriteIndexedPng(const std::string& path, int width, int height,
+                              const std::vector<uint8_t>& indexes,
                               const platform::TPalette& palette) {
     WriteBytes(path, iml::EncodeIndexedPng(width, height, indexes, palette));
   }

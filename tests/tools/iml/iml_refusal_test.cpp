@@ -16,7 +16,11 @@ constexpr const char* kGameLibrary = "assets/images.iml";
 
 // Palette entry i is (i, 255 - i, 7 * i), flags i % 3.
 std::vector<uint8_t> SmallLibrary() {
-  return LibraryBytes(3, "il10", 5).Image(5, 3, "abc", 3).Image(4, 2, "", 4).Image(6, 2, "elevenchars", 5).Bytes();
+  return LibraryBytes(3, "il10", 5)
+      .Image(5, 3, "abc", 3)
+      .Image(4, 2, "", 4)
+      .Image(6, 2, "elevenchars", 5)
+      .Bytes();
 }
 
 void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
@@ -64,48 +68,74 @@ class ImportRefusals : public ImlTest {
 std::vector<RefusedImport> RefusedImports() {
   return {
       {"a PNG that is not 8-bit indexed",
-       [](ImportRefusals& t) { t.WriteRgbaPng(t.Path("lib/01.png"), 1, 1, {1, 2, 3, 255}); }, {},
+       [](ImportRefusals& t) {
+         t.WriteRgbaPng(t.Path("lib/01.png"), 1, 1, {1, 2, 3, 255});
+       },
+       {},
        "lib/01.png: not an 8-bit indexed PNG (use --remap to map its colours)"},
       {"a PNG whose palette differs",
        [](ImportRefusals& t) {
          platform::TPalette palette = t.LibraryPalette();
          palette[7] = {1, 2, 3, 0};
-         t.WriteIndexedPng(t.Path("lib/02-elevenchars.png"), 6, 2, std::vector<uint8_t>(12, 1), palette);
+         t.WriteIndexedPng(t.Path("lib/02-elevenchars.png"), 6, 2, std::vector<uint8_t>(12, 1),
+                           palette);
        },
-       {}, "lib/02-elevenchars.png: palette entry 7 is 1 2 3, not 7 248 49 as in "},
-      {"an image over the format's limits", [](ImportRefusals& t) { t.WriteBytes(t.Path("lib/01.png"), HugePng()); },
-       {}, "lib/01.png: 65536 x 32768 pixels is more than an image library can hold"},
-      {"a file that is no PNG", [](ImportRefusals& t) { t.WriteText(t.Path("lib/01.png"), "GIF89a"); }, {},
+       {},
+       "lib/02-elevenchars.png: palette entry 7 is 1 2 3, not 7 248 49 as in "},
+      {"an image over the format's limits",
+       [](ImportRefusals& t) { t.WriteBytes(t.Path("lib/01.png"), HugePng()); },
+       {},
+       "lib/01.png: 65536 x 32768 pixels is more than an image library can hold"},
+      {"a file that is no PNG",
+       [](ImportRefusals& t) { t.WriteText(t.Path("lib/01.png"), "GIF89a"); },
+       {},
        "lib/01.png: not a readable PNG: "},
       {"a PNG the manifest names is missing",
-       [](ImportRefusals& t) { std::filesystem::remove(t.Path("lib/01.png")); }, {}, "cannot open "},
-      {"a missing manifest line", [](ImportRefusals& t) { t.Replace("lib/library.txt", "reserved 5\n", ""); }, {},
+       [](ImportRefusals& t) { std::filesystem::remove(t.Path("lib/01.png")); },
+       {},
+       "cannot open "},
+      {"a missing manifest line",
+       [](ImportRefusals& t) { t.Replace("lib/library.txt", "reserved 5\n", ""); },
+       {},
        "lib/library.txt: no \"reserved\" line"},
       {"a malformed manifest line",
-       [](ImportRefusals& t) { t.Replace("lib/library.txt", "reserved 5", "reserved five"); }, {},
+       [](ImportRefusals& t) { t.Replace("lib/library.txt", "reserved 5", "reserved five"); },
+       {},
        "lib/library.txt line 4: reserved is a 32-bit decimal number"},
-      {"an unknown manifest line", [](ImportRefusals& t) { t.Replace("lib/library.txt", "reserved 5", "colour 5"); },
-       {}, "lib/library.txt line 4: unknown line \"colour\""},
+      {"an unknown manifest line",
+       [](ImportRefusals& t) { t.Replace("lib/library.txt", "reserved 5", "colour 5"); },
+       {},
+       "lib/library.txt line 4: unknown line \"colour\""},
       {"fill bytes that no longer fit the picture",
        [](ImportRefusals& t) {
-         t.WriteIndexedPng(t.Path("lib/00-abc.png"), 4, 3, std::vector<uint8_t>(12, 1), t.LibraryPalette());
+         t.WriteIndexedPng(t.Path("lib/00-abc.png"), 4, 3, std::vector<uint8_t>(12, 1),
+                           t.LibraryPalette());
        },
-       {}, "00-abc.png is 4 x 3, so its rows 0 to 2 have 0 fill bytes"},
+       {},
+       "00-abc.png is 4 x 3, so its rows 0 to 2 have 0 fill bytes"},
       {"a signature that is no library's",
-       [](ImportRefusals& t) { t.Replace("lib/library.txt", "signature il10", "signature IL1O"); }, {},
-       "the library made would not read back: byte 0 (library header): Not a valid Image Library File"},
+       [](ImportRefusals& t) { t.Replace("lib/library.txt", "signature il10", "signature IL1O"); },
+       {},
+       "the library made would not read back: byte 0 (library header): Not a valid Image Library "
+       "File"},
       {"a palette file that is no palette",
-       [](ImportRefusals& t) { t.WriteText(t.Path("bad.gpl"), "GIMP Palette\n1 2\n"); }, {"--palette", "@bad.gpl"},
+       [](ImportRefusals& t) { t.WriteText(t.Path("bad.gpl"), "GIMP Palette\n1 2\n"); },
+       {"--palette", "@bad.gpl"},
        "bad.gpl line 2: not a colour \"R G B\" of 0 to 255"},
       {"a folder without PNGs and manifest",
-       [](ImportRefusals& t) { std::filesystem::remove_all(t.Path("lib")), std::filesystem::create_directory(t.Path("lib")); },
-       {}, "lib: no PNG files and no library.txt"},
+       [](ImportRefusals& t) {
+         std::filesystem::remove_all(t.Path("lib")),
+             std::filesystem::create_directory(t.Path("lib"));
+       },
+       {},
+       "lib: no PNG files and no library.txt"},
       {"remapping with nothing to map to",
        [](ImportRefusals& t) {
          std::filesystem::remove_all(t.Path("lib"));
          t.WriteRgbaPng(t.Path("lib/a.png"), 1, 1, {1, 2, 3, 255});
        },
-       {"--remap"}, "no palette to map the PNGs to: none is 8-bit indexed; give --palette FILE.gpl"},
+       {"--remap"},
+       "no palette to map the PNGs to: none is 8-bit indexed; give --palette FILE.gpl"},
   };
 }
 
@@ -120,7 +150,8 @@ TEST_F(ImportRefusals, EachBadInputHasItsMessageAndLeavesTheOutputAlone) {
     WriteBytes(Path("out.iml"), before);
     refused.Spoil(*this);
     std::vector<std::string> args = {"import"};
-    for (const std::string& option : refused.Options) args.push_back(option[0] == '@' ? Path(option.substr(1)) : option);
+    for (const std::string& option : refused.Options)
+      args.push_back(option[0] == '@' ? Path(option.substr(1)) : option);
     args.insert(args.end(), {Path("lib"), Path("out.iml")});
     const ImlResult result = Iml(args);
     EXPECT_EQ(result.Status, 1);
@@ -138,8 +169,9 @@ TEST_F(ImlTest, ALibraryThatFailsToReadIsNotExportedOrListed) {
   WriteBytes(Path("bad.iml"), LibraryBytes(1, "IL1O").Image(2, 2, "x").Bytes());
   const ImlResult exported = Iml({"export", Path("bad.iml"), Path("out")});
   EXPECT_EQ(exported.Status, 1);
-  EXPECT_THAT(exported.Err, HasSubstr("bad.iml: not a valid image library: byte 0 (library header): "
-                                      "Not a valid Image Library File\n"));
+  EXPECT_THAT(exported.Err,
+              HasSubstr("bad.iml: not a valid image library: byte 0 (library header): "
+                        "Not a valid Image Library File\n"));
   EXPECT_FALSE(std::filesystem::exists(Path("out")));
   EXPECT_EQ(Iml({"list", Path("bad.iml")}).Status, 1);
   EXPECT_THAT(Iml({"list", Path("missing.iml")}).Err, HasSubstr("cannot open "));
@@ -161,12 +193,16 @@ TEST_F(ImlTest, CheckSaysValidOrNamesTheFirstProblemAndItsOffset) {
        "not valid: byte 0 (library header): Not a valid Image Library File\n"},
       {"header one byte short", LibraryBytes(1).Cut(1).Bytes(), 1,
        "not valid: byte 0 (library header): Stream read error; the file is 1035 bytes long\n"},
-      {"count 0", LibraryBytes(0).Bytes(), 1, "not valid: byte 0 (library header): TDGCImage: GemMem Failed for FImages\n"},
+      {"count 0", LibraryBytes(0).Bytes(), 1,
+       "not valid: byte 0 (library header): TDGCImage: GemMem Failed for FImages\n"},
       {"width 0 in image 1", LibraryBytes(2).Image(4, 4, "a").Image(0, 5, "b").Bytes(), 1,
        "not valid: byte 1072 (image 1 header): TDGCImage: GemMem Failed for ImgHdr.Bits\n"},
-      {"negative height in image 1", LibraryBytes(2).Image(4, 4, "a").ImageHeader(4, -1, "b").Bytes(), 1,
-       "not valid: byte 1072 (image 1 header): Image library declares an invalid size for image 1: 4 x -1\n"},
-      {"last row one byte short", LibraryBytes(2).Image(5, 3, "a").Image(7, 2, "b").Cut(1).Bytes(), 1,
+      {"negative height in image 1",
+       LibraryBytes(2).Image(4, 4, "a").ImageHeader(4, -1, "b").Bytes(), 1,
+       "not valid: byte 1072 (image 1 header): Image library declares an invalid size for image 1: "
+       "4 x -1\n"},
+      {"last row one byte short", LibraryBytes(2).Image(5, 3, "a").Image(7, 2, "b").Cut(1).Bytes(),
+       1,
        "not valid: byte 1100 (image 1 pixels): Stream read error; the file is 1115 bytes long\n"},
       {"image 2 missing", LibraryBytes(3).Image(4, 4, "a").Image(4, 4, "b").Bytes(), 1,
        "not valid: byte 1108 (image 2 header): Stream read error; the file is 1108 bytes long\n"},
@@ -186,14 +222,21 @@ TEST_F(ImlTest, CheckSaysValidOrNamesTheFirstProblemAndItsOffset) {
 }
 
 TEST(ImlCommandLine, BadInvocationsPrintTheUsageAndExitWith2) {
-  const std::vector<std::string> invocations[] = {
-      {}, {"frobnicate"}, {"list"}, {"list", "a", "b"}, {"export", "a"}, {"import", "--bogus", "d", "f"},
-      {"check", "--remap", "f"}, {"import", "d", "f", "--palette"}, {"import", "d"}};
+  const std::vector<std::string> invocations[] = {{},
+                                                  {"frobnicate"},
+                                                  {"list"},
+                                                  {"list", "a", "b"},
+                                                  {"export", "a"},
+                                                  {"import", "--bogus", "d", "f"},
+                                                  {"check", "--remap", "f"},
+                                                  {"import", "d", "f", "--palette"},
+                                                  {"import", "d"}};
   for (const auto& args : invocations) {
     std::ostringstream out, err;
     EXPECT_EQ(iml::Run(args, out, err), 2) << testing::PrintToString(args);
     EXPECT_THAT(err.str(), testing::StartsWith("usage: quorvane-iml COMMAND ARGUMENTS\n"));
-    EXPECT_THAT(err.str(), HasSubstr("quorvane-iml import [--remap] [--palette FILE.gpl] DIR FILE\n"));
+    EXPECT_THAT(err.str(),
+                HasSubstr("quorvane-iml import [--remap] [--palette FILE.gpl] DIR FILE\n"));
     EXPECT_EQ(out.str(), "");
   }
 }

@@ -26,7 +26,8 @@ std::vector<uint8_t> OddLibrary() {
 
 TEST_F(ImlTest, ExportThenImportGivesTheSameBytes) {
   WriteBytes(Path("odd.iml"), OddLibrary());
-  const std::pair<std::string, std::string> libraries[] = {{kGameLibrary, "game"}, {Path("odd.iml"), "odd"}};
+  const std::pair<std::string, std::string> libraries[] = {{kGameLibrary, "game"},
+                                                           {Path("odd.iml"), "odd"}};
   for (const auto& [library, name] : libraries) {
     SCOPED_TRACE(name);
     ASSERT_EQ(Iml({"export", library, Path(name)}).Status, 0);
@@ -48,12 +49,15 @@ TEST_F(ImlTest, ExportedPngsAreIndexedWithTheLibraryPaletteAndIndexZeroTranspare
   ASSERT_EQ(png.Palette.size(), 256u);
   for (int i = 0; i < 256; ++i) {
     const platform::TPaletteEntry& entry = images.Palette()[i];
-    EXPECT_EQ(png.Palette[i], (iml::TRgba{entry.peRed, entry.peGreen, entry.peBlue, uint8_t(i == 0 ? 0 : 255)})) << i;
+    EXPECT_EQ(png.Palette[i],
+              (iml::TRgba{entry.peRed, entry.peGreen, entry.peBlue, uint8_t(i == 0 ? 0 : 255)}))
+        << i;
   }
   ASSERT_EQ(png.Width, 145);
   ASSERT_EQ(png.Height, 165);
   for (int y = 0; y < 165; ++y) {
-    ASSERT_TRUE(std::equal(png.Pixels.begin() + y * 145, png.Pixels.begin() + (y + 1) * 145, image.Bits + y * 148));
+    ASSERT_TRUE(std::equal(png.Pixels.begin() + y * 145, png.Pixels.begin() + (y + 1) * 145,
+                           image.Bits + y * 148));
   }
   const std::string gpl = ReadText(Path("game/palette.gpl"));
   EXPECT_THAT(gpl, testing::StartsWith("GIMP Palette\n"));
@@ -65,12 +69,16 @@ TEST_F(ImlTest, ListShowsTheHeaderAndEachImage) {
   const ImlResult game = Iml({"list", kGameLibrary});
   ASSERT_EQ(game.Status, 0);
   EXPECT_THAT(game.Out, testing::StartsWith("signature \"IL10\", 21 images, reserved 0\n"));
-  EXPECT_THAT(game.Out, testing::ContainsRegex("\n 20  \"2bac1-1\" +192 x 510 +box 0-190 x 0-509 +indexes [0-9]+\n"));
-  EXPECT_THAT(game.Out, testing::ContainsRegex("\n  0  \"_char01n\" +135 x 165 +box 14-112 x 5-157 "));
+  EXPECT_THAT(game.Out, testing::ContainsRegex(
+                            "\n 20  \"2bac1-1\" +192 x 510 +box 0-190 x 0-509 +indexes [0-9]+\n"));
+  EXPECT_THAT(game.Out,
+              testing::ContainsRegex("\n  0  \"_char01n\" +135 x 165 +box 14-112 x 5-157 "));
   const ImlResult odd = Iml({"list", Path("odd.iml")});
   EXPECT_THAT(odd.Out, testing::StartsWith("signature \"iL10\", 4 images, reserved -123456789\n"));
-  // Image 3: pixels 1 2 3 / 4 5 6 (fill bytes 0xF0, 0xF1 are no pixels); the long name shows 11 bytes.
-  EXPECT_THAT(odd.Out, testing::ContainsRegex("\n  3  \"not a/name!\" +3 x 2 +box 0-2 x 0-1 +indexes 6\n"));
+  // Image 3: pixels 1 2 3 / 4 5 6 (fill bytes 0xF0, 0xF1 are no pixels); the long name shows 11
+  // bytes.
+  EXPECT_THAT(odd.Out,
+              testing::ContainsRegex("\n  3  \"not a/name!\" +3 x 2 +box 0-2 x 0-1 +indexes 6\n"));
 }
 
 // Paints a small picture: index 0 around, colours 1 to 3 inside.
@@ -114,16 +122,19 @@ TEST_F(ImlTest, PlainPngsBecomeALibraryInNameOrder) {
     for (int y = 0; y < height; ++y) {
       const uint8_t* row = image.Bits + y * RowStride(width);
       EXPECT_TRUE(std::equal(row, row + width, pixels.begin() + y * width)) << name << " row " << y;
-      EXPECT_TRUE(std::all_of(row + width, row + RowStride(width), [](uint8_t b) { return b == 0; }));
+      EXPECT_TRUE(
+          std::all_of(row + width, row + RowStride(width), [](uint8_t b) { return b == 0; }));
     }
   }
   for (int i = 0; i < 256; ++i) {
-    EXPECT_EQ(images.Palette()[i], (platform::TPaletteEntry{palette[i].peRed, palette[i].peGreen, palette[i].peBlue, 0}));
+    EXPECT_EQ(images.Palette()[i], (platform::TPaletteEntry{palette[i].peRed, palette[i].peGreen,
+                                                            palette[i].peBlue, 0}));
   }
 }
 
 TEST_F(ImlTest, RemapTakesTrueColourToTheNearestPaletteEntries) {
-  platform::TPalette palette{};  // 0 black (transparent), 1 black, 2 red, 3 white, 4 grey, rest 40 40 200
+  platform::TPalette
+      palette{};  // 0 black (transparent), 1 black, 2 red, 3 white, 4 grey, rest 40 40 200
   for (auto& entry : palette) entry = {40, 40, 200, 0};
   palette[0] = {0, 0, 0, 0};
   palette[1] = {0, 0, 0, 0};
@@ -133,11 +144,12 @@ TEST_F(ImlTest, RemapTakesTrueColourToTheNearestPaletteEntries) {
   WriteIndexedPng(Path("pngs/00-base.png"), 2, 1, {2, 3}, palette);
   // transparent red, opaque black, nearly red, white, half-transparent grey, nearly grey
   WriteRgbaPng(Path("pngs/01-photo.png"), 3, 2,
-               {255, 0, 0, 0,   0, 0, 0, 255,     240, 10, 5, 255,
+               {255, 0,   0,   0,   0,   0,   0,   255, 240, 10,  5,   255,
                 255, 255, 255, 255, 128, 128, 128, 100, 120, 130, 125, 255});
   const ImlResult refused = Iml({"import", Path("pngs"), Path("new.iml")});
   EXPECT_EQ(refused.Status, 1);
-  EXPECT_THAT(refused.Err, HasSubstr("01-photo.png: not an 8-bit indexed PNG (use --remap to map its colours)"));
+  EXPECT_THAT(refused.Err,
+              HasSubstr("01-photo.png: not an 8-bit indexed PNG (use --remap to map its colours)"));
 
   ASSERT_EQ(Iml({"import", "--remap", Path("pngs"), Path("new.iml")}).Status, 0);
   TDGCImages images;
@@ -148,11 +160,16 @@ TEST_F(ImlTest, RemapTakesTrueColourToTheNearestPaletteEntries) {
 
   // The same onto the colours of a .gpl file: the indexed PNG, whose palette differs, is
   // mapped too; entries behind the file's four are black.
-  WriteText(Path("other.gpl"), "GIMP Palette\nName: other\n#\n0 0 0\n0 200 0 green\n255 255 255\n255 0 0\n");
-  ASSERT_EQ(Iml({"import", "--remap", "--palette", Path("other.gpl"), Path("pngs"), Path("new.iml")}).Status, 0);
+  WriteText(Path("other.gpl"),
+            "GIMP Palette\nName: other\n#\n0 0 0\n0 200 0 green\n255 255 255\n255 0 0\n");
+  ASSERT_EQ(
+      Iml({"import", "--remap", "--palette", Path("other.gpl"), Path("pngs"), Path("new.iml")})
+          .Status,
+      0);
   LoadSet(Path("new.iml"), images);
   const ImgHdr base = iml::ImageAt(images, 0);
-  EXPECT_EQ(std::vector<uint8_t>(base.Bits, base.Bits + 2), (std::vector<uint8_t>{3, 2}));  // red and white
+  EXPECT_EQ(std::vector<uint8_t>(base.Bits, base.Bits + 2),
+            (std::vector<uint8_t>{3, 2}));  // red and white
   EXPECT_EQ(images.Palette()[1], (platform::TPaletteEntry{0, 200, 0, 0}));
   EXPECT_EQ(images.Palette()[3], (platform::TPaletteEntry{255, 0, 0, 0}));
   EXPECT_EQ(images.Palette()[4], (platform::TPaletteEntry{0, 0, 0, 0}));
