@@ -4,6 +4,7 @@
 
 #include "game/activation.h"
 #include "game/animation.h"
+#include "game/game_state.h"
 #include "game/keys.h"
 #include "platform/framework/method_table.h"
 #include "resources/Form1_dfm.h"
@@ -19,7 +20,8 @@ const TMethodTable<TForm1>& Methods() {
                                                   .Add("FormKeyDown", &TForm1::FormKeyDown)
                                                   .Add("FormKeyUp", &TForm1::FormKeyUp)
                                                   .Add("FormShow", &TForm1::FormShow)
-                                                  .Add("Timer1Timer", &TForm1::Timer1Timer);
+                                                  .Add("Timer1Timer", &TForm1::Timer1Timer)
+                                                  .Add("HiResTimer1Timer", &TForm1::HiResTimer1Timer);
   return methods;
 }
 
@@ -34,6 +36,7 @@ T* RequireComponent(TForm& form, const char* name) {
 void RegisterGameClasses() {
   RegisterComponentClass<TDGCImageLib>("TDGCImageLib");
   RegisterComponentClass<TTimer>("TTimer");
+  RegisterComponentClass<THiResTimer>("THiResTimer");
 }
 
 TForm1::TForm1(TComponent* owner) : TForm(owner) {
@@ -41,6 +44,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   ReadDescription(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   DGCImageLib1 = RequireComponent<TDGCImageLib>(*this, "DGCImageLib1");
   Timer1 = RequireComponent<TTimer>(*this, "Timer1");
+  HiResTimer1 = RequireComponent<THiResTimer>(*this, "HiResTimer1");
 }
 
 std::any TForm1::FindMethod(const std::string& name) { return Methods().Find(this, name); }
@@ -54,7 +58,9 @@ void TForm1::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
 
 void TForm1::FormKeyUp(TObject*, uint16_t& Key, TShiftState) { ReleaseKey(Key); }
 
-// The frame-rate sampler's timer starts here once the form holds it.
-void TForm1::FormShow(TObject*) {}
+void TForm1::FormShow(TObject*) { HiResTimer1->SetEnabled(true); }
 
 void TForm1::Timer1Timer(TObject*) { AnimateStep(); }
+
+// Reading and clearing the counter is one exchange, so no frame counted meanwhile is lost.
+void TForm1::HiResTimer1Timer(TObject*) { GameState.FramesPerSecond = GameState.FrameCount.exchange(0); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/imagelib/image_lib.h"
+#include "engine/timer/hi_res_timer.h"
 #include "platform/framework/forms.h"
 #include "platform/framework/timers.h"
 
@@ -17,12 +18,15 @@ class TForm1 : public platform::TForm {
 
   TDGCImageLib* DGCImageLib1 = nullptr;
   platform::TTimer* Timer1 = nullptr;
+  THiResTimer* HiResTimer1 = nullptr;
 
   void FormActivate(platform::TObject* Sender);
   void FormKeyDown(platform::TObject* Sender, uint16_t& Key, platform::TShiftState Shift);
   void FormKeyUp(platform::TObject* Sender, uint16_t& Key, platform::TShiftState Shift);
   void FormShow(platform::TObject* Sender);
   void Timer1Timer(platform::TObject* Sender);
+  // On the high-resolution timer's worker thread: touches only the two frame counters.
+  void HiResTimer1Timer(platform::TObject* Sender);
 
   std::any FindMethod(const std::string& name) override;
 };

@@ -5,6 +5,7 @@
 #include "game/form1.h"
 #include "platform/framework/description.h"
 #include "platform/framework/icon_decoder.h"
+#include "platform/system/multimedia_timer.h"
 #include "game/keys.h"
 #include "tests/game/game_state_fixture.h"
 #include "tests/platform/framework/application_fixture.h"
@@ -16,6 +17,8 @@ namespace {
 class Form1Test : public ApplicationFixture {
  protected:
   void SetUp() override {
+    // The high-resolution timer ticks only when a test fires its periods.
+    SetPeriodicTimerPacing(nullptr);
     ApplicationFixture::SetUp();
     ZeroGameState();
     RegisterGameClasses();
@@ -25,6 +28,8 @@ class Form1Test : public ApplicationFixture {
     ApplicationFixture::TearDown();
     Form1 = nullptr;
     ZeroGameState();
+    static TRealClock realClock;
+    SetPeriodicTimerPacing(&realClock);
   }
 };
 
@@ -41,7 +46,7 @@ TEST_F(Form1Test, TakesEveryStoredSetting) {
   EXPECT_EQ(Form1->Font().Style, 0u);
   EXPECT_FALSE(Form1->Scaled());
   EXPECT_EQ(Application->MainForm(), Form1);
-  for (const char* event : {"FormActivate", "FormKeyDown", "FormKeyUp", "FormShow"}) {
+  for (const char* event : {"FormActivate", "FormKeyDown", "FormKeyUp", "FormShow", "HiResTimer1Timer"}) {
     EXPECT_THAT(WriteComponentDescription(*Form1), testing::HasSubstr(std::string("= ") + event));
   }
 }
@@ -69,6 +74,23 @@ TEST_F(Form1Test, Timer1TicksEveryMillisecondRequestedAndStepsTheFighter) {
   Application->PostTimerTicks();
   Application->ProcessMessages();
   EXPECT_EQ(GameState.X, 9);
+}
+
+TEST_F(Form1Test, HiResTimer1StartsAtShowAndEachPeriodSamplesTheFrameCounter) {
+  THiResTimer* timer = Form1->HiResTimer1;
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->Interval(), 1000);
+  EXPECT_EQ(timer->Resolution(), 100);
+  EXPECT_EQ(timer->OnTimer().MethodName(), "HiResTimer1Timer");
+  EXPECT_FALSE(timer->Enabled()) << "loading the form starts no timer";
+  Form1->Show();
+  EXPECT_TRUE(timer->Enabled());
+  for (int32_t frames : {57, 0, 3}) {
+    GameState.FrameCount = frames;
+    FirePeriodicTimers(1);
+    EXPECT_EQ(GameState.FramesPerSecond, frames);
+    EXPECT_EQ(GameState.FrameCount, 0);
+  }
 }
 
 TEST_F(Form1Test, ShowComesBeforeActivationAndEachActivationResetsTheGame) {

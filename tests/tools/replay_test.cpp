@@ -87,6 +87,14 @@ TEST_F(ReplayTest, DriverFaultsAndLossAreHandedToTheHeadlessDisplay) {
       << "nothing has been shown yet";
 }
 
+TEST_F(ReplayTest, HiresRunsThePeriodsOfTheTimerThatShowStarted) {
+  Run({"hires 2"});  // before show the timer is off: nothing to run
+  GameState.FrameCount = 31;
+  EXPECT_THAT(Run({"show", "hires", "state"}), testing::HasSubstr("\"FrameCount\":0,\"FramesPerSecond\":31}"));
+  GameState.FrameCount = 5;
+  EXPECT_THAT(Run({"hires 2", "state"}), testing::HasSubstr("\"FrameCount\":0,\"FramesPerSecond\":0}"));
+}
+
 // The program itself: output lines and exit status.
 std::pair<int, std::string> RunProgram(const std::string& script) {
   const std::string command = "printf '" + script + "' | " + QUORVANE_REPLAY + " - 2>/dev/null";
