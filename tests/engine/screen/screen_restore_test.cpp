@@ -8,6 +8,7 @@
 
 #include "platform/system/beep.h"
 #include "tests/engine/screen/screen_fixture.h"
+#include "tests/engine/screen/trace_receiver.h"
 
 using namespace platform;
 using testing::ElementsAre;
@@ -94,13 +95,24 @@ TEST_F(ScreenRestoreTest, ALossInTheMiddleOfAFrameRestoresAndTheFrameGoesOn) {
   EXPECT_EQ(display().Frame().At(10, 10), image.Bits[0]) << "drawn from the new image surface";
 }
 
-TEST_F(ScreenRestoreTest, AFailingRestoreKeepsTheOldSurfaces) {
-  for (TDDResult code : {DDERR_GENERIC, DDERR_INVALIDOBJECT, DDERR_NOEXCLUSIVEMODE, DDERR_WRONGMODE, DDERR_OUTOFMEMORY}) {
-    SCOPED_TRACE(code);
-    screen->SetDebug(false);
+TEST_F(ScreenRestoreTest, AFailingRestoreTracesItsDetailEvenWithoutDebugAndKeepsTheOldSurfaces) {
+  TTraceReceiver viewer;
+  screen->SetDebug(false);
+  struct TCase {
+    TDDResult Code;
+    const char* Text;
+  };
+  for (const TCase& c : {TCase{DDERR_GENERIC, "Restore Failed: Generic"},
+                         TCase{DDERR_INVALIDOBJECT, "Restore Failed: Invalid Object"},
+                         TCase{DDERR_NOEXCLUSIVEMODE, "Restore Failed: No Exclusive"},
+                         TCase{DDERR_WRONGMODE, "Restore Failed: Wrong Mode"},
+                         TCase{DDERR_OUTOFMEMORY, "Restore Failed: UnKnown"}}) {
+    SCOPED_TRACE(c.Text);
+    viewer.Clear();
     const uint32_t before = ImageSurfaceId(0);
-    display().FailNext(TDriverOperation::Restore, code);
+    display().FailNext(TDriverOperation::Restore, c.Code);
     ExpectFailure([&] { screen->RestoreSurfaces(); }, "EDGCScreen", "RestoreSurfaces Failed (Front)");
+    EXPECT_THAT(viewer.Lines(), ElementsAre(c.Text));
     EXPECT_EQ(ImageSurfaceId(0), before);
     EXPECT_EQ(paints, 0);
   }
@@ -128,17 +140,20 @@ TEST_F(ScreenRestoreTest, ALibraryFromTheStoredFormIsAttachedAgainFromItsImages)
   EXPECT_EQ(screen->ImageSurfaceCount(), 2);
 }
 
-TEST_F(ScreenRestoreTest, ExceptionsFromMessagesBeepAsBeepOnExceptionSays) {
+TEST_F(ScreenRestoreTest, ExceptionsFromMessagesBeepAndTraceAsTheSettingsSay) {
+  TTraceReceiver viewer;
   struct TCase {
     bool Beep, Debug;
-    int Beeps;
   };
-  for (const TCase& c : {TCase{true, true, 1}, TCase{true, false, 1}, TCase{false, true, 0}, TCase{false, false, 0}}) {
+  for (const TCase& c : {TCase{true, true}, TCase{true, false}, TCase{false, true}, TCase{false, false}}) {
+    SCOPED_TRACE(testing::Message() << "BeepOnException " << c.Beep << ", Debug " << c.Debug);
     beeps = 0;
+    viewer.Clear();
     screen->SetBeepOnException(c.Beep);
     screen->SetDebug(c.Debug);
     GuardedCall(form, [] { throw EDGCScreen("No palette set"); });
-    EXPECT_EQ(beeps, c.Beeps);
+    EXPECT_EQ(beeps, c.Beep ? 1 : 0);
+    EXPECT_EQ(viewer.Lines(), c.Debug ? std::vector<std::string>{"No palette set"} : std::vector<std::string>{});
     EXPECT_TRUE(backend.Reports().empty()) << "no box of the framework's own";
   }
 }
