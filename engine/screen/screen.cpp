@@ -13,7 +13,8 @@ using namespace screen_texts;
 namespace {
 
 // SetCooperativeLevel: exclusive full screen, mode X allowed, Ctrl+Alt+Del allowed.
-constexpr uint32_t kCooperativeFlags = DDSCL_ALLOWMODEX | DDSCL_EXCLUSIVE | DDSCL_ALLOWREBOOT | DDSCL_FULLSCREEN;
+constexpr uint32_t kCooperativeFlags =
+    DDSCL_ALLOWMODEX | DDSCL_EXCLUSIVE | DDSCL_ALLOWREBOOT | DDSCL_FULLSCREEN;
 
 }  // namespace
 
@@ -159,9 +160,14 @@ void TDGCScreen::SetFlippingEnabled(bool value) {
   }
 }
 
-void TDGCScreen::HookIdle() { Application->OnIdle = MakeEvent(this, &TDGCScreen::ApplicationIdle, "ApplicationIdle"); }
+void TDGCScreen::HookIdle() {
+  Application->OnIdle = MakeEvent(this, &TDGCScreen::ApplicationIdle, "ApplicationIdle");
+}
 
-void TDGCScreen::UnhookIdle() { Application->OnIdle.Clear(); }
+// Unhooking may come from a destructor that runs after the application object is gone.
+void TDGCScreen::UnhookIdle() {
+  if (Application != nullptr) Application->OnIdle.Clear();
+}
 
 // Done stays false, so the loop never waits while this handler is installed: one queued
 // message, then one frame. Without both surfaces there is nothing to draw into or show.
@@ -184,24 +190,30 @@ void TDGCScreen::Flip() {
 
 void TDGCScreen::DefinePublished(TPropList& list) {
   TComponent::DefinePublished(list);
-  list.Enumeration<TDGCScreen>("DisplayMode", {"dm640x480x8", "dm320x200x8", "dm800x600x8"},
-                               [](TDGCScreen& s) -> int64_t { return s.m_displayMode; },
-                               [](TDGCScreen& s, int64_t v) {
-                                 if (v < dm640x480x8 || v > dm800x600x8) throw EReadError("Invalid display mode");
-                                 s.m_displayMode = static_cast<TDisplayMode>(v);
-                               });
-  list.Boolean<TDGCScreen>("FlippingEnabled", [](TDGCScreen& s) { return s.m_flippingEnabled; },
-                           [](TDGCScreen& s, bool v) { s.SetFlippingEnabled(v); });
-  list.Boolean<TDGCScreen>("Debug", [](TDGCScreen& s) { return s.m_debug; },
-                           [](TDGCScreen& s, bool v) { s.SetDebug(v); });
-  list.Component<TDGCScreen>("ImageLibrary", [](TDGCScreen& s) -> TComponent* { return s.m_imageLibrary; },
-                             [](TDGCScreen& s, TComponent* v) {
-                               auto* library = dynamic_cast<TDGCImageLib*>(v);
-                               if (v != nullptr && library == nullptr) throw EReadError("ImageLibrary must be a TDGCImageLib");
-                               s.m_imageLibrary = library;
-                             });
-  list.Boolean<TDGCScreen>("BeepOnException", [](TDGCScreen& s) { return s.m_beepOnException; },
-                           [](TDGCScreen& s, bool v) { s.m_beepOnException = v; });
+  list.Enumeration<TDGCScreen>(
+      "DisplayMode", {"dm640x480x8", "dm320x200x8", "dm800x600x8"},
+      [](TDGCScreen& s) -> int64_t { return s.m_displayMode; },
+      [](TDGCScreen& s, int64_t v) {
+        if (v < dm640x480x8 || v > dm800x600x8) throw EReadError("Invalid display mode");
+        s.m_displayMode = static_cast<TDisplayMode>(v);
+      });
+  list.Boolean<TDGCScreen>(
+      "FlippingEnabled", [](TDGCScreen& s) { return s.m_flippingEnabled; },
+      [](TDGCScreen& s, bool v) { s.SetFlippingEnabled(v); });
+  list.Boolean<TDGCScreen>(
+      "Debug", [](TDGCScreen& s) { return s.m_debug; },
+      [](TDGCScreen& s, bool v) { s.SetDebug(v); });
+  list.Component<TDGCScreen>(
+      "ImageLibrary", [](TDGCScreen& s) -> TComponent* { return s.m_imageLibrary; },
+      [](TDGCScreen& s, TComponent* v) {
+        auto* library = dynamic_cast<TDGCImageLib*>(v);
+        if (v != nullptr && library == nullptr)
+          throw EReadError("ImageLibrary must be a TDGCImageLib");
+        s.m_imageLibrary = library;
+      });
+  list.Boolean<TDGCScreen>(
+      "BeepOnException", [](TDGCScreen& s) { return s.m_beepOnException; },
+      [](TDGCScreen& s, bool v) { s.m_beepOnException = v; });
   list.Event<TDGCScreen>("OnPaint", &TDGCScreen::OnPaint);
   list.Event<TDGCScreen>("OnFlip", &TDGCScreen::OnFlip);
   list.Event<TDGCScreen>("OnInitialize", &TDGCScreen::OnInitialize);

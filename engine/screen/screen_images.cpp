@@ -25,7 +25,8 @@ TPalette DisplayColours(const TPalette& libraryPalette) {
 // Unlocks the surface however the copy ends.
 class TLockedSurface {
  public:
-  explicit TLockedSurface(TDGCSurface& surface) : m_surface(surface), m_pixels(static_cast<uint8_t*>(surface.Lock())) {}
+  explicit TLockedSurface(TDGCSurface& surface)
+      : m_surface(surface), m_pixels(static_cast<uint8_t*>(surface.Lock())) {}
   ~TLockedSurface() { m_surface.Unlock(); }
   TLockedSurface(const TLockedSurface&) = delete;
   TLockedSurface& operator=(const TLockedSurface&) = delete;

@@ -54,7 +54,8 @@ void TDGCScreen::CreateDisplayPalette() {
     m_palette = nullptr;
     throw EDGCScreen(kCreatePaletteFailed);
   }
-  if (m_frontSurface->DDSurface()->SetPalette(m_palette) != DD_OK) throw EDGCScreen(kSetPaletteFailed);
+  if (m_frontSurface->DDSurface()->SetPalette(m_palette) != DD_OK)
+    throw EDGCScreen(kSetPaletteFailed);
 }
 
 // Entries 10 to 245 come from the program-wide generator, so the first default palette of a
@@ -69,13 +70,15 @@ void TDGCScreen::SetDefaultPalette() {
     work[i].peFlags = 0;
   }
   GetSystemPaletteEntries(0, kStaticCount, std::span(work.data(), kStaticCount));
-  GetSystemPaletteEntries(kUpperStaticStart, kStaticCount, std::span(work.data() + kUpperStaticStart, kStaticCount));
+  GetSystemPaletteEntries(kUpperStaticStart, kStaticCount,
+                          std::span(work.data() + kUpperStaticStart, kStaticCount));
   LoadPalette(work);
 }
 
 void TDGCScreen::WaitForVerticalBlank() {
   RequireDisplay();
-  if (m_directDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN) != DD_OK) throw EDGCScreen(kVerticalBlankFailed);
+  if (m_directDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN) != DD_OK)
+    throw EDGCScreen(kVerticalBlankFailed);
 }
 
 // One pass: the copy scaled by n / steps, shown at the start of a vertical blank. The flags

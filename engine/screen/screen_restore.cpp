@@ -35,16 +35,20 @@ const char* RestoreText(TDDResult result) {
 
 // Whatever the events held before is dropped, not chained.
 void TDGCScreen::HookApplicationEvents() {
-  Application->OnException = MakeEvent(this, &TDGCScreen::ApplicationException, "ApplicationException");
+  Application->OnException =
+      MakeEvent(this, &TDGCScreen::ApplicationException, "ApplicationException");
   Application->OnMessage = MakeEvent(this, &TDGCScreen::ApplicationMessage, "ApplicationMessage");
 }
 
 void TDGCScreen::UnhookApplicationEvents() {
+  if (Application == nullptr) return;
   Application->OnException.Clear();
   Application->OnMessage.Clear();
 }
 
-TNotifyEvent TDGCScreen::SurfaceLostHandler() { return MakeEvent(this, &TDGCScreen::SurfaceLost, "SurfaceLost"); }
+TNotifyEvent TDGCScreen::SurfaceLostHandler() {
+  return MakeEvent(this, &TDGCScreen::SurfaceLost, "SurfaceLost");
+}
 
 // Deactivation stops the loop and leaves FlippingEnabled as it was, to say whether the loop
 // resumes. Reactivation restores later, from the queue, once the activation is handled.

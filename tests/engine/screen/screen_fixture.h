@@ -30,7 +30,9 @@ class ScreenFixture : public ApplicationFixture {
     return LibraryBytes(2).Image(5, 3, "five", 3).Image(64, 2, "wide", 9).Bytes();
   }
 
-  void FormActivate(platform::TObject*) { calls.push_back(screen->DisplayOpen() ? "FormActivate(open)" : "FormActivate"); }
+  void FormActivate(platform::TObject*) {
+    calls.push_back(screen->DisplayOpen() ? "FormActivate(open)" : "FormActivate");
+  }
 
   // The form's activation as the framework runs it: OnActivate, whose failures go to the
   // application's exception handling.
@@ -49,7 +51,8 @@ class ScreenFixture : public ApplicationFixture {
 
   // The application's activation changes as the backend reports them, handled through the loop.
   void AppActivation(bool active) {
-    backend.Push({active ? platform::TBackendEvent::Activate : platform::TBackendEvent::Deactivate});
+    backend.Push(
+        {active ? platform::TBackendEvent::Activate : platform::TBackendEvent::Deactivate});
     platform::Application->ProcessMessages();
   }
 

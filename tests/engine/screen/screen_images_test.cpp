@@ -24,7 +24,8 @@ TSurfaceRows ReadRows(TDGCSurface& surface) {
   if (!desc.lpSurface) return rows;
   rows.Pitch = desc.lPitch;
   const auto* row = static_cast<const uint8_t*>(desc.lpSurface);
-  for (uint32_t y = 0; y < desc.dwHeight; ++y, row += desc.lPitch) rows.Rows.emplace_back(row, row + desc.lPitch);
+  for (uint32_t y = 0; y < desc.dwHeight; ++y, row += desc.lPitch)
+    rows.Rows.emplace_back(row, row + desc.lPitch);
   surface.DDSurface()->Unlock(desc.lpSurface);
   return rows;
 }
@@ -38,7 +39,8 @@ void ExpectImagePixels(TDGCSurface& surface, const ImgHdr& image) {
   for (int32_t y = 0; y < image.Height; ++y) {
     const uint8_t* source = image.Bits + size_t(y) * RowStride(image.Width);
     ASSERT_TRUE(std::equal(source, source + image.Width, rows.Rows[y].begin())) << "row " << y;
-    ASSERT_TRUE(std::all_of(rows.Rows[y].begin() + image.Width, rows.Rows[y].end(), [](uint8_t b) { return b == 0; }))
+    ASSERT_TRUE(std::all_of(rows.Rows[y].begin() + image.Width, rows.Rows[y].end(),
+                            [](uint8_t b) { return b == 0; }))
         << "row " << y << ": nothing behind the image's width";
   }
 }
@@ -56,7 +58,8 @@ class ScreenImagesTest : public ScreenFixture {
   }
   // A library read from a file of these bytes: file-based.
   TDGCImageLib* FileBasedLibrary(const std::vector<uint8_t>& bytes) {
-    std::ofstream(fileName, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(fileName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     auto* fileLibrary = new TDGCImageLib(form);
     fileLibrary->LoadFromFile(fileName);
     return fileLibrary;
@@ -76,7 +79,8 @@ TEST_F(ScreenImagesTest, TheGamesTwentyOneImagesGiveTwentyOneSurfacesAndThePalet
     ASSERT_NE(screen->GetImageSurface(i), nullptr);
     ExpectImagePixels(*screen->GetImageSurface(i), image);
   }
-  EXPECT_EQ(display().Calls(TDriverOperation::SetColorKey), 21) << "every surface transparent in index 0";
+  EXPECT_EQ(display().Calls(TDriverOperation::SetColorKey), 21)
+      << "every surface transparent in index 0";
   const TPalette shown = display().PaletteSettings().back();
   for (int i = 0; i < 256; ++i) {
     const TPaletteEntry& entry = library->Images()->Palette()[i];
@@ -115,7 +119,8 @@ TEST_F(ScreenImagesTest, NilAndEmptyLibrariesLeaveNoSurfacesAndChangeNothingElse
     EXPECT_FALSE(screen->HasImageSurfaces());
     EXPECT_EQ(screen->AttachedLibrary(), library);
     EXPECT_TRUE(display().PaletteSettings().empty());
-    ExpectFailure([&] { screen->GetImageSurface(0); }, "EDGCScreen", "A library must be set with SetImageLibrary");
+    ExpectFailure([&] { screen->GetImageSurface(0); }, "EDGCScreen",
+                  "A library must be set with SetImageLibrary");
   }
 }
 
@@ -148,7 +153,8 @@ TEST_F(ScreenImagesTest, AFileBasedLibraryIsEmptiedAndASecondAttachmentLeavesNoS
 }
 
 TEST_F(ScreenImagesTest, ASurfaceTheDriverRefusesHalfWayKeepsWhatWasMade) {
-  TDGCImageLib* fileLibrary = FileBasedLibrary(LibraryBytes(3).Image(5, 3, "a").Image(20000, 1, "b").Image(4, 4, "c").Bytes());
+  TDGCImageLib* fileLibrary = FileBasedLibrary(
+      LibraryBytes(3).Image(5, 3, "a").Image(20000, 1, "b").Image(4, 4, "c").Bytes());
   ExpectFailure([&] { screen->SetImageLibrary(fileLibrary, false); }, "EDGCSurface",
                 "Could not create memory srface (20000, 1)");
   EXPECT_EQ(screen->ImageSurfaceCount(), 3);
@@ -160,7 +166,8 @@ TEST_F(ScreenImagesTest, ASurfaceTheDriverRefusesHalfWayKeepsWhatWasMade) {
 
 TEST_F(ScreenImagesTest, AFailingColourKeyKeepsTheSurfaceInTheTable) {
   display().FailNext(TDriverOperation::SetColorKey, DDERR_GENERIC);
-  ExpectFailure([&] { screen->SetImageLibrary(library, false); }, "EDGCSurface", "SetColorKey failed");
+  ExpectFailure([&] { screen->SetImageLibrary(library, false); }, "EDGCSurface",
+                "SetColorKey failed");
   EXPECT_NE(screen->GetImageSurface(0), nullptr);
   EXPECT_EQ(screen->GetImageSurface(1), nullptr);
 }
@@ -179,7 +186,8 @@ TEST_F(ScreenImagesTest, ASurfaceThatWillNotLockStaysBlank) {
   display().FailNext(TDriverOperation::Lock, DDERR_SURFACEBUSY);
   screen->SetImageLibrary(library, false);
   const TSurfaceRows rows = ReadRows(*screen->GetImageSurface(0));
-  for (const auto& row : rows.Rows) EXPECT_TRUE(std::all_of(row.begin(), row.end(), [](uint8_t b) { return b == 0; }));
+  for (const auto& row : rows.Rows)
+    EXPECT_TRUE(std::all_of(row.begin(), row.end(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST_F(ScreenImagesTest, IndexesOutsideTheTableAreRefused) {
@@ -192,7 +200,8 @@ TEST_F(ScreenImagesTest, IndexesOutsideTheTableAreRefused) {
 
 TEST_F(ScreenImagesTest, AttachingNeedsAnOpenDisplay) {
   screen->CloseDisplay();
-  ExpectFailure([&] { screen->SetImageLibrary(library, true); }, "EDGCScreen", "The display is not open");
+  ExpectFailure([&] { screen->SetImageLibrary(library, true); }, "EDGCScreen",
+                "The display is not open");
   EXPECT_EQ(screen->AttachedLibrary(), nullptr);
 }
 

@@ -17,7 +17,8 @@ TPalette KnownPalette() {
 }
 
 TPaletteEntry Scaled(const TPaletteEntry& e, int n, int steps, uint8_t flags) {
-  return {uint8_t(e.peRed * n / steps), uint8_t(e.peGreen * n / steps), uint8_t(e.peBlue * n / steps), flags};
+  return {uint8_t(e.peRed * n / steps), uint8_t(e.peGreen * n / steps),
+          uint8_t(e.peBlue * n / steps), flags};
 }
 
 class ScreenPaletteTest : public ScreenFixture {
@@ -46,7 +47,8 @@ TEST_F(ScreenPaletteTest, TheFirstDefaultPaletteOfARun) {
     EXPECT_LE(std::max({p[i].peRed, p[i].peGreen, p[i].peBlue}), 254) << i;
     EXPECT_EQ(p[i].peFlags, 0) << i;
   }
-  EXPECT_EQ(p[0], (TPaletteEntry{0, 0, 0, 0})) << "the system palette's static colours at both ends";
+  EXPECT_EQ(p[0], (TPaletteEntry{0, 0, 0, 0}))
+      << "the system palette's static colours at both ends";
   EXPECT_EQ(p[255], (TPaletteEntry{255, 255, 255, 0}));
   EXPECT_EQ(screen->PaletteCopy(), p);
 }
@@ -100,7 +102,8 @@ TEST_F(ScreenPaletteTest, AHundredStepsPassThroughEveryScaledPalette) {
   EXPECT_EQ(settings[100 - 33][0].peBlue, 66) << "200 at n = 33 of 100, fading out";
   EXPECT_EQ(settings[101 + 33][0].peBlue, 66) << "and fading in";
   EXPECT_EQ(settings[100][0], (TPaletteEntry{0, 0, 0, 7}));
-  EXPECT_EQ(settings.back()[40], Scaled(KnownPalette()[40], 1, 1, 0)) << "the copy's colours come back, flags 0";
+  EXPECT_EQ(settings.back()[40], Scaled(KnownPalette()[40], 1, 1, 0))
+      << "the copy's colours come back, flags 0";
   EXPECT_EQ(display().VerticalBlanks(), 202);
 }
 
@@ -129,7 +132,8 @@ TEST_F(ScreenPaletteTest, FadesNeedAPalette) {
   ExpectFailure([&] { screen->FadeToBlack(1); }, "EDGCScreen", "No palette set");
   ExpectFailure([&] { screen->FadeFromBlack(1); }, "EDGCScreen", "No palette set");
   ExpectFailure([&] { screen->WaitForVerticalBlank(); }, "EDGCScreen", "The display is not open");
-  ExpectFailure([&] { screen->LoadPalette(KnownPalette()); }, "EDGCScreen", "The display is not open");
+  ExpectFailure([&] { screen->LoadPalette(KnownPalette()); }, "EDGCScreen",
+                "The display is not open");
 }
 
 TEST_F(ScreenPaletteTest, AFailingSetEntriesIsRaisedAfterTheCopyTookTheEntries) {

@@ -30,10 +30,13 @@ class ScreenRestoreTest : public ScreenFixture {
     ScreenFixture::TearDown();
   }
 
-  uint32_t ImageSurfaceId(int32_t index) const { return screen->GetImageSurface(index)->DDSurface()->ObjectId(); }
+  uint32_t ImageSurfaceId(int32_t index) const {
+    return screen->GetImageSurface(index)->DDSurface()->ObjectId();
+  }
 
   void WriteLibraryFile(const std::vector<uint8_t>& bytes) {
-    std::ofstream(fileName, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(fileName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
 
   int beeps = 0;
@@ -111,7 +114,8 @@ TEST_F(ScreenRestoreTest, AFailingRestoreTracesItsDetailEvenWithoutDebugAndKeeps
     viewer.Clear();
     const uint32_t before = ImageSurfaceId(0);
     display().FailNext(TDriverOperation::Restore, c.Code);
-    ExpectFailure([&] { screen->RestoreSurfaces(); }, "EDGCScreen", "RestoreSurfaces Failed (Front)");
+    ExpectFailure([&] { screen->RestoreSurfaces(); }, "EDGCScreen",
+                  "RestoreSurfaces Failed (Front)");
     EXPECT_THAT(viewer.Lines(), ElementsAre(c.Text));
     EXPECT_EQ(ImageSurfaceId(0), before);
     EXPECT_EQ(paints, 0);
@@ -145,7 +149,8 @@ TEST_F(ScreenRestoreTest, ExceptionsFromMessagesBeepAndTraceAsTheSettingsSay) {
   struct TCase {
     bool Beep, Debug;
   };
-  for (const TCase& c : {TCase{true, true}, TCase{true, false}, TCase{false, true}, TCase{false, false}}) {
+  for (const TCase& c :
+       {TCase{true, true}, TCase{true, false}, TCase{false, true}, TCase{false, false}}) {
     SCOPED_TRACE(testing::Message() << "BeepOnException " << c.Beep << ", Debug " << c.Debug);
     beeps = 0;
     viewer.Clear();
@@ -153,7 +158,8 @@ TEST_F(ScreenRestoreTest, ExceptionsFromMessagesBeepAndTraceAsTheSettingsSay) {
     screen->SetDebug(c.Debug);
     GuardedCall(form, [] { throw EDGCScreen("No palette set"); });
     EXPECT_EQ(beeps, c.Beep ? 1 : 0);
-    EXPECT_EQ(viewer.Lines(), c.Debug ? std::vector<std::string>{"No palette set"} : std::vector<std::string>{});
+    EXPECT_EQ(viewer.Lines(),
+              c.Debug ? std::vector<std::string>{"No palette set"} : std::vector<std::string>{});
     EXPECT_TRUE(backend.Reports().empty()) << "no box of the framework's own";
   }
 }

@@ -67,11 +67,16 @@ TEST_F(ScreenTest, ASuccessfulOpenRunsTheFormsHandlerFirstAndEndsWithOnInitializ
   ASSERT_NE(screen->BackSurface(), nullptr);
   EXPECT_EQ(screen->BackSurface()->Width(), 640);
   for (auto [operation, expected] : std::vector<std::pair<TDriverOperation, int>>{
-           {TDriverOperation::SetCooperativeLevel, 1}, {TDriverOperation::SetDisplayMode, 1},
+           {TDriverOperation::SetCooperativeLevel, 1},
+           {TDriverOperation::SetDisplayMode, 1},
            {TDriverOperation::CreateSurface, 3},  // the primary, then one per image
-           {TDriverOperation::GetAttachedSurface, 1}, {TDriverOperation::CreatePalette, 1},
-           {TDriverOperation::SetPalette, 1}, {TDriverOperation::FlipToGDISurface, 2},
-           {TDriverOperation::Blt, 2}, {TDriverOperation::Flip, 1}, {TDriverOperation::SetEntries, 1},
+           {TDriverOperation::GetAttachedSurface, 1},
+           {TDriverOperation::CreatePalette, 1},
+           {TDriverOperation::SetPalette, 1},
+           {TDriverOperation::FlipToGDISurface, 2},
+           {TDriverOperation::Blt, 2},
+           {TDriverOperation::Flip, 1},
+           {TDriverOperation::SetEntries, 1},
            {TDriverOperation::SetColorKey, 2}}) {
     EXPECT_EQ(display().Calls(operation), expected) << DriverOperationName(operation);
   }
@@ -82,9 +87,11 @@ TEST_F(ScreenTest, ASuccessfulOpenRunsTheFormsHandlerFirstAndEndsWithOnInitializ
   EXPECT_EQ(events[0].Palette[7], (TPaletteEntry{192, 192, 192, 0})) << "a static system colour";
   EXPECT_EQ(events[1].Kind, TDisplayEventKind::Flip);
   EXPECT_EQ(events[2].Kind, TDisplayEventKind::PaletteSet);
-  EXPECT_EQ(events[2].Palette[200], (TPaletteEntry{200, 55, uint8_t(7 * 200), 0})) << "library colours, flags 0";
+  EXPECT_EQ(events[2].Palette[200], (TPaletteEntry{200, 55, uint8_t(7 * 200), 0}))
+      << "library colours, flags 0";
   const THeadlessFrame frame = display().Frame();
-  EXPECT_EQ(std::count(frame.Pixels.begin(), frame.Pixels.end(), 0), 640 * 480) << "both buffers erased to 0";
+  EXPECT_EQ(std::count(frame.Pixels.begin(), frame.Pixels.end(), 0), 640 * 480)
+      << "both buffers erased to 0";
   EXPECT_FALSE(backend.CursorVisible());
   EXPECT_EQ(Screen.Cursor(), crNone);
   EXPECT_EQ(Application->OnMessage.Receiver(), screen);
@@ -96,7 +103,8 @@ TEST_F(ScreenTest, TheThreeDisplayModes) {
     TDisplayMode Mode;
     int32_t Width, Height;
   };
-  for (const TCase& c : {TCase{dm640x480x8, 640, 480}, TCase{dm320x200x8, 320, 200}, TCase{dm800x600x8, 800, 600}}) {
+  for (const TCase& c :
+       {TCase{dm640x480x8, 640, 480}, TCase{dm320x200x8, 320, 200}, TCase{dm800x600x8, 800, 600}}) {
     screen->SetDisplayMode(c.Mode);
     screen->OpenDisplay();
     EXPECT_EQ(display().ModeWidth(), c.Width);
@@ -136,9 +144,10 @@ TEST_F(ScreenTest, EachFailingDeviceStepRaisesItsTextAndUndoesTheOpening) {
     const char* Text;
     bool CleanedUp;
   };
-  for (const TCase& c : {TCase{TDriverOperation::DirectDrawCreate, "Failed to create IDerectDraw object", false},
-                         TCase{TDriverOperation::SetCooperativeLevel, "SetCooperativeLevel Failed", true},
-                         TCase{TDriverOperation::SetDisplayMode, "Set Display Mode Failed", true}}) {
+  for (const TCase& c :
+       {TCase{TDriverOperation::DirectDrawCreate, "Failed to create IDerectDraw object", false},
+        TCase{TDriverOperation::SetCooperativeLevel, "SetCooperativeLevel Failed", true},
+        TCase{TDriverOperation::SetDisplayMode, "Set Display Mode Failed", true}}) {
     SCOPED_TRACE(c.Text);
     screen->SetFlippingEnabled(true);
     Application->OnException = TExceptionEvent([](TObject*, const Exception&) {}, this, "Before");
@@ -153,7 +162,8 @@ TEST_F(ScreenTest, EachFailingDeviceStepRaisesItsTextAndUndoesTheOpening) {
     EXPECT_EQ(cleanUps, c.CleanedUp ? 1 : 0);
     EXPECT_EQ(screen->FlippingEnabled(), !c.CleanedUp);
     EXPECT_EQ(bool(Application->OnIdle), !c.CleanedUp);
-    EXPECT_EQ(bool(Application->OnException), !c.CleanedUp) << "cleared by the closing, else untouched";
+    EXPECT_EQ(bool(Application->OnException), !c.CleanedUp)
+        << "cleared by the closing, else untouched";
     EXPECT_FALSE(Application->OnMessage);
     EXPECT_FALSE(display().ModeSet());
     screen->SetFlippingEnabled(false);
@@ -164,7 +174,8 @@ TEST_F(ScreenTest, AReopeningAfterAFailedOneLeavesTheLoopOff) {
   screen->SetFlippingEnabled(true);
   display().FailNext(TDriverOperation::SetDisplayMode, DDERR_INVALIDMODE);
   Activate();
-  EXPECT_THAT(backend.Reports(), ElementsAre("EDGCScreen: Set Display Mode Failed")) << "the framework's own report";
+  EXPECT_THAT(backend.Reports(), ElementsAre("EDGCScreen: Set Display Mode Failed"))
+      << "the framework's own report";
   Activate();
   EXPECT_TRUE(screen->DisplayOpen());
   EXPECT_FALSE(screen->FlippingEnabled());
@@ -178,11 +189,13 @@ TEST_F(ScreenTest, AFailureAfterTheDeviceStepsLeavesTheDisplayOpen) {
     const char* Text;
     bool HasFront, HasBack;
   };
-  for (const TCase& c : {TCase{TDriverOperation::CreateSurface, "CreateSurface failed", false, false},
-                         TCase{TDriverOperation::GetAttachedSurface, "Failed to get background surface", true, false},
-                         TCase{TDriverOperation::CreatePalette, "CreatePalette Failed", true, true},
-                         TCase{TDriverOperation::Blt, "Erase (Blt) Failed", true, true},
-                         TCase{TDriverOperation::Flip, "Flip Failed", true, true}}) {
+  for (const TCase& c :
+       {TCase{TDriverOperation::CreateSurface, "CreateSurface failed", false, false},
+        TCase{TDriverOperation::GetAttachedSurface, "Failed to get background surface", true,
+              false},
+        TCase{TDriverOperation::CreatePalette, "CreatePalette Failed", true, true},
+        TCase{TDriverOperation::Blt, "Erase (Blt) Failed", true, true},
+        TCase{TDriverOperation::Flip, "Flip Failed", true, true}}) {
     SCOPED_TRACE(c.Text);
     screen->SetFlippingEnabled(true);
     int cleanUps = 0;
@@ -192,18 +205,20 @@ TEST_F(ScreenTest, AFailureAfterTheDeviceStepsLeavesTheDisplayOpen) {
     bool flipped = false;
     screen->OnFlip = Handler([&](TObject*) { flipped = true; });
     display().FailNext(c.Operation, DDERR_GENERIC);
-    ExpectFailure([&] { screen->OpenDisplay(); }, c.Operation == TDriverOperation::CreateSurface ||
-                                                          c.Operation == TDriverOperation::GetAttachedSurface ||
-                                                          c.Operation == TDriverOperation::Blt
-                                                      ? "EDGCSurface"
-                                                      : "EDGCScreen",
+    ExpectFailure([&] { screen->OpenDisplay(); },
+                  c.Operation == TDriverOperation::CreateSurface ||
+                          c.Operation == TDriverOperation::GetAttachedSurface ||
+                          c.Operation == TDriverOperation::Blt
+                      ? "EDGCSurface"
+                      : "EDGCScreen",
                   c.Text);
     EXPECT_TRUE(screen->DisplayOpen());
     EXPECT_EQ(cleanUps, 0);
     EXPECT_FALSE(initialized);
     EXPECT_EQ(screen->FrontSurface() != nullptr, c.HasFront);
     EXPECT_EQ(screen->BackSurface() != nullptr, c.HasBack);
-    EXPECT_EQ(Application->OnException.Receiver(), screen) << "failures from here on reach the screen's hook";
+    EXPECT_EQ(Application->OnException.Receiver(), screen)
+        << "failures from here on reach the screen's hook";
     screen->OpenDisplay();
     EXPECT_EQ(display().Calls(TDriverOperation::DirectDrawCreate), 1) << "counts as open";
     if (!c.HasBack) {
@@ -294,7 +309,8 @@ TEST_F(ScreenTest, RemovingTheImageLibraryEmptiesTheProperty) {
   EXPECT_EQ(screen->ImageLibrary(), nullptr);
   EXPECT_EQ(screen->AttachedLibrary(), nullptr) << "no reference to a freed library is kept";
   screen->RestoreSurfaces();
-  EXPECT_EQ(screen->ImageSurfaceCount(), 2) << "a restore without a library keeps the surfaces it has";
+  EXPECT_EQ(screen->ImageSurfaceCount(), 2)
+      << "a restore without a library keeps the surfaces it has";
 }
 
 TEST_F(ScreenTest, DestroyingTheFormClosesTheDisplayAndGivesTheModeBack) {
