@@ -3,11 +3,9 @@
 // waits on it and calls the handler, so a slow handler merges ticks instead of piling them up.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "platform/framework/classes.h"
 #include "platform/framework/sysutils.h"
