@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -63,6 +64,13 @@ class ScreenFixture : public ApplicationFixture {
   TDGCImageLib* library = nullptr;
   std::vector<std::string> calls;
 };
+
+// A file name of this test's own: tests run as parallel processes.
+inline std::string UniqueTempFile(const std::string& prefix) {
+  return testing::TempDir() + prefix +
+         testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+         std::to_string(::getpid()) + ".iml";
+}
 
 // Binds a lambda as a notify event for the screen's events.
 inline platform::TNotifyEvent Handler(std::function<void(platform::TObject*)> code) {

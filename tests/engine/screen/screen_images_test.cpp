@@ -64,7 +64,7 @@ class ScreenImagesTest : public ScreenFixture {
     fileLibrary->LoadFromFile(fileName);
     return fileLibrary;
   }
-  std::string fileName = testing::TempDir() + "screen_images_test.iml";
+  std::string fileName = UniqueTempFile("screen_images_");
 };
 
 TEST_F(ScreenImagesTest, TheGamesTwentyOneImagesGiveTwentyOneSurfacesAndThePalette) {

@@ -41,7 +41,7 @@ class ScreenRestoreTest : public ScreenFixture {
 
   int beeps = 0;
   int paints = 0;
-  std::string fileName = testing::TempDir() + "screen_restore_test.iml";
+  std::string fileName = UniqueTempFile("screen_restore_");
 };
 
 TEST_F(ScreenRestoreTest, DeactivationPausesTheLoopAndTheRestoreMessageResumesIt) {
