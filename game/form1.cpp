@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/audio/audio.h"
 #include "game/activation.h"
 #include "game/animation.h"
 #include "game/game_state.h"
@@ -19,9 +20,11 @@ const TMethodTable<TForm1>& Methods() {
                                                   .Add("FormActivate", &TForm1::FormActivate)
                                                   .Add("FormKeyDown", &TForm1::FormKeyDown)
                                                   .Add("FormKeyUp", &TForm1::FormKeyUp)
+                                                  .Add("DGCScreen1Initialize", &TForm1::DGCScreen1Initialize)
                                                   .Add("FormShow", &TForm1::FormShow)
                                                   .Add("Timer1Timer", &TForm1::Timer1Timer)
-                                                  .Add("HiResTimer1Timer", &TForm1::HiResTimer1Timer);
+                                                  .Add("HiResTimer1Timer", &TForm1::HiResTimer1Timer)
+                                                  .Add("DGCScreen1Flip", &TForm1::DGCScreen1Flip);
   return methods;
 }
 
@@ -34,6 +37,8 @@ T* RequireComponent(TForm& form, const char* name) {
 }  // namespace
 
 void RegisterGameClasses() {
+  RegisterComponentClass<TDGCScreen>("TDGCScreen");
+  RegisterComponentClass<TDGCAudio>("TDGCAudio");
   RegisterComponentClass<TDGCImageLib>("TDGCImageLib");
   RegisterComponentClass<TTimer>("TTimer");
   RegisterComponentClass<THiResTimer>("THiResTimer");
@@ -42,6 +47,7 @@ void RegisterGameClasses() {
 TForm1::TForm1(TComponent* owner) : TForm(owner) {
   const auto bytes = resources::Form1_dfm();
   ReadDescription(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  DGCScreen1 = RequireComponent<TDGCScreen>(*this, "DGCScreen1");
   DGCImageLib1 = RequireComponent<TDGCImageLib>(*this, "DGCImageLib1");
   Timer1 = RequireComponent<TTimer>(*this, "Timer1");
   HiResTimer1 = RequireComponent<THiResTimer>(*this, "HiResTimer1");
@@ -64,3 +70,18 @@ void TForm1::Timer1Timer(TObject*) { AnimateStep(); }
 
 // Reading and clearing the counter is one exchange, so no frame counted meanwhile is lost.
 void TForm1::HiResTimer1Timer(TObject*) { GameState.FramesPerSecond = GameState.FrameCount.exchange(0); }
+
+// The start-up fade: the blank screen faded out and in again, then the library attached once
+// more, with its palette.
+void TForm1::DGCScreen1Initialize(TObject*) {
+  DGCScreen1->FadeToBlack(1);
+  DGCScreen1->Flip();
+  DGCScreen1->FadeFromBlack(100);
+  DGCScreen1->SetImageLibrary(DGCImageLib1, true);
+}
+
+// One frame: the screen flips right after this returns. The frame's drawing comes with the
+// frame composition; so far a frame is only counted. Image surfaces are fetched right before
+// each drawing call and never kept across one: any of them can restore lost display memory,
+// which frees and replaces every image surface.
+void TForm1::DGCScreen1Flip(TObject*) { ++GameState.FrameCount; }

@@ -37,6 +37,8 @@ QUORVANE_EXCEPTION(EConvertError, Exception);
 QUORVANE_EXCEPTION(EOutOfMemory, Exception);
 QUORVANE_EXCEPTION(EInvalidOperation, Exception);
 QUORVANE_EXCEPTION(EAbort, Exception);
+// A checked typecast to a class the object is not of.
+QUORVANE_EXCEPTION(EInvalidCast, Exception);
 
 // The framework's out-of-memory failure: EOutOfMemory with this text.
 inline constexpr const char* kOutOfMemoryText = "Out of memory";

@@ -82,9 +82,29 @@ TEST_F(ReplayTest, MalformedLinesAreRefusedClearly) {
 }
 
 TEST_F(ReplayTest, DriverFaultsAndLossAreHandedToTheHeadlessDisplay) {
-  Run({"show", "activate", "fail Flip 0x887601C2 2", "fail WaitForVerticalBlank 5", "lose"});
   EXPECT_THROW(runner->RunLine("shot /tmp/quorvane-nothing-shown.png"), replay::TScriptError)
       << "nothing has been shown yet";
+  Run({"show", "activate", "fail Flip 0x887601C2 2", "fail WaitForVerticalBlank 5", "lose"});
+  EXPECT_EQ(backend.Display().Calls(platform::TDriverOperation::Restore), 0) << "nothing met the loss yet";
+  Run({"idle"});
+  EXPECT_EQ(backend.Display().Calls(platform::TDriverOperation::Restore), 1) << "the lost flip restored";
+}
+
+TEST_F(ReplayTest, IdleComposesAndFlipsAFramePerTurnOnceActive) {
+  Run({"show", "activate"});
+  const int flips = backend.Display().Flips();
+  EXPECT_EQ(GameState.FrameCount, 0);
+  Run({"idle 3"});
+  EXPECT_EQ(backend.Display().Flips(), flips + 3);
+  EXPECT_EQ(GameState.FrameCount, 3);
+}
+
+TEST_F(ReplayTest, ARefusedPaletteSettingLeavesTheDisplayOpenWithoutImageSurfaces) {
+  const std::string output = Run({"fail SetEntries 1", "show", "activate"});
+  EXPECT_THAT(output, testing::HasSubstr("{\"beep\":1}"));
+  EXPECT_TRUE(Form1->DGCScreen1->DisplayOpen());
+  EXPECT_FALSE(Form1->DGCScreen1->HasImageSurfaces());
+  EXPECT_EQ(GameState.X, 40) << "the game's own activation ran first";
 }
 
 TEST_F(ReplayTest, HiresRunsThePeriodsOfTheTimerThatShowStarted) {
