@@ -5,6 +5,7 @@
 #include "engine/audio/audio.h"
 #include "game/activation.h"
 #include "game/animation.h"
+#include "game/frame.h"
 #include "game/game_state.h"
 #include "game/keys.h"
 #include "platform/framework/method_table.h"
@@ -58,7 +59,12 @@ std::any TForm1::FindMethod(const std::string& name) { return Methods().Find(thi
 void TForm1::FormActivate(TObject*) { ResetForActivation(); }
 
 void TForm1::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
-  if (Key == VK_ESCAPE) Close();
+  // Escape fades the last frame out and ends the program; the press is then recorded like any
+  // other. A failing fade leaves the window open.
+  if (Key == VK_ESCAPE) {
+    DGCScreen1->FadeToBlack(100);
+    Close();
+  }
   PressKey(Key);
 }
 
@@ -80,8 +86,5 @@ void TForm1::DGCScreen1Initialize(TObject*) {
   DGCScreen1->SetImageLibrary(DGCImageLib1, true);
 }
 
-// One frame: the screen flips right after this returns. The frame's drawing comes with the
-// frame composition; so far a frame is only counted. Image surfaces are fetched right before
-// each drawing call and never kept across one: any of them can restore lost display memory,
-// which frees and replaces every image surface.
-void TForm1::DGCScreen1Flip(TObject*) { ++GameState.FrameCount; }
+// One frame: the screen flips right after this returns.
+void TForm1::DGCScreen1Flip(TObject*) { ComposeFrame(*DGCScreen1); }

@@ -97,5 +97,8 @@ TDGCSurface* TDGCScreen::GetImageSurface(int32_t index) const {
   if (index < 0 || size_t(index) >= m_imageSurfaces->size()) {
     throw EDGCScreen(FormatText(kImageIndexOutOfRange, {std::to_string(index)}));
   }
-  return (*m_imageSurfaces)[size_t(index)].get();
+  TDGCSurface* surface = (*m_imageSurfaces)[size_t(index)].get();
+  // A failed attachment leaves its later entries empty; a caller would dereference them.
+  if (surface == nullptr) throw EDGCScreen(FormatText(kImageSurfaceMissing, {std::to_string(index)}));
+  return surface;
 }

@@ -37,6 +37,8 @@ inline constexpr const char* kNoFrontSurface = "The display has no front surface
 inline constexpr const char* kFadeStepsOutOfRange = "A fade takes from 1 to 8421504 steps, not %s";
 inline constexpr const char* kImageIndexOutOfRange =
     "Image surface index %s is outside the library";
+inline constexpr const char* kImageSurfaceMissing =
+    "Image surface %s was not made: attaching the library failed";
 inline constexpr const char* kImageSurfaceNoPitch = "The surface of image %s reports no row pitch";
 inline constexpr const char* kOwnerNotForm = "Invalid class typecast";
 inline constexpr const char* kNeedsApplication =

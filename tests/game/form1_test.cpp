@@ -149,12 +149,22 @@ TEST_F(Form1Test, ShowComesBeforeActivationAndEachActivationResetsTheGame) {
   EXPECT_EQ(GameState.Sprite, 12) << "the picture is not part of the reset";
 }
 
-TEST_F(Form1Test, EscapeClosesTheFormAndStillRecordsThePress) {
+TEST_F(Form1Test, EscapeFadesOutClosesTheFormAndStillRecordsThePress) {
   Form1->Show();
+  backend.Push({TBackendEvent::Activate});
+  Application->ProcessMessages();
   backend.Push({TBackendEvent::KeyDown, 27});
   Application->ProcessMessages();
   EXPECT_TRUE(Application->Terminated());
   EXPECT_EQ(KeyHistoryAt(0), 27);
+}
+
+TEST_F(Form1Test, EscapeWithoutAPaletteIsReportedAndTheGameGoesOn) {
+  Form1->Show();
+  backend.Push({TBackendEvent::KeyDown, 27});
+  Application->ProcessMessages();
+  EXPECT_FALSE(Application->Terminated()) << "the fade failed before Close";
+  EXPECT_EQ(KeyHistoryAt(0), 0) << "the failure left the handler before the press was recorded";
 }
 
 }  // namespace

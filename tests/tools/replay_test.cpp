@@ -87,7 +87,8 @@ TEST_F(ReplayTest, DriverFaultsAndLossAreHandedToTheHeadlessDisplay) {
   Run({"show", "activate", "fail Flip 0x887601C2 2", "fail WaitForVerticalBlank 5", "lose"});
   EXPECT_EQ(backend.Display().Calls(platform::TDriverOperation::Restore), 0) << "nothing met the loss yet";
   Run({"idle"});
-  EXPECT_EQ(backend.Display().Calls(platform::TDriverOperation::Restore), 1) << "the lost flip restored";
+  EXPECT_EQ(backend.Display().Calls(platform::TDriverOperation::Restore), 2)
+      << "the frame's first drawing met the loss and restored, then the injected lost flip restored";
 }
 
 TEST_F(ReplayTest, IdleComposesAndFlipsAFramePerTurnOnceActive) {

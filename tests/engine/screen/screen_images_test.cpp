@@ -159,8 +159,10 @@ TEST_F(ScreenImagesTest, ASurfaceTheDriverRefusesHalfWayKeepsWhatWasMade) {
                 "Could not create memory srface (20000, 1)");
   EXPECT_EQ(screen->ImageSurfaceCount(), 3);
   EXPECT_NE(screen->GetImageSurface(0), nullptr);
-  EXPECT_EQ(screen->GetImageSurface(1), nullptr);
-  EXPECT_EQ(screen->GetImageSurface(2), nullptr);
+  ExpectFailure([&] { screen->GetImageSurface(1); }, "EDGCScreen",
+                "Image surface 1 was not made: attaching the library failed");
+  ExpectFailure([&] { screen->GetImageSurface(2); }, "EDGCScreen",
+                "Image surface 2 was not made: attaching the library failed");
   EXPECT_EQ(fileLibrary->Count(), 3) << "a file-based library keeps its images";
 }
 
@@ -169,7 +171,8 @@ TEST_F(ScreenImagesTest, AFailingColourKeyKeepsTheSurfaceInTheTable) {
   ExpectFailure([&] { screen->SetImageLibrary(library, false); }, "EDGCSurface",
                 "SetColorKey failed");
   EXPECT_NE(screen->GetImageSurface(0), nullptr);
-  EXPECT_EQ(screen->GetImageSurface(1), nullptr);
+  ExpectFailure([&] { screen->GetImageSurface(1); }, "EDGCScreen",
+                "Image surface 1 was not made: attaching the library failed");
 }
 
 TEST_F(ScreenImagesTest, AFailingPaletteLoadLeavesNoSurfacesAndTheNewLibraryAttached) {
