@@ -1,10 +1,10 @@
 // The device object of the software driver and DirectDrawCreate.
 #include "platform/display/soft_direct_draw.h"
 
-#include "platform/display/display_output.h"
 #include "platform/display/driver_probe.h"
 #include "platform/display/soft_palette.h"
 #include "platform/display/soft_surface.h"
+#include "platform/framework/backend.h"
 
 namespace platform {
 namespace {
@@ -59,7 +59,7 @@ TDDResult TSoftDirectDraw::SetDisplayMode(uint32_t width, uint32_t height, uint3
   m_state->Width = int32_t(width);
   m_state->Height = int32_t(height);
   m_state->ModeSet = true;
-  DisplayOutput().SetDisplayMode(m_state->Width, m_state->Height);
+  Backend().DisplayOutput().SetDisplayMode(m_state->Width, m_state->Height);
   return DD_OK;
 }
 
@@ -74,7 +74,7 @@ void TSoftDirectDraw::EndDisplayMode() {
   m_state->ModeSet = false;
   m_state->Width = 640;
   m_state->Height = 480;
-  DisplayOutput().RestoreDisplayMode();
+  Backend().DisplayOutput().RestoreDisplayMode();
 }
 
 TDDResult TSoftDirectDraw::FlipToGDISurface() {
@@ -151,7 +151,7 @@ TDDResult TSoftDirectDraw::CreatePalette(uint32_t flags, const TPaletteEntry* en
 TDDResult TSoftDirectDraw::WaitForVerticalBlank(uint32_t flags) {
   if (TDDResult forced = ProbeEnter(TDriverOperation::WaitForVerticalBlank)) return forced;
   if (flags != DDWAITVB_BLOCKBEGIN && flags != DDWAITVB_BLOCKEND) return DDERR_INVALIDPARAMS;
-  DisplayOutput().WaitForVerticalBlank();
+  Backend().DisplayOutput().WaitForVerticalBlank();
   ProbeRecord(TDisplayEventKind::VerticalBlank, m_state->DisplayPalette());
   return DD_OK;
 }

@@ -17,14 +17,10 @@ class ReplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ZeroGameState();
-    SetBackend(&backend);
     RegisterGameClasses();
     runner = std::make_unique<replay::TScriptRunner>(backend, out);
   }
-  void TearDown() override {
-    runner.reset();
-    SetBackend(nullptr);
-  }
+  void TearDown() override { runner.reset(); }
 
   // Runs the lines and returns what they printed.
   std::string Run(std::initializer_list<const char*> lines) {
@@ -34,6 +30,7 @@ class ReplayTest : public ::testing::Test {
   }
 
   THeadlessBackend backend;
+  const TBackendInstallation installed{backend};
   std::ostringstream out;
   std::unique_ptr<replay::TScriptRunner> runner;
 };

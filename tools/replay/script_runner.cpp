@@ -7,7 +7,6 @@
 #include "game/form1.h"
 #include "game/game_state.h"
 #include "platform/framework/application.h"
-#include "platform/system/beep.h"
 #include "platform/system/multimedia_timer.h"
 #include "tools/replay/json.h"
 
@@ -62,9 +61,7 @@ TScriptRunner::TScriptRunner(THeadlessBackend& backend, std::ostream& out) : m_b
   m_backend.OnReport = [this](const std::string& className, const std::string& message) {
     m_out << "{\"exception\":" << JsonString(message) << "}\n";
   };
-  SetBeepSink([this] { m_out << "{\"beep\":1}\n"; });
-  // Periodic timers run only when the script says so.
-  SetPeriodicTimerPacing(nullptr);
+  m_backend.OnBeep = [this] { m_out << "{\"beep\":1}\n"; };
   Application = new TApplication();
   Application->Initialize();
   try {
@@ -77,7 +74,7 @@ TScriptRunner::TScriptRunner(THeadlessBackend& backend, std::ostream& out) : m_b
 
 TScriptRunner::~TScriptRunner() {
   Finish();
-  SetBeepSink(nullptr);
+  m_backend.OnBeep = nullptr;
   m_backend.OnReport = nullptr;
 }
 
@@ -141,21 +138,21 @@ void TScriptRunner::RunCommand(const std::string& command, const std::vector<std
       Settle();
     }
   } else if (command == "lose") {
-    m_backend.Display().LoseSurfaces();
+    m_backend.DriverProbe().LoseSurfaces();
     Settle();
   } else if (command == "fail") {
     if (args.size() < 2 || args.size() > 3) throw TScriptError("fail needs OP CODE [N]");
     const int64_t count = ParseCount(args, 2);
     if (count > INT32_MAX) throw TScriptError("invalid count '" + args[2] + "'");
     try {
-      m_backend.Display().FailNext(args[0], ParseResultCode(args[1]), static_cast<int>(count));
+      m_backend.DriverProbe().FailNext(args[0], ParseResultCode(args[1]), static_cast<int>(count));
     } catch (const EConvertError&) {
       throw TScriptError("unknown driver operation '" + args[0] + "'");
     }
   } else if (command == "shot") {
     if (args.size() != 1) throw TScriptError("shot needs a file name");
     try {
-      m_backend.Display().WriteFrame(args[0]);
+      m_backend.DisplayOutput().WriteFrame(args[0]);
     } catch (const Exception& e) {
       throw TScriptError("shot: " + e.Message());
     }

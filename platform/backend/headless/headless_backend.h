@@ -1,7 +1,9 @@
 // The backend without a window: input comes from a script or a test, time from a virtual
-// clock, and whatever would be shown to a user is recorded instead.
+// clock, periodic timers run when told to, and whatever would be shown to a user (frames,
+// beeps, reports) is recorded instead. Its display is also the driver's probe.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <string>
@@ -15,16 +17,23 @@ namespace platform {
 
 class THeadlessBackend final : public TBackend {
  public:
-  // Installs its display as the display driver's output while it lives.
-  THeadlessBackend() { m_display.Install(); }
-  ~THeadlessBackend() override { m_display.Uninstall(); }
+  THeadlessBackend() = default;
   THeadlessBackend(const THeadlessBackend&) = delete;
   THeadlessBackend& operator=(const THeadlessBackend&) = delete;
 
-  // What the display shows, and the driver's fault injection.
-  THeadlessDisplay& Display() { return m_display; }
-  TVirtualClock& VirtualClock() { return m_clock; }
-  TClock& Clock() override { return m_clock; }
+  TVirtualClock& Clock() override { return m_clock; }
+  // Periodic timers run only through FirePeriodicTimers, unless paced by the virtual clock.
+  TClock* PeriodicTimerPacing() override { return m_timersPacedByClock ? &m_clock : nullptr; }
+  void SetPeriodicTimersPacedByClock(bool byClock) { m_timersPacedByClock = byClock; }
+
+  // What the display shows, and the driver's fault injection and records.
+  THeadlessDisplay& DisplayOutput() override { return m_display; }
+  THeadlessDisplay& DriverProbe() override { return m_display; }
+
+  // Counts the beep and tells OnBeep.
+  void Beep() override;
+  int Beeps() const { return m_beeps; }
+  std::function<void()> OnBeep;
 
   // Queues input as a user would make it.
   void Push(const TBackendEvent& event) { m_events.push_back(event); }
@@ -57,6 +66,8 @@ class THeadlessBackend final : public TBackend {
   THeadlessDisplay m_display{m_clock};
   std::deque<TBackendEvent> m_events;
   bool m_timersFollowClock = false;
+  bool m_timersPacedByClock = false;
+  std::atomic<int> m_beeps = 0;
   bool m_cursorVisible = true;
   int m_waitCount = 0;
   std::vector<TForm*> m_shownForms;

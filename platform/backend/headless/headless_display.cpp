@@ -52,21 +52,6 @@ bool WriteIndexedPng(FILE* file, const THeadlessFrame& frame) {
 
 THeadlessDisplay::THeadlessDisplay(TVirtualClock& clock) : m_clock(clock) {}
 
-THeadlessDisplay::~THeadlessDisplay() { Uninstall(); }
-
-void THeadlessDisplay::Install() {
-  SetDisplayOutput(this);
-  SetDriverProbe(this);
-  m_installed = true;
-}
-
-void THeadlessDisplay::Uninstall() {
-  if (!m_installed) return;
-  SetDisplayOutput(nullptr);
-  SetDriverProbe(nullptr);
-  m_installed = false;
-}
-
 void THeadlessDisplay::FailNext(TDriverOperation operation, TDDResult code, int count) {
   std::lock_guard lock(m_mutex);
   m_faults[size_t(operation)] = {code, count > 0 ? count : 0};

@@ -39,11 +39,6 @@ class THeadlessDisplay final : public TDisplayOutput, public TDriverProbe {
   static constexpr int64_t RefreshesPerSecond = 60;
 
   explicit THeadlessDisplay(TVirtualClock& clock);
-  ~THeadlessDisplay() override;
-
-  // Makes this the driver's output and probe; the destructor takes both away again.
-  void Install();
-  void Uninstall();
 
   // Fault injection. The next count calls of the operation return code.
   void FailNext(TDriverOperation operation, TDDResult code, int count = 1);
@@ -91,7 +86,6 @@ class THeadlessDisplay final : public TDisplayOutput, public TDriverProbe {
 
   TVirtualClock& m_clock;
   mutable std::mutex m_mutex;
-  bool m_installed = false;
   std::array<TFault, DriverOperationCount> m_faults{};
   std::array<int, DriverOperationCount> m_calls{};
   std::unordered_map<uint32_t, int> m_releases;

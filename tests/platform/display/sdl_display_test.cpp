@@ -75,11 +75,8 @@ TEST_F(SdlDisplayTest, PresentShowsThePaletteColoursScaledTwiceAndLetterboxed) {
 }
 
 TEST_F(SdlDisplayTest, PresentsWithoutVsyncArePacedByTheRefreshOnTheClock) {
-  // The window's own renderer, made without vsync, is the one the display draws with.
-  SDL_Renderer* renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  // The dummy video driver's renderer is the software one, which presents at once.
   TSdlDisplay display(m_window, m_clock);
-  EXPECT_EQ(display.Renderer(), renderer);
   std::vector<uint8_t> pixels(64 * 4, 0);
   TPalette palette{};
   display.Present(pixels.data(), 64, 4, 64, palette);
@@ -91,7 +88,6 @@ TEST_F(SdlDisplayTest, PresentsWithoutVsyncArePacedByTheRefreshOnTheClock) {
   EXPECT_EQ(m_clock.NowMicroseconds(), second);
   display.WaitForVerticalBlank();
   EXPECT_GT(m_clock.NowMicroseconds(), second);
-  SDL_DestroyRenderer(renderer);
 }
 
 }  // namespace

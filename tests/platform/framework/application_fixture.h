@@ -9,13 +9,12 @@
 class ApplicationFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::SetBackend(&backend);
     platform::Application = new platform::TApplication();
   }
   void TearDown() override {
     platform::Free(platform::Application);
-    platform::SetBackend(nullptr);
   }
 
   platform::THeadlessBackend backend;
+  const platform::TBackendInstallation installed{backend};
 };
