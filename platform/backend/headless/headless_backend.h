@@ -1,6 +1,6 @@
 // The backend without a window: input comes from a script or a test, time from a virtual
 // clock, periodic timers run when told to, and whatever would be shown to a user (frames,
-// beeps, reports) is recorded instead. Its display is also the driver's probe.
+// beeps, reports) is recorded instead; its probe injects faults into the display driver.
 #pragma once
 
 #include <atomic>
@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/headless/headless_display.h"
+#include "platform/backend/headless/headless_output.h"
+#include "platform/backend/headless/headless_probe.h"
 #include "platform/framework/backend.h"
 #include "platform/system/clock.h"
 
@@ -27,8 +28,8 @@ class THeadlessBackend final : public TBackend {
   void SetPeriodicTimersPacedByClock(bool byClock) { m_timersPacedByClock = byClock; }
 
   // What the display shows, and the driver's fault injection and records.
-  THeadlessDisplay& DisplayOutput() override { return m_display; }
-  THeadlessDisplay& DriverProbe() override { return m_display; }
+  THeadlessOutput& DisplayOutput() override { return m_output; }
+  THeadlessProbe& DriverProbe() override { return m_probe; }
 
   // Counts the beep and tells OnBeep.
   void Beep() override;
@@ -63,7 +64,8 @@ class THeadlessBackend final : public TBackend {
 
  private:
   TVirtualClock m_clock;
-  THeadlessDisplay m_display{m_clock};
+  THeadlessOutput m_output{m_clock};
+  THeadlessProbe m_probe;
   std::deque<TBackendEvent> m_events;
   bool m_timersFollowClock = false;
   bool m_timersPacedByClock = false;

@@ -86,7 +86,8 @@ class DisplayFixture : public ::testing::Test {
   THeadlessBackend m_backend;
   const TBackendInstallation m_installed{m_backend};
   TVirtualClock& m_clock = m_backend.Clock();
-  THeadlessDisplay& m_display = m_backend.DisplayOutput();
+  THeadlessOutput& m_output = m_backend.DisplayOutput();
+  THeadlessProbe& m_probe = m_backend.DriverProbe();
   IDirectDraw* m_directDraw = nullptr;
   IDirectDrawSurface* m_primary = nullptr;
   IDirectDrawSurface* m_back = nullptr;

@@ -1,6 +1,6 @@
 // The headless display: the frame a flip shows, its PNG with the exact palette, vertical blanks
 // on the virtual clock, and the order of recorded events.
-#include "platform/backend/headless/headless_display.h"
+#include "platform/backend/headless/headless_output.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -71,10 +71,10 @@ TEST_F(HeadlessDisplayTest, AFlippedBackBufferIsTheFrameAndItsPngHasTheExactPale
   ASSERT_EQ(Fill(m_back, 252), DD_OK);
   const TRect corner{600, 440, 640, 480};
   ASSERT_EQ(Fill(m_back, 251, &corner), DD_OK);
-  EXPECT_EQ(m_display.Frame().At(0, 0), 0);  // not shown before the flip
+  EXPECT_EQ(m_output.Frame().At(0, 0), 0);  // not shown before the flip
   ASSERT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
 
-  const THeadlessFrame frame = m_display.Frame();
+  const THeadlessFrame frame = m_output.Frame();
   ASSERT_EQ(frame.Width, 640);
   ASSERT_EQ(frame.Height, 480);
   EXPECT_EQ(frame.At(0, 0), 252);
@@ -85,7 +85,7 @@ TEST_F(HeadlessDisplayTest, AFlippedBackBufferIsTheFrameAndItsPngHasTheExactPale
 
   const std::string fileName =
       (std::filesystem::temp_directory_path() / "quorvane_headless_display_test.png").string();
-  m_display.WriteFrame(fileName);
+  m_output.WriteFrame(fileName);
   const TPngImage image = ReadPng(fileName);
   std::filesystem::remove(fileName);
   EXPECT_EQ(image.Width, 640);
@@ -103,16 +103,16 @@ TEST_F(HeadlessDisplayTest, AFlippedBackBufferIsTheFrameAndItsPngHasTheExactPale
 }
 
 TEST_F(HeadlessDisplayTest, WritingAFrameFailsWithAReasonBeforeAnyFrameOrIntoNoFile) {
-  EXPECT_THROW(m_display.WriteFrame("never.png"), EInvalidOperation);
+  EXPECT_THROW(m_output.WriteFrame("never.png"), EInvalidOperation);
   OpenDisplay();
   ASSERT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-  EXPECT_THROW(m_display.WriteFrame("/nonexistent-folder/frame.png"), EFOpenError);
+  EXPECT_THROW(m_output.WriteFrame("/nonexistent-folder/frame.png"), EFOpenError);
 }
 
 TEST_F(HeadlessDisplayTest, VerticalBlanksAdvanceTheClockBySixtiethsOfASecond) {
   for (int i = 0; i < 60; ++i) ASSERT_EQ(m_directDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN), DD_OK);
   EXPECT_EQ(m_clock.NowMicroseconds(), 1'000'000);
-  EXPECT_EQ(m_display.VerticalBlanks(), 60);
+  EXPECT_EQ(m_output.VerticalBlanks(), 60);
   ASSERT_EQ(m_directDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN), DD_OK);
   EXPECT_EQ(m_clock.NowMicroseconds(), 1'016'666);
   EXPECT_EQ(m_directDraw->WaitForVerticalBlank(2), DDERR_INVALIDPARAMS);
@@ -128,7 +128,7 @@ TEST_F(HeadlessDisplayTest, EventsAreRecordedInOrderWithTheDisplaysPalette) {
   ASSERT_EQ(m_directDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN), DD_OK);
   ASSERT_EQ(palette->SetEntries(0, 0, 256, black.data()), DD_OK);
   ASSERT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-  const std::vector<TDisplayEvent> events = m_display.Events();
+  const std::vector<TDisplayEvent> events = m_probe.Events();
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].Kind, TDisplayEventKind::PaletteSet);
   EXPECT_EQ(events[0].Palette, entries);
@@ -136,8 +136,8 @@ TEST_F(HeadlessDisplayTest, EventsAreRecordedInOrderWithTheDisplaysPalette) {
   EXPECT_EQ(events[2].Kind, TDisplayEventKind::PaletteSet);
   EXPECT_EQ(events[2].Palette, black);
   EXPECT_EQ(events[3].Kind, TDisplayEventKind::Flip);
-  m_display.ClearRecord();
-  EXPECT_TRUE(m_display.Events().empty());
+  m_probe.ClearRecord();
+  EXPECT_TRUE(m_probe.Events().empty());
   palette->Release();
 }
 
@@ -145,11 +145,11 @@ TEST_F(HeadlessDisplayTest, ALostPrimaryShowsNothingNew) {
   OpenDisplay();
   ASSERT_EQ(Fill(m_back, 8), DD_OK);
   ASSERT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-  const int presents = m_display.Presents();
-  m_display.LoseSurfaces();
+  const int presents = m_output.Presents();
+  m_probe.LoseSurfaces();
   EXPECT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DDERR_SURFACELOST);
-  EXPECT_EQ(m_display.Presents(), presents);
-  EXPECT_EQ(m_display.Frame().At(0, 0), 8);
+  EXPECT_EQ(m_output.Presents(), presents);
+  EXPECT_EQ(m_output.Frame().At(0, 0), 8);
 }
 
 }  // namespace
