@@ -5,6 +5,7 @@
 #include "game/form1.h"
 #include "platform/framework/description.h"
 #include "platform/framework/icon_decoder.h"
+#include "game/key_history.h"
 #include "game/keys.h"
 #include "tests/game/game_state_fixture.h"
 #include "tests/platform/framework/application_fixture.h"

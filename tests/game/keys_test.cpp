@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/key_history.h"
 #include "game/keys.h"
 #include "tests/game/game_state_fixture.h"
 

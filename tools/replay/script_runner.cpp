@@ -15,9 +15,9 @@ using namespace platform;
 namespace replay {
 
 uint16_t ParseKey(const std::string& text) {
-  static const std::map<std::string, uint16_t> names = {{"Escape", 27}, {"End", 35},  {"Left", 37},
-                                                        {"Up", 38},     {"Right", 39}, {"Down", 40},
-                                                        {"Delete", 46}};
+  static const std::map<std::string, uint16_t> names = {
+      {"Escape", VK_ESCAPE}, {"End", VK_END},     {"Left", VK_LEFT},     {"Up", VK_UP},
+      {"Right", VK_RIGHT},   {"Down", VK_DOWN},   {"Delete", VK_DELETE}};
   if (auto it = names.find(text); it != names.end()) return it->second;
   size_t used = 0;
   unsigned long code = 0;
