@@ -72,8 +72,9 @@ TEST_F(ReplayTest, CommentsAndBlankLinesDoNothing) {
 }
 
 TEST_F(ReplayTest, MalformedLinesAreRefusedClearly) {
-  for (const char* line : {"jump", "down", "down Space", "down 70000", "tick -1", "tick many", "up 1 2", "fail Flip",
-                           "fail Explode 0x887601C2", "fail Flip 0xZZ", "fail Flip 1 -2", "shot"}) {
+  for (const char* line : {"jump", "down", "down Space", "down 70000", "tick -1", "tick many", "tick 1 2", "up 1 2",
+                           "fail Flip", "fail Explode 0x887601C2", "fail Flip 0xZZ", "fail Flip 1 -2", "fail Flip 1 2 3",
+                           "shot", "show now", "state 1"}) {
     EXPECT_THROW(runner->RunLine(line), replay::TScriptError) << line;
   }
 }
@@ -84,9 +85,23 @@ TEST_F(ReplayTest, DriverFaultsAndLossAreHandedToTheHeadlessDisplay) {
       << "nothing has been shown yet";
 }
 
-// The program itself: output lines and exit status.
-std::pair<int, std::string> RunProgram(const std::string& script) {
-  const std::string command = "printf '" + script + "' | " + QUORVANE_REPLAY + " - 2>/dev/null";
+TEST_F(ReplayTest, AnUnknownCommandOrAWrongArgumentCountListsTheCommands) {
+  for (const char* line : {"fly", "idle 1 2"}) {
+    try {
+      runner->RunLine(line);
+      ADD_FAILURE() << line << " was run";
+    } catch (const replay::TScriptError& e) {
+      EXPECT_THAT(e.what(), testing::HasSubstr("the commands are: show, activate, deactivate, down K, up K, tick [N], "
+                                               "hires [N], idle [N], lose, fail OP CODE [N], shot FILE, state"))
+          << line;
+    }
+  }
+}
+
+// The program itself: output lines (standard error too, when asked) and exit status.
+std::pair<int, std::string> RunProgram(const std::string& script, bool withErrors = false) {
+  const std::string command =
+      "printf '" + script + "' | " + QUORVANE_REPLAY + " - " + (withErrors ? "2>&1" : "2>/dev/null");
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   char buffer[4096];
@@ -103,8 +118,11 @@ TEST(ReplayProgramTest, PrintsOneJsonLinePerStateAndExitsZero) {
   EXPECT_THAT(output, testing::HasSubstr("\"X\":49,\"Y\":300,\"FrameStep\":2,\"Sprite\":16,\"Action\":\"acWalk\",\"JumpHeight\":-10"));
 }
 
-TEST(ReplayProgramTest, AMalformedScriptStopsWithStatusTwo) {
-  EXPECT_EQ(RunProgram("show\\nfly\\nstate\\n").first, 2);
+TEST(ReplayProgramTest, AMalformedScriptStopsWithStatusTwoNamingTheLine) {
+  auto [status, output] = RunProgram("show\\nfly\\nstate\\n", true);
+  EXPECT_EQ(status, 2);
+  EXPECT_THAT(output, testing::StartsWith("quorvane-replay: line 2: unknown command 'fly'; the commands are: show,"));
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << "nothing runs after the malformed line";
 }
 
 }  // namespace
