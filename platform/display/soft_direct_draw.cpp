@@ -36,13 +36,6 @@ TSoftDirectDraw::TSoftDirectDraw() : m_state(std::make_shared<TDisplayState>()) 
 // Giving the device back gives the display mode back, as the platform's driver does.
 TSoftDirectDraw::~TSoftDirectDraw() { EndDisplayMode(); }
 
-uint32_t TSoftDirectDraw::Release() {
-  ProbeReleased(m_count.Id());
-  const uint32_t left = m_count.DropReference();
-  if (left == 0) delete this;
-  return left;
-}
-
 TDDResult TSoftDirectDraw::SetCooperativeLevel(uintptr_t window, uint32_t flags) {
   if (TDDResult forced = ProbeEnter(TDriverOperation::SetCooperativeLevel)) return forced;
   const bool exclusive = flags & DDSCL_EXCLUSIVE;

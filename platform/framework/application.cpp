@@ -119,7 +119,7 @@ void TApplication::DeallocateHWnd(HWND handle) { m_windows.erase(handle); }
 void TApplication::PostMessage(HWND handle, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   {
     std::lock_guard lock(m_queueMutex);
-    m_queue.push_back(TMsg{handle, message, wParam, lParam});
+    m_queue.push_back(TMsg{.hwnd = handle, .message = message, .wParam = wParam, .lParam = lParam});
   }
   Backend().Wake();
 }
@@ -164,7 +164,7 @@ void TApplication::UpdateTimer(TTimer* timer) {
     return;
   }
   const int64_t now = Backend().Clock().NowMicroseconds();
-  m_timers[timer] = TTimerSlot{now + timer->PeriodMicroseconds(), false};
+  m_timers[timer] = TTimerSlot{.Due = now + timer->PeriodMicroseconds(), .Pending = false};
 }
 
 void TApplication::RemoveTimer(TTimer* timer) { m_timers.erase(timer); }
