@@ -20,9 +20,12 @@ uint16_t VirtualKeyFromSdl(int32_t key) {
     case SDLK_BACKSPACE: return VK_BACK;
     case SDLK_TAB: return VK_TAB;
     case SDLK_RETURN: return VK_RETURN;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
     case SDLK_PAUSE: return VK_PAUSE;
     case SDLK_CAPSLOCK: return VK_CAPITAL;
     case SDLK_ESCAPE: return VK_ESCAPE;
@@ -59,11 +62,15 @@ TSdlBackend::TSdlSession::TSdlSession() {
 
 TSdlBackend::TSdlSession::~TSdlSession() { SDL_Quit(); }
 
-void TSdlBackend::TWindowDestroyer::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+void TSdlBackend::TWindowDestroyer::operator()(SDL_Window* window) const {
+  SDL_DestroyWindow(window);
+}
 
 TSdlBackend::TSdlBackend()
-    : m_window(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1, SDL_WINDOW_HIDDEN)) {
-  if (m_window == nullptr) throw Exception(std::string("Cannot create the window: ") + SDL_GetError());
+    : m_window(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                SDL_WINDOW_HIDDEN)) {
+  if (m_window == nullptr)
+    throw Exception(std::string("Cannot create the window: ") + SDL_GetError());
   m_display = std::make_unique<TSdlDisplay>(m_window.get(), m_clock);
   m_wakeEvent = SDL_RegisterEvents(1);
 }
@@ -157,7 +164,8 @@ void TSdlBackend::HideForm(TForm&) { SDL_HideWindow(m_window.get()); }
 void TSdlBackend::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 void TSdlBackend::ReportException(const std::string& className, const std::string& message) {
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, className.c_str(), message.c_str(), m_window.get());
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, className.c_str(), message.c_str(),
+                           m_window.get());
 }
 
 void TSdlBackend::ShowMessageBox(const std::string& text) {

@@ -17,9 +17,12 @@ struct TLetterboxCase {
 
 TEST(LetterboxRectTest, LargestWholeFactorCentredInBlack) {
   const TLetterboxCase cases[] = {
-      {640, 480, {0, 0, 640, 480}},       {1920, 1080, {320, 60, 1600, 1020}},
-      {1280, 1024, {0, 32, 1280, 992}},   {2560, 1440, {320, 0, 2240, 1440}},
-      {1279, 959, {319, 239, 959, 719}},  {320, 480, {0, 120, 320, 360}},
+      {640, 480, {0, 0, 640, 480}},
+      {1920, 1080, {320, 60, 1600, 1020}},
+      {1280, 1024, {0, 32, 1280, 992}},
+      {2560, 1440, {320, 0, 2240, 1440}},
+      {1279, 959, {319, 239, 959, 719}},
+      {320, 480, {0, 120, 320, 360}},
       {0, 480, {0, 0, 0, 0}},
   };
   for (const TLetterboxCase& test : cases)
@@ -43,7 +46,8 @@ class SdlDisplayTest : public ::testing::Test {
   uint32_t ReadPixel(SDL_Renderer* renderer, int x, int y) {
     uint32_t pixel = 0;
     const SDL_Rect rect{x, y, 1, 1};
-    EXPECT_EQ(SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0) << SDL_GetError();
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0)
+        << SDL_GetError();
     return pixel & 0xFFFFFF;
   }
 
@@ -84,7 +88,7 @@ TEST_F(SdlDisplayTest, PresentsWithoutVsyncArePacedByTheRefreshOnTheClock) {
   display.Present(pixels.data(), 64, 4, 64, palette);
   const int64_t second = m_clock.NowMicroseconds();
   EXPECT_GE(second - first, 1'000'000 / 240);  // at least one refresh of any display
-  display.WaitForVerticalBlank();               // the present just met a refresh
+  display.WaitForVerticalBlank();              // the present just met a refresh
   EXPECT_EQ(m_clock.NowMicroseconds(), second);
   display.WaitForVerticalBlank();
   EXPECT_GT(m_clock.NowMicroseconds(), second);
