@@ -96,25 +96,34 @@ __attribute__((always_inline)) inline void CopyRows(const TBlitInfo& info) {
 
 void CopySse2(const TBlitInfo& info) { CopyRows<CopyRunSse2>(info); }
 
-// The last vector of a row is computed first, from the destination as it was, and stored
-// last: loading destination bytes that a store has just written would stall the pipeline.
-void KeyedCopySse2(const TBlitInfo& info) {
-  const uint8_t keyByte = info.Key;
-  const __m128i key = _mm_set1_epi8(char(keyByte));
+// The keyed copy of whole rectangles, each row by KeyedRow. Always inlined, for the same
+// reason as SpanCopyRows below; the key's vectors, made in the row function, are hoisted out
+// of the loop once inlined.
+template <void (*KeyedRow)(const uint8_t*, uint8_t*, int32_t, uint8_t)>
+__attribute__((always_inline)) inline void KeyedCopyRows(const TBlitInfo& info) {
+  const uint8_t key = info.Key;
   const int32_t width = info.Width, height = info.Height;
   const intptr_t sourcePitch = info.SourcePitch, destPitch = info.DestPitch;
   const uint8_t* source = info.Source;
   uint8_t* dest = info.Dest;
-  for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch) {
-    if (width < 16) {
-      KeyedShortRow(source, dest, width, keyByte);
-      continue;
-    }
-    const __m128i tail = Keyed16(source + width - 16, dest + width - 16, key);
-    for (int32_t x = 0; x + 16 < width; x += 16) Store16(dest + x, Keyed16(source + x, dest + x, key));
-    Store16(dest + width - 16, tail);
-  }
+  for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch)
+    KeyedRow(source, dest, width, key);
 }
+
+// The last vector of a row is computed first, from the destination as it was, and stored
+// last: loading destination bytes that a store has just written would stall the pipeline.
+inline void KeyedRowSse2(const uint8_t* source, uint8_t* dest, int32_t width, uint8_t keyByte) {
+  if (width < 16) {
+    KeyedShortRow(source, dest, width, keyByte);
+    return;
+  }
+  const __m128i key = _mm_set1_epi8(char(keyByte));
+  const __m128i tail = Keyed16(source + width - 16, dest + width - 16, key);
+  for (int32_t x = 0; x + 16 < width; x += 16) Store16(dest + x, Keyed16(source + x, dest + x, key));
+  Store16(dest + width - 16, tail);
+}
+
+void KeyedCopySse2(const TBlitInfo& info) { KeyedCopyRows<KeyedRowSse2>(info); }
 
 // The opaque spans of the copied rows, one flat list in row order, from the spans' packed
 // pixels. Always inlined, so that in the AVX2 version the run copies are AVX2 code inlined
@@ -184,27 +193,26 @@ __attribute__((target("avx2"))) void FillAvx2(const TFillInfo& info) {
   }
 }
 
-__attribute__((target("avx2"))) void KeyedCopyAvx2(const TBlitInfo& info) {
-  const uint8_t keyByte = info.Key;
-  const __m256i key = _mm256_set1_epi8(char(keyByte));
-  const __m128i key16 = _mm_set1_epi8(char(keyByte));
-  const int32_t width = info.Width, height = info.Height;
-  const intptr_t sourcePitch = info.SourcePitch, destPitch = info.DestPitch;
-  const uint8_t* source = info.Source;
-  uint8_t* dest = info.Dest;
-  for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch) {
-    if (width < 16) {
-      KeyedShortRow(source, dest, width, keyByte);
-    } else if (width < 32) {
-      const __m128i tail = Keyed16(source + width - 16, dest + width - 16, key16);
-      Store16(dest, Keyed16(source, dest, key16));
-      Store16(dest + width - 16, tail);
-    } else {
-      const __m256i tail = Keyed32(source + width - 32, dest + width - 32, key);
-      for (int32_t x = 0; x + 32 < width; x += 32) Store32(dest + x, Keyed32(source + x, dest + x, key));
-      Store32(dest + width - 32, tail);
-    }
+__attribute__((target("avx2"))) inline void KeyedRowAvx2(const uint8_t* source, uint8_t* dest,
+                                                         int32_t width, uint8_t keyByte) {
+  if (width < 16) {
+    KeyedShortRow(source, dest, width, keyByte);
+  } else if (width < 32) {
+    const __m128i key = _mm_set1_epi8(char(keyByte));
+    const __m128i tail = Keyed16(source + width - 16, dest + width - 16, key);
+    Store16(dest, Keyed16(source, dest, key));
+    Store16(dest + width - 16, tail);
+  } else {
+    const __m256i key = _mm256_set1_epi8(char(keyByte));
+    const __m256i tail = Keyed32(source + width - 32, dest + width - 32, key);
+    for (int32_t x = 0; x + 32 < width; x += 32)
+      Store32(dest + x, Keyed32(source + x, dest + x, key));
+    Store32(dest + width - 32, tail);
   }
+}
+
+__attribute__((target("avx2"))) void KeyedCopyAvx2(const TBlitInfo& info) {
+  KeyedCopyRows<KeyedRowAvx2>(info);
 }
 
 QUORVANE_AVX2 void StoreAligned32(uint8_t* p, __m256i v) {
