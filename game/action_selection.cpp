@@ -2,7 +2,10 @@
 #include "game/action_selection.h"
 
 #include "game/animation.h"
-#include "game/keys.h"
+#include "game/key_history.h"
+#include "platform/framework/messages.h"
+
+using namespace platform;
 
 namespace {
 

@@ -1,16 +1,18 @@
-// The keys the game listens to, the held-key flags and the ring of the last four key presses.
+// The keys the game listens to and the held-key flags.
 #pragma once
 
 #include <cstdint>
 
-// Virtual-key codes as the platform delivers them in key events.
-constexpr uint16_t VK_ESCAPE = 27;
-constexpr uint16_t VK_END = 35;
-constexpr uint16_t VK_LEFT = 37;
-constexpr uint16_t VK_UP = 38;
-constexpr uint16_t VK_RIGHT = 39;
-constexpr uint16_t VK_DOWN = 40;
-constexpr uint16_t VK_DELETE = 46;
+#include "platform/framework/messages.h"
+
+// The game's keys, by the platform's virtual-key codes.
+using platform::VK_DELETE;
+using platform::VK_DOWN;
+using platform::VK_END;
+using platform::VK_ESCAPE;
+using platform::VK_LEFT;
+using platform::VK_RIGHT;
+using platform::VK_UP;
 
 // A key went down (or repeated): sets its held flag, records it in the ring and selects the
 // next action, which also runs one animation step. Escape's exit is the form's business and
@@ -20,7 +22,3 @@ void PressKey(uint16_t key);
 // A key went up: clears its held flag and, once no game key is held while the action is free,
 // returns the fighter to standing.
 void ReleaseKey(uint16_t key);
-
-// The key code recorded `back` presses before the latest one (0 is the latest, up to 3).
-// Slots not yet written read 0. Throws std::out_of_range for any other `back`.
-uint16_t KeyHistoryAt(int back);

@@ -1,11 +1,10 @@
 // The game's program entry: the SDL backend below, the application and its main form above.
 #include <cstdio>
+#include <memory>
 
 #include "game/form1.h"
 #include "platform/backend/sdl/sdl_backend.h"
-#include "platform/backend/sdl/sdl_beep.h"
 #include "platform/framework/application.h"
-#include "platform/system/beep.h"
 
 using namespace platform;
 
@@ -17,9 +16,7 @@ int main() {
     std::fprintf(stderr, "quorvane: %s\n", e.Message().c_str());
     return 1;
   }
-  SetBackend(backend.get());
-  TSdlBeep beep;
-  SetBeepSink([&beep] { beep.Play(); });
+  const TBackendInstallation installed(*backend);
   RegisterGameClasses();
   int status = 0;
   Application = new TApplication();
@@ -35,7 +32,5 @@ int main() {
     status = 1;
   }
   if (Application != nullptr) Free(Application);
-  SetBeepSink(nullptr);
-  SetBackend(nullptr);
   return status;
 }

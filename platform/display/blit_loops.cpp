@@ -65,53 +65,7 @@ void FillSse2(const TFillInfo& info) {
   }
 }
 
-// Rows that follow one another with no gap on both sides (width equal to both pitches, as for
-// a whole screen) are one block: the library copy of it runs at memcpy's speed.
-inline bool RowsAreOneBlock(const TBlitInfo& info) {
-  return info.SourcePitch == info.Width && info.DestPitch == info.Width;
-}
-
-void CopySse2(const TBlitInfo& info) {
-  const int32_t width = info.Width, height = info.Height;
-  const intptr_t sourcePitch = info.SourcePitch, destPitch = info.DestPitch;
-  const uint8_t* source = info.Source;
-  uint8_t* dest = info.Dest;
-  if (RowsAreOneBlock(info)) {
-    std::memcpy(dest, source, size_t(width) * size_t(height));
-    return;
-  }
-  for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch) {
-    if (width < 16) {
-      CopyShortRow(source, dest, width);
-      continue;
-    }
-    const __m128i tail = Load16(source + width - 16);
-    for (int32_t x = 0; x + 16 < width; x += 16) Store16(dest + x, Load16(source + x));
-    Store16(dest + width - 16, tail);
-  }
-}
-
-// The last vector of a row is computed first, from the destination as it was, and stored
-// last: loading destination bytes that a store has just written would stall the pipeline.
-void KeyedCopySse2(const TBlitInfo& info) {
-  const uint8_t keyByte = info.Key;
-  const __m128i key = _mm_set1_epi8(char(keyByte));
-  const int32_t width = info.Width, height = info.Height;
-  const intptr_t sourcePitch = info.SourcePitch, destPitch = info.DestPitch;
-  const uint8_t* source = info.Source;
-  uint8_t* dest = info.Dest;
-  for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch) {
-    if (width < 16) {
-      KeyedShortRow(source, dest, width, keyByte);
-      continue;
-    }
-    const __m128i tail = Keyed16(source + width - 16, dest + width - 16, key);
-    for (int32_t x = 0; x + 16 < width; x += 16) Store16(dest + x, Keyed16(source + x, dest + x, key));
-    Store16(dest + width - 16, tail);
-  }
-}
-
-// Copies one run of 1 or more bytes, the last vector ending on its edge.
+// Copies one row or run of 1 or more bytes, the last vector ending on its edge.
 inline void CopyRunSse2(const uint8_t* source, uint8_t* dest, int32_t length) {
   if (length < 16) {
     CopyShortRow(source, dest, length);
@@ -121,6 +75,55 @@ inline void CopyRunSse2(const uint8_t* source, uint8_t* dest, int32_t length) {
   for (int32_t x = 0; x + 16 < length; x += 16) Store16(dest + x, Load16(source + x));
   Store16(dest + length - 16, tail);
 }
+
+// The copy of whole rectangles, each row by CopyRow. Rows that follow one another with no gap
+// on both sides (width equal to both pitches, as for a whole screen) are one block: the
+// library copy of it runs at memcpy's speed. Always inlined, for the same reason as
+// SpanCopyRows below.
+template <void (*CopyRow)(const uint8_t*, uint8_t*, int32_t)>
+__attribute__((always_inline)) inline void CopyRows(const TBlitInfo& info) {
+  const int32_t width = info.Width, height = info.Height;
+  const intptr_t sourcePitch = info.SourcePitch, destPitch = info.DestPitch;
+  const uint8_t* source = info.Source;
+  uint8_t* dest = info.Dest;
+  if (sourcePitch == width && destPitch == width) {
+    std::memcpy(dest, source, size_t(width) * size_t(height));
+    return;
+  }
+  for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch)
+    CopyRow(source, dest, width);
+}
+
+void CopySse2(const TBlitInfo& info) { CopyRows<CopyRunSse2>(info); }
+
+// The keyed copy of whole rectangles, each row by KeyedRow. Always inlined, for the same
+// reason as SpanCopyRows below; the key's vectors, made in the row function, are hoisted out
+// of the loop once inlined.
+template <void (*KeyedRow)(const uint8_t*, uint8_t*, int32_t, uint8_t)>
+__attribute__((always_inline)) inline void KeyedCopyRows(const TBlitInfo& info) {
+  const uint8_t key = info.Key;
+  const int32_t width = info.Width, height = info.Height;
+  const intptr_t sourcePitch = info.SourcePitch, destPitch = info.DestPitch;
+  const uint8_t* source = info.Source;
+  uint8_t* dest = info.Dest;
+  for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch)
+    KeyedRow(source, dest, width, key);
+}
+
+// The last vector of a row is computed first, from the destination as it was, and stored
+// last: loading destination bytes that a store has just written would stall the pipeline.
+inline void KeyedRowSse2(const uint8_t* source, uint8_t* dest, int32_t width, uint8_t keyByte) {
+  if (width < 16) {
+    KeyedShortRow(source, dest, width, keyByte);
+    return;
+  }
+  const __m128i key = _mm_set1_epi8(char(keyByte));
+  const __m128i tail = Keyed16(source + width - 16, dest + width - 16, key);
+  for (int32_t x = 0; x + 16 < width; x += 16) Store16(dest + x, Keyed16(source + x, dest + x, key));
+  Store16(dest + width - 16, tail);
+}
+
+void KeyedCopySse2(const TBlitInfo& info) { KeyedCopyRows<KeyedRowSse2>(info); }
 
 // The opaque spans of the copied rows, one flat list in row order, from the spans' packed
 // pixels. Always inlined, so that in the AVX2 version the run copies are AVX2 code inlined
@@ -190,65 +193,26 @@ __attribute__((target("avx2"))) void FillAvx2(const TFillInfo& info) {
   }
 }
 
-// Rows of 64 bytes or more move two vectors a step; the last two vectors of the row are
-// loaded first and stored last, so the loop needs no tail of its own. A 118-byte backdrop row
-// is then four loads ahead of four stores. One vector a step (a load after every store) ran
-// the backdrop 1.7 times slower in most runs here, likely because a load whose address
-// matches a recent store's in its low 12 bits waits for that store.
-__attribute__((target("avx2"))) void CopyAvx2(const TBlitInfo& info) {
-  const int32_t width = info.Width, height = info.Height;
-  const intptr_t sourcePitch = info.SourcePitch, destPitch = info.DestPitch;
-  const uint8_t* source = info.Source;
-  uint8_t* dest = info.Dest;
-  if (RowsAreOneBlock(info)) {
-    std::memcpy(dest, source, size_t(width) * size_t(height));
-    return;
-  }
-  for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch) {
-    if (width < 16) {
-      CopyShortRow(source, dest, width);
-    } else if (width < 32) {
-      const __m128i head = Load16(source), tail = Load16(source + width - 16);
-      Store16(dest, head);
-      Store16(dest + width - 16, tail);
-    } else if (width < 64) {
-      const __m256i head = Load32(source), tail = Load32(source + width - 32);
-      Store32(dest, head);
-      Store32(dest + width - 32, tail);
-    } else {
-      const __m256i last0 = Load32(source + width - 64), last1 = Load32(source + width - 32);
-      for (int32_t x = 0; x + 64 < width; x += 64) {
-        const __m256i a = Load32(source + x), b = Load32(source + x + 32);
-        Store32(dest + x, a);
-        Store32(dest + x + 32, b);
-      }
-      Store32(dest + width - 64, last0);
-      Store32(dest + width - 32, last1);
-    }
+__attribute__((target("avx2"))) inline void KeyedRowAvx2(const uint8_t* source, uint8_t* dest,
+                                                         int32_t width, uint8_t keyByte) {
+  if (width < 16) {
+    KeyedShortRow(source, dest, width, keyByte);
+  } else if (width < 32) {
+    const __m128i key = _mm_set1_epi8(char(keyByte));
+    const __m128i tail = Keyed16(source + width - 16, dest + width - 16, key);
+    Store16(dest, Keyed16(source, dest, key));
+    Store16(dest + width - 16, tail);
+  } else {
+    const __m256i key = _mm256_set1_epi8(char(keyByte));
+    const __m256i tail = Keyed32(source + width - 32, dest + width - 32, key);
+    for (int32_t x = 0; x + 32 < width; x += 32)
+      Store32(dest + x, Keyed32(source + x, dest + x, key));
+    Store32(dest + width - 32, tail);
   }
 }
 
 __attribute__((target("avx2"))) void KeyedCopyAvx2(const TBlitInfo& info) {
-  const uint8_t keyByte = info.Key;
-  const __m256i key = _mm256_set1_epi8(char(keyByte));
-  const __m128i key16 = _mm_set1_epi8(char(keyByte));
-  const int32_t width = info.Width, height = info.Height;
-  const intptr_t sourcePitch = info.SourcePitch, destPitch = info.DestPitch;
-  const uint8_t* source = info.Source;
-  uint8_t* dest = info.Dest;
-  for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch) {
-    if (width < 16) {
-      KeyedShortRow(source, dest, width, keyByte);
-    } else if (width < 32) {
-      const __m128i tail = Keyed16(source + width - 16, dest + width - 16, key16);
-      Store16(dest, Keyed16(source, dest, key16));
-      Store16(dest + width - 16, tail);
-    } else {
-      const __m256i tail = Keyed32(source + width - 32, dest + width - 32, key);
-      for (int32_t x = 0; x + 32 < width; x += 32) Store32(dest + x, Keyed32(source + x, dest + x, key));
-      Store32(dest + width - 32, tail);
-    }
-  }
+  KeyedCopyRows<KeyedRowAvx2>(info);
 }
 
 QUORVANE_AVX2 void StoreAligned32(uint8_t* p, __m256i v) {
@@ -290,6 +254,14 @@ __attribute__((target("avx2"))) inline void CopyRunAvx2(const uint8_t* source, u
   }
   Store32(dest, head);
   Store32(dest + length - 32, tail);
+}
+
+// A row of the rectangle copy is one run: a 118-byte backdrop row is then four loads ahead of
+// four stores. One vector a step (a load after every store) ran the backdrop 1.7 times slower
+// in most runs here, likely because a load whose address matches a recent store's in its low
+// 12 bits waits for that store.
+__attribute__((target("avx2"))) void CopyAvx2(const TBlitInfo& info) {
+  CopyRows<CopyRunAvx2>(info);
 }
 
 __attribute__((target("avx2"))) void SpanCopyAvx2(const TSpanBlitInfo& info) {

@@ -1,6 +1,6 @@
 // Where the display driver shows its picture: the backend's output (a window, or a frame kept
-// for capture). The backend installs one output; the software driver calls it after every
-// flip and every change of the display's palette, and for mode changes and vertical blanks.
+// for capture), Backend().DisplayOutput(). The software driver calls it after every flip and
+// every change of the display's palette, and for mode changes and vertical blanks.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +21,5 @@ class TDisplayOutput {
   // Returns at the start of the next vertical blank.
   virtual void WaitForVerticalBlank() = 0;
 };
-
-// The backend's output; nullptr (the start) is an output that shows nothing and never waits.
-// The caller keeps the output alive until it installs another or nullptr.
-void SetDisplayOutput(TDisplayOutput* output);
-TDisplayOutput& DisplayOutput();
 
 }  // namespace platform

@@ -1,8 +1,9 @@
-// Operation names and the installed probe.
+// Operation names, and the driver's calls into the installed backend's probe.
 #include "platform/display/driver_probe.h"
 
 #include <array>
-#include <atomic>
+
+#include "platform/framework/backend.h"
 
 namespace platform {
 namespace {
@@ -14,8 +15,6 @@ constexpr std::array<std::string_view, DriverOperationCount> kNames = {
     "Blt",              "BltFast",             "GetDC",              "ReleaseDC",
     "Flip",             "Restore",             "CreatePalette",      "SetPalette",
     "GetEntries",       "SetEntries",          "WaitForVerticalBlank"};
-
-std::atomic<TDriverProbe*> g_probe{nullptr};
 
 }  // namespace
 
@@ -29,19 +28,14 @@ std::optional<TDriverOperation> FindDriverOperation(std::string_view name) {
   return std::nullopt;
 }
 
-void SetDriverProbe(TDriverProbe* probe) { g_probe = probe; }
-
 TDDResult ProbeEnter(TDriverOperation operation) {
-  TDriverProbe* probe = g_probe;
-  return probe ? probe->Enter(operation) : DD_OK;
+  return Backend().DriverProbe().Enter(operation);
 }
 
-void ProbeReleased(uint32_t objectId) {
-  if (TDriverProbe* probe = g_probe) probe->Released(objectId);
-}
+void ProbeReleased(uint32_t objectId) { Backend().DriverProbe().Released(objectId); }
 
 void ProbeRecord(TDisplayEventKind kind, const TPalette& palette) {
-  if (TDriverProbe* probe = g_probe) probe->Record(kind, palette);
+  Backend().DriverProbe().Record(kind, palette);
 }
 
 }  // namespace platform

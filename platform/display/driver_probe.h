@@ -1,7 +1,7 @@
-// The driver's hook for tests and scripts: every operation asks the installed probe first
+// The driver's hook for tests and scripts: every operation asks the backend's probe first
 // (which may make it fail with a given result), every Release is reported, and the events that
-// change what the display shows are recorded. The headless display is the probe in tests and
-// in quorvane-replay; with none installed the driver runs unobserved.
+// change what the display shows are recorded. The headless backend's probe serves tests and
+// quorvane-replay; any other backend's null probe leaves the driver unobserved.
 #pragma once
 
 #include <cstdint>
@@ -59,14 +59,11 @@ class TDriverProbe {
   virtual void Record(TDisplayEventKind kind, const TPalette& palette) = 0;
 };
 
-// nullptr (the start) removes the probe. The caller keeps it alive while installed.
-void SetDriverProbe(TDriverProbe* probe);
-
 // Every surface of every device loses its memory: the next erase, blit, lock, device context
 // or flip on it fails with DDERR_SURFACELOST until Restore.
 void LoseAllSurfaces();
 
-// For the driver's own use.
+// For the driver's own use: the installed backend's probe.
 TDDResult ProbeEnter(TDriverOperation operation);
 void ProbeReleased(uint32_t objectId);
 void ProbeRecord(TDisplayEventKind kind, const TPalette& palette);

@@ -1,10 +1,10 @@
 // The device object of the software driver and DirectDrawCreate.
 #include "platform/display/soft_direct_draw.h"
 
-#include "platform/display/display_output.h"
 #include "platform/display/driver_probe.h"
 #include "platform/display/soft_palette.h"
 #include "platform/display/soft_surface.h"
+#include "platform/framework/backend.h"
 
 namespace platform {
 namespace {
@@ -36,13 +36,6 @@ TSoftDirectDraw::TSoftDirectDraw() : m_state(std::make_shared<TDisplayState>()) 
 // Giving the device back gives the display mode back, as the platform's driver does.
 TSoftDirectDraw::~TSoftDirectDraw() { EndDisplayMode(); }
 
-uint32_t TSoftDirectDraw::Release() {
-  ProbeReleased(m_count.Id());
-  const uint32_t left = m_count.DropReference();
-  if (left == 0) delete this;
-  return left;
-}
-
 TDDResult TSoftDirectDraw::SetCooperativeLevel(uintptr_t window, uint32_t flags) {
   if (TDDResult forced = ProbeEnter(TDriverOperation::SetCooperativeLevel)) return forced;
   const bool exclusive = flags & DDSCL_EXCLUSIVE;
@@ -59,7 +52,7 @@ TDDResult TSoftDirectDraw::SetDisplayMode(uint32_t width, uint32_t height, uint3
   m_state->Width = int32_t(width);
   m_state->Height = int32_t(height);
   m_state->ModeSet = true;
-  DisplayOutput().SetDisplayMode(m_state->Width, m_state->Height);
+  Backend().DisplayOutput().SetDisplayMode(m_state->Width, m_state->Height);
   return DD_OK;
 }
 
@@ -74,7 +67,7 @@ void TSoftDirectDraw::EndDisplayMode() {
   m_state->ModeSet = false;
   m_state->Width = 640;
   m_state->Height = 480;
-  DisplayOutput().RestoreDisplayMode();
+  Backend().DisplayOutput().RestoreDisplayMode();
 }
 
 TDDResult TSoftDirectDraw::FlipToGDISurface() {
@@ -151,7 +144,7 @@ TDDResult TSoftDirectDraw::CreatePalette(uint32_t flags, const TPaletteEntry* en
 TDDResult TSoftDirectDraw::WaitForVerticalBlank(uint32_t flags) {
   if (TDDResult forced = ProbeEnter(TDriverOperation::WaitForVerticalBlank)) return forced;
   if (flags != DDWAITVB_BLOCKBEGIN && flags != DDWAITVB_BLOCKEND) return DDERR_INVALIDPARAMS;
-  DisplayOutput().WaitForVerticalBlank();
+  Backend().DisplayOutput().WaitForVerticalBlank();
   ProbeRecord(TDisplayEventKind::VerticalBlank, m_state->DisplayPalette());
   return DD_OK;
 }

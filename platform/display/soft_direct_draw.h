@@ -6,12 +6,10 @@
 
 namespace platform {
 
-class TSoftDirectDraw final : public IDirectDraw {
+class TSoftDirectDraw final : public TRefCounted<IDirectDraw> {
  public:
   TSoftDirectDraw();
 
-  uint32_t Release() override;
-  uint32_t ObjectId() const override { return m_count.Id(); }
   TDDResult SetCooperativeLevel(uintptr_t window, uint32_t flags) override;
   TDDResult SetDisplayMode(uint32_t width, uint32_t height, uint32_t bitsPerPixel) override;
   TDDResult RestoreDisplayMode() override;
@@ -30,7 +28,6 @@ class TSoftDirectDraw final : public IDirectDraw {
   void EndDisplayMode();
 
   std::shared_ptr<TDisplayState> m_state;
-  TRefCount m_count;
 };
 
 }  // namespace platform

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/display/display_output.h"
 #include "platform/display/soft_palette.h"
 #include "platform/display/soft_surface.h"
+#include "platform/framework/backend.h"
 
 namespace platform {
 
@@ -39,8 +39,8 @@ bool TDisplayState::IsDisplayPalette(const TSoftPalette* palette) const {
 
 void TDisplayState::Present() const {
   if (!Primary || Primary->Lost()) return;
-  DisplayOutput().Present(Primary->Pixels(), Primary->Width(), Primary->Height(), Primary->Pitch(),
-                          DisplayPalette());
+  Backend().DisplayOutput().Present(Primary->Pixels(), Primary->Width(), Primary->Height(),
+                                    Primary->Pitch(), DisplayPalette());
 }
 
 }  // namespace platform

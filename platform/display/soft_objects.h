@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/display/display_driver.h"
+#include "platform/display/driver_probe.h"
 
 namespace platform {
 
@@ -47,18 +48,32 @@ struct TDisplayState {
 
 uint32_t NewObjectId();
 
-// Driver objects start with one reference; ReleaseReference drops one and deletes at zero.
-// Release (the interface call) is reported to the probe; AddReference/ReleaseReference are
-// the driver's own references (a primary holding its palette) and are not.
-class TRefCount {
+// The reference count of every driver object. An object starts with one reference; Release
+// (the interface call) is reported to the probe and drops one; the last one deletes the
+// object. AddReference and DropReference are the driver's own references (a primary holding
+// its palette) and are not reported.
+template <class Interface>
+class TRefCounted : public Interface {
  public:
-  uint32_t Id() const { return m_id; }
+  uint32_t Release() override {
+    ProbeReleased(m_id);
+    return LivesWithItsOwner() ? 1 : DropReference();
+  }
+  uint32_t ObjectId() const override { return m_id; }
   void AddReference() { ++m_references; }
   // Returns the references left.
-  uint32_t DropReference() { return --m_references; }
+  uint32_t DropReference() {
+    const uint32_t left = --m_references;
+    if (left == 0) delete this;
+    return left;
+  }
+
+ protected:
+  // An object its owner destroys (a back buffer): Release is counted and does nothing else.
+  virtual bool LivesWithItsOwner() const { return false; }
 
  private:
-  uint32_t m_id = NewObjectId();
+  const uint32_t m_id = NewObjectId();
   uint32_t m_references = 1;
 };
 

@@ -19,17 +19,6 @@ TSoftPalette::TSoftPalette(std::shared_ptr<TDisplayState> state, const TPaletteE
   std::copy_n(entries, m_entries.size(), m_entries.begin());
 }
 
-uint32_t TSoftPalette::Release() {
-  ProbeReleased(m_count.Id());
-  const uint32_t left = m_count.DropReference();
-  if (left == 0) delete this;
-  return left;
-}
-
-void TSoftPalette::DropReference() {
-  if (m_count.DropReference() == 0) delete this;
-}
-
 TDDResult TSoftPalette::GetEntries(uint32_t flags, uint32_t start, uint32_t count,
                                    TPaletteEntry* entries) {
   if (TDDResult forced = ProbeEnter(TDriverOperation::GetEntries)) return forced;

@@ -6,27 +6,21 @@
 
 namespace platform {
 
-class TSoftPalette final : public IDirectDrawPalette {
+class TSoftPalette final : public TRefCounted<IDirectDrawPalette> {
  public:
   TSoftPalette(std::shared_ptr<TDisplayState> state, const TPaletteEntry* entries);
 
-  uint32_t Release() override;
-  uint32_t ObjectId() const override { return m_count.Id(); }
   TDDResult GetEntries(uint32_t flags, uint32_t start, uint32_t count,
                        TPaletteEntry* entries) override;
   TDDResult SetEntries(uint32_t flags, uint32_t start, uint32_t count,
                        const TPaletteEntry* entries) override;
 
   const TPalette& Entries() const { return m_entries; }
-  // A surface holding the palette keeps it alive.
-  void AddReference() { m_count.AddReference(); }
-  void DropReference();
 
  private:
   ~TSoftPalette() override = default;
 
   std::shared_ptr<TDisplayState> m_state;
-  TRefCount m_count;
   TPalette m_entries{};
 };
 

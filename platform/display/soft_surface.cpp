@@ -25,11 +25,6 @@ TSurfaceRegistry& Registry() {
   return registry;
 }
 
-bool Inside(const TRect& rect, int32_t width, int32_t height) {
-  return 0 <= rect.Left && rect.Left <= rect.Right && rect.Right <= width && 0 <= rect.Top &&
-         rect.Top <= rect.Bottom && rect.Bottom <= height;
-}
-
 }  // namespace
 
 void LoseAllSurfaces() {
@@ -53,15 +48,6 @@ TSoftSurface::~TSoftSurface() {
   if (m_palette) m_palette->DropReference();
   delete m_backBuffer;
   if (m_state->Primary == this) m_state->Primary = nullptr;
-}
-
-// A back buffer lives as long as its primary: its Release is counted and does nothing else.
-uint32_t TSoftSurface::Release() {
-  ProbeReleased(m_count.Id());
-  if (m_primary) return 1;
-  const uint32_t left = m_count.DropReference();
-  if (left == 0) delete this;
-  return left;
 }
 
 void TSoftSurface::AttachBackBuffer(TSoftSurface* backBuffer) {
@@ -101,7 +87,7 @@ TDDResult TSoftSurface::Lock(const TRect* rect, DDSURFACEDESC* desc, uint32_t fl
   if (TDDResult forced = ProbeEnter(TDriverOperation::Lock)) return forced;
   const TRect area = rect ? *rect : Bounds();
   if (!desc) return DDERR_INVALIDPARAMS;
-  if (!Inside(area, m_width, m_height)) return DDERR_INVALIDRECT;
+  if (!Bounds().Contains(area)) return DDERR_INVALIDRECT;
   if (TDDResult result = CheckUsable(nullptr)) return result;
   m_locked = true;
   Changed();
@@ -140,12 +126,15 @@ TDDResult TSoftSurface::Blt(const TRect* destRect, IDirectDrawSurface* source,
   if (!(flags & DDBLT_COLORFILL) || source) return DDERR_UNSUPPORTED;
   if (!fx) return DDERR_INVALIDPARAMS;
   const TRect area = destRect ? *destRect : Bounds();
-  if (!Inside(area, m_width, m_height)) return DDERR_INVALIDRECT;
+  if (!Bounds().Contains(area)) return DDERR_INVALIDRECT;
   if (TDDResult result = CheckUsable(nullptr)) return result;
   if (area.IsEmpty()) return DD_OK;
   Changed();
-  BlitLoops().Fill({PixelAt(area.Left, area.Top), m_pitch, area.Width(), area.Height(),
-                    uint8_t(fx->dwFillColor)});
+  BlitLoops().Fill({.Dest = PixelAt(area.Left, area.Top),
+                    .DestPitch = m_pitch,
+                    .Width = area.Width(),
+                    .Height = area.Height(),
+                    .Colour = uint8_t(fx->dwFillColor)});
   return DD_OK;
 }
 
@@ -157,12 +146,11 @@ TDDResult TSoftSurface::BltFast(int32_t x, int32_t y, IDirectDrawSurface* source
   if (flags & ~(DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT)) return DDERR_INVALIDPARAMS;
   auto& from = static_cast<TSoftSurface&>(*source);
   const TRect area = sourceRect ? *sourceRect : from.Bounds();
-  QUORVANE_DISPLAY_ASSERT(Inside(area, from.m_width, from.m_height),
+  QUORVANE_DISPLAY_ASSERT(from.Bounds().Contains(area),
                           "BltFast: the source rectangle must lie inside the source surface; "
                           "clip it to (0, 0, Width, Height) before the call");
   QUORVANE_DISPLAY_ASSERT(
-      x >= 0 && y >= 0 && int64_t(x) + area.Width() <= m_width &&
-          int64_t(y) + area.Height() <= m_height,
+      Bounds().Contains(area.MovedTo(x, y)),
       "BltFast does not clip: the copied rectangle must land inside the destination; "
       "trim the source rectangle and move (x, y) to the destination's clip rectangle first");
   const bool keyed = flags & DDBLTFAST_SRCCOLORKEY;
@@ -191,17 +179,31 @@ bool TSoftSurface::UseKeySpans() {
 void TSoftSurface::CopyRect(int32_t x, int32_t y, TSoftSurface& source, const TRect& sourceRect,
                             bool keyed) {
   if (keyed && &source != this && source.UseKeySpans()) {
-    BlitLoops().SpanCopy({PixelAt(x, y), m_pitch, sourceRect.Left, sourceRect.Width(),
-                          sourceRect.Height(), sourceRect.Top, &source.m_spans});
+    BlitLoops().SpanCopy({.Dest = PixelAt(x, y),
+                          .DestPitch = m_pitch,
+                          .Left = sourceRect.Left,
+                          .Width = sourceRect.Width(),
+                          .Height = sourceRect.Height(),
+                          .FirstRow = sourceRect.Top,
+                          .Spans = &source.m_spans});
     return;
   }
-  TBlitInfo info{source.PixelAt(sourceRect.Left, sourceRect.Top), source.m_pitch, PixelAt(x, y),
-                 m_pitch, sourceRect.Width(), sourceRect.Height(), source.m_key.value_or(0)};
+  TBlitInfo info{.Source = source.PixelAt(sourceRect.Left, sourceRect.Top),
+                 .SourcePitch = source.m_pitch,
+                 .Dest = PixelAt(x, y),
+                 .DestPitch = m_pitch,
+                 .Width = sourceRect.Width(),
+                 .Height = sourceRect.Height(),
+                 .Key = source.m_key.value_or(0)};
   std::vector<uint8_t> staging;
   if (&source == this) {
     staging.resize(size_t(info.Width) * size_t(info.Height));
-    BlitLoops().Copy({info.Source, info.SourcePitch, staging.data(), info.Width, info.Width,
-                      info.Height, 0});
+    BlitLoops().Copy({.Source = info.Source,
+                      .SourcePitch = info.SourcePitch,
+                      .Dest = staging.data(),
+                      .DestPitch = info.Width,
+                      .Width = info.Width,
+                      .Height = info.Height});
     info.Source = staging.data();
     info.SourcePitch = info.Width;
   }

@@ -11,14 +11,12 @@
 
 namespace platform {
 
-class TSoftSurface final : public IDirectDrawSurface {
+class TSoftSurface final : public TRefCounted<IDirectDrawSurface> {
  public:
   // pixels must hold SurfacePitch(width) * height bytes.
   TSoftSurface(std::shared_ptr<TDisplayState> state, uint32_t caps, int32_t width, int32_t height,
                TPixelBuffer pixels);
 
-  uint32_t Release() override;
-  uint32_t ObjectId() const override { return m_count.Id(); }
   TDDResult GetAttachedSurface(const DDSCAPS& caps, IDirectDrawSurface** surface) override;
   TDDResult GetSurfaceDesc(DDSURFACEDESC* desc) override;
   TDDResult Lock(const TRect* rect, DDSURFACEDESC* desc, uint32_t flags) override;
@@ -49,6 +47,7 @@ class TSoftSurface final : public IDirectDrawSurface {
 
  private:
   ~TSoftSurface() override;
+  bool LivesWithItsOwner() const override { return m_primary != nullptr; }
 
   TRect Bounds() const { return {0, 0, m_width, m_height}; }
   bool Busy() const { return m_locked || m_dcOut; }
@@ -64,7 +63,6 @@ class TSoftSurface final : public IDirectDrawSurface {
   void CopyRect(int32_t x, int32_t y, TSoftSurface& source, const TRect& sourceRect, bool keyed);
 
   std::shared_ptr<TDisplayState> m_state;
-  TRefCount m_count;
   uint32_t m_caps;
   int32_t m_width;
   int32_t m_height;

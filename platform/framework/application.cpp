@@ -11,13 +11,6 @@ namespace platform {
 
 TApplication* Application = nullptr;
 
-namespace {
-TBackend* g_backend = nullptr;
-}  // namespace
-
-TBackend* Backend() { return g_backend; }
-void SetBackend(TBackend* backend) { g_backend = backend; }
-
 void PostMessage(HWND handle, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   if (Application != nullptr) Application->PostMessage(handle, message, wParam, lParam);
 }
@@ -51,14 +44,16 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
   m_terminated = true;
-  if (Backend() != nullptr) Backend()->Wake();
+  WakeFromOtherThread();
+}
+
+void TApplication::WakeFromOtherThread() const {
+  if (std::this_thread::get_id() != m_thread) Backend().Wake();
 }
 
 void TApplication::HandleMessage() {
   if (ProcessMessage()) return;
-  if (Idle() && !m_terminated && !HasQueuedMessages() && Backend() != nullptr) {
-    Backend()->WaitForEvents(NextTimerDeadline());
-  }
+  if (Idle() && !m_terminated && !HasQueuedMessages()) Backend().WaitForEvents(NextTimerDeadline());
 }
 
 bool TApplication::ProcessMessage() {
@@ -114,7 +109,7 @@ void TApplication::HandleException(TObject* sender, const Exception& exception) 
 
 void TApplication::ShowException(const Exception& exception) {
   std::fprintf(stderr, "%s: %s\n", exception.ClassName(), exception.Message().c_str());
-  if (Backend() != nullptr) Backend()->ReportException(exception.ClassName(), exception.Message());
+  Backend().ReportException(exception.ClassName(), exception.Message());
 }
 
 HWND TApplication::AllocateHWnd(TWndMethod method) {
@@ -128,9 +123,9 @@ void TApplication::DeallocateHWnd(HWND handle) { m_windows.erase(handle); }
 void TApplication::PostMessage(HWND handle, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   {
     std::lock_guard lock(m_queueMutex);
-    m_queue.push_back(TMsg{handle, message, wParam, lParam});
+    m_queue.push_back(TMsg{.hwnd = handle, .message = message, .wParam = wParam, .lParam = lParam});
   }
-  if (Backend() != nullptr) Backend()->Wake();
+  WakeFromOtherThread();
 }
 
 bool TApplication::HasQueuedMessages() const {
@@ -152,9 +147,8 @@ bool TApplication::TakeMessage(TMsg& msg) {
 }
 
 void TApplication::PumpBackendEvents() {
-  if (Backend() == nullptr) return;
   TBackendEvent event;
-  while (Backend()->PollEvent(event)) {
+  while (Backend().PollEvent(event)) {
     const HWND form = m_mainForm != nullptr ? m_mainForm->Handle() : 0;
     switch (event.Kind) {
       case TBackendEvent::KeyDown: PostMessage(form, WM_KEYDOWN, event.Key, event.Shift); break;
@@ -173,8 +167,8 @@ void TApplication::UpdateTimer(TTimer* timer) {
     m_timers.erase(timer);
     return;
   }
-  const int64_t now = Backend() != nullptr ? Backend()->Clock().NowMicroseconds() : 0;
-  m_timers[timer] = TTimerSlot{now + timer->PeriodMicroseconds(), false};
+  const int64_t now = Backend().Clock().NowMicroseconds();
+  m_timers[timer] = TTimerSlot{.Due = now + timer->PeriodMicroseconds(), .Pending = false};
 }
 
 void TApplication::RemoveTimer(TTimer* timer) { m_timers.erase(timer); }
@@ -186,8 +180,8 @@ void TApplication::PostTimerTicks() {
 }
 
 void TApplication::PostDueTimers() {
-  if (Backend() == nullptr || !Backend()->TimersFollowClock() || m_timers.empty()) return;
-  const int64_t now = Backend()->Clock().NowMicroseconds();
+  if (!Backend().TimersFollowClock() || m_timers.empty()) return;
+  const int64_t now = Backend().Clock().NowMicroseconds();
   for (auto& [timer, slot] : m_timers) {
     if (now < slot.Due || slot.Pending) continue;
     // Like the system's timer, ticks that fall due while one is still queued coalesce.
@@ -201,7 +195,7 @@ void TApplication::PostDueTimers() {
 }
 
 int64_t TApplication::NextTimerDeadline() const {
-  if (Backend() == nullptr || !Backend()->TimersFollowClock()) return -1;
+  if (!Backend().TimersFollowClock()) return -1;
   int64_t deadline = -1;
   for (const auto& [timer, slot] : m_timers) {
     if (timer->Running() && (deadline < 0 || slot.Due < deadline)) deadline = slot.Due;

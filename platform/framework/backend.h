@@ -1,11 +1,18 @@
-// What the application needs from the machine below it: input events, a clock, the window
-// of a form, error boxes and the pointer. One backend is installed in one place at start-up:
-// SDL for the game, the headless one for scripts and tests.
+// What the platform takes from the machine below it, as one object: input events, the clock,
+// the display output (presentation and vertical blanks), the beep, the pacing of periodic
+// timers, the driver probe (fault injection and records, headless only), the windows of forms
+// and the reports a user sees. One backend is installed at a time, by TBackendInstallation:
+// SDL in the game, the headless one in scripts and tests. While none is, a null backend of null
+// objects stands in, so nobody tests for one.
+//
+// A new service is one more member here with a null default in the null backend.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "platform/display/display_output.h"
+#include "platform/display/driver_probe.h"
 #include "platform/framework/messages.h"
 #include "platform/system/clock.h"
 
@@ -24,8 +31,7 @@ class TBackend {
  public:
   virtual ~TBackend() = default;
 
-  virtual TClock& Clock() = 0;
-  // Takes the next pending input event, if any.
+  // Input. Takes the next pending input event, if any.
   virtual bool PollEvent(TBackendEvent& event) = 0;
   // Blocks until an event may be pending, Wake is called, or the clock reaches the deadline
   // (a negative deadline waits without one).
@@ -35,6 +41,21 @@ class TBackend {
   // Whether TTimer ticks follow the clock. A script ticks its timers itself, so that what
   // it prints never depends on how long anything took.
   virtual bool TimersFollowClock() const { return true; }
+
+  // Time.
+  virtual TClock& Clock() = 0;
+  // The clock whose time periodic timers follow; nullptr is manual pacing, where periods run
+  // only through FirePeriodicTimers. A timer keeps the pacing it started with, so the backend
+  // must outlive the timers started while it is installed.
+  virtual TClock* PeriodicTimerPacing() { return &Clock(); }
+
+  // The display: where the driver shows its picture, and the driver's probe (the null probe,
+  // which fails nothing and records nothing, unless the backend observes the driver).
+  virtual TDisplayOutput& DisplayOutput() = 0;
+  virtual TDriverProbe& DriverProbe();
+
+  // The message beep; called on the beeping thread.
+  virtual void Beep() = 0;
 
   // The form's window appears, or follows a change of its settings.
   virtual void ShowForm(TForm& form) = 0;
@@ -47,8 +68,22 @@ class TBackend {
   virtual void ShowMessageBox(const std::string& text) = 0;
 };
 
-// The installed backend; null until one is installed.
-TBackend* Backend();
-void SetBackend(TBackend* backend);
+// The installed backend, or the null backend while none is.
+TBackend& Backend();
+
+// Installs a backend for its own lifetime; the one installed before comes back when it ends.
+// The backend must outlive the installation:
+//   THeadlessBackend backend;
+//   const TBackendInstallation installed(backend);
+class TBackendInstallation {
+ public:
+  explicit TBackendInstallation(TBackend& backend);
+  ~TBackendInstallation();
+  TBackendInstallation(const TBackendInstallation&) = delete;
+  TBackendInstallation& operator=(const TBackendInstallation&) = delete;
+
+ private:
+  TBackend* m_previous;
+};
 
 }  // namespace platform

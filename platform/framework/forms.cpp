@@ -10,20 +10,20 @@ TScreen Screen;
 
 void TScreen::SetCursor(TCursor cursor) {
   m_cursor = cursor;
-  if (Backend() != nullptr) Backend()->SetCursorVisible(cursor != crNone);
+  Backend().SetCursorVisible(cursor != crNone);
 }
 
 TForm::TForm(TComponent* owner) : TComponent(owner) {}
 
 TForm::~TForm() {
-  if (m_visible && Backend() != nullptr) Backend()->HideForm(*this);
+  if (m_visible) Backend().HideForm(*this);
   if (m_handle != 0 && Application != nullptr) Application->DeallocateHWnd(m_handle);
 }
 
 void TForm::ReadDescription(std::string_view text) { ReadComponentDescription(*this, text); }
 
 void TForm::Changed() {
-  if (m_visible && Backend() != nullptr) Backend()->UpdateForm(*this);
+  if (m_visible) Backend().UpdateForm(*this);
 }
 
 void TForm::SetCaption(const std::string& caption) {
@@ -69,11 +69,11 @@ void TForm::Show() {
   if (OnShow) OnShow(this);
   m_visible = true;
   Handle();
-  if (Backend() != nullptr) Backend()->ShowForm(*this);
+  Backend().ShowForm(*this);
 }
 
 void TForm::Close() {
-  if (m_visible && Backend() != nullptr) Backend()->HideForm(*this);
+  if (m_visible) Backend().HideForm(*this);
   m_visible = false;
   if (Application != nullptr && Application->MainForm() == this) Application->Terminate();
 }

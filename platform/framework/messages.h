@@ -1,5 +1,5 @@
-// Window messages: our own small struct with the classic numbers, so that code written
-// against the framework's message protocol reads as it always has.
+// Window messages and virtual-key codes: our own small struct with the classic numbers, so
+// that code written against the framework's message protocol reads as it always has.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,30 @@ constexpr uint32_t WM_KEYDOWN = 0x0100;
 constexpr uint32_t WM_KEYUP = 0x0101;
 constexpr uint32_t WM_TIMER = 0x0113;
 constexpr uint32_t WM_USER = 0x0400;
+
+// Virtual-key codes, as WM_KEYDOWN and WM_KEYUP carry them in wParam. Letters and digits are
+// their upper-case ASCII codes ('A' 65 to 'Z' 90, '0' 48 to '9' 57).
+constexpr uint16_t VK_BACK = 8;
+constexpr uint16_t VK_TAB = 9;
+constexpr uint16_t VK_RETURN = 13;
+constexpr uint16_t VK_SHIFT = 16;
+constexpr uint16_t VK_CONTROL = 17;
+constexpr uint16_t VK_MENU = 18;
+constexpr uint16_t VK_PAUSE = 19;
+constexpr uint16_t VK_CAPITAL = 20;
+constexpr uint16_t VK_ESCAPE = 27;
+constexpr uint16_t VK_SPACE = 32;
+constexpr uint16_t VK_PRIOR = 33;
+constexpr uint16_t VK_NEXT = 34;
+constexpr uint16_t VK_END = 35;
+constexpr uint16_t VK_HOME = 36;
+constexpr uint16_t VK_LEFT = 37;
+constexpr uint16_t VK_UP = 38;
+constexpr uint16_t VK_RIGHT = 39;
+constexpr uint16_t VK_DOWN = 40;
+constexpr uint16_t VK_INSERT = 45;
+constexpr uint16_t VK_DELETE = 46;
+constexpr uint16_t VK_F1 = 112;  // to VK_F12, 123
 
 // Modifier keys that accompany a key event.
 enum TShiftStateFlag : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4 };

@@ -1,19 +1,7 @@
+// The virtual clock.
 #include "platform/system/clock.h"
 
-#include <chrono>
-#include <thread>
-
 namespace platform {
-
-int64_t TRealClock::NowMicroseconds() const {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-void TRealClock::SleepUntil(int64_t deadlineMicroseconds) {
-  using namespace std::chrono;
-  std::this_thread::sleep_until(steady_clock::time_point(microseconds(deadlineMicroseconds)));
-}
 
 int64_t TVirtualClock::NowMicroseconds() const {
   std::lock_guard lock(m_mutex);

@@ -3,9 +3,10 @@
 // waits for time (vertical blank, timers) asks it.
 #pragma once
 
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 namespace platform {
 
@@ -17,10 +18,17 @@ class TClock {
   virtual void SleepUntil(int64_t deadlineMicroseconds) = 0;
 };
 
+// The steady clock. Written here in full so that the framework's null backend can have one.
 class TRealClock final : public TClock {
  public:
-  int64_t NowMicroseconds() const override;
-  void SleepUntil(int64_t deadlineMicroseconds) override;
+  int64_t NowMicroseconds() const override {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+  }
+  void SleepUntil(int64_t deadlineMicroseconds) override {
+    using namespace std::chrono;
+    std::this_thread::sleep_until(steady_clock::time_point(microseconds(deadlineMicroseconds)));
+  }
 };
 
 // Moves only through Advance or SleepUntil, which jumps straight to its deadline: waiting on

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/framework/backend.h"
 #include "platform/framework/sysutils.h"
 #include "platform/system/periodic_timer.h"
 
@@ -15,7 +16,6 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kPacingWhileRunning = "Timer pacing cannot change while timers run";
 constexpr const char* kFireNeedsManual = "Timer periods are fired on demand only in manual pacing";
 constexpr const char* kNegativeFireCount = "FirePeriodicTimers needs a count of 0 or more";
 constexpr int64_t kMicrosecondsPerMs = 1000;
@@ -27,8 +27,7 @@ class TTimerRegistry {
   ~TTimerRegistry();
   uint32_t Add(uint32_t delayMs, TTimeCallback callback, void* user);
   TTimerRef Remove(uint32_t timerId);
-  void SetPacing(TClock* clock);
-  std::vector<TTimerRef> Snapshot(bool manualOnly);
+  std::vector<TTimerRef> ManualTimers();
   size_t Count();
 
  private:
@@ -36,8 +35,6 @@ class TTimerRegistry {
   std::vector<TTimerRef> TakeFinishedRetired();
 
   std::mutex m_mutex;
-  TRealClock m_realClock;
-  TClock* m_clock = &m_realClock;
   uint32_t m_lastId = 0;
   std::map<uint32_t, TTimerRef> m_active;
   // Timers killed from their own callback: their worker cannot be joined there, so they wait
@@ -73,7 +70,9 @@ uint32_t TTimerRegistry::Add(uint32_t delayMs, TTimeCallback callback, void* use
   const uint32_t id = NextId();
   auto call = [id, callback, user] { callback(id, 0, user, 0, 0); };
   // A callback that kills its timer at once waits on the lock until the timer is listed.
-  m_active.emplace(id, std::make_shared<TPeriodicTimer>(delayMs * kMicrosecondsPerMs, call, m_clock));
+  TClock* pacing = Backend().PeriodicTimerPacing();
+  m_active.emplace(id,
+                   std::make_shared<TPeriodicTimer>(delayMs * kMicrosecondsPerMs, call, pacing));
   return id;
 }
 
@@ -101,17 +100,12 @@ std::vector<TTimerRef> TTimerRegistry::TakeFinishedRetired() {
   return finished;
 }
 
-void TTimerRegistry::SetPacing(TClock* clock) {
+// The running timers that started in manual pacing, in order of identifier.
+std::vector<TTimerRef> TTimerRegistry::ManualTimers() {
   std::lock_guard lock(m_mutex);
-  if (!m_active.empty()) throw EInvalidOperation(kPacingWhileRunning);
-  m_clock = clock;
-}
-
-std::vector<TTimerRef> TTimerRegistry::Snapshot(bool manualOnly) {
-  std::lock_guard lock(m_mutex);
-  if (manualOnly && m_clock != nullptr) throw EInvalidOperation(kFireNeedsManual);
   std::vector<TTimerRef> timers;
-  for (auto& [id, timer] : m_active) timers.push_back(timer);
+  for (auto& [id, timer] : m_active)
+    if (timer->IsManual()) timers.push_back(timer);
   return timers;
 }
 
@@ -136,11 +130,10 @@ uint32_t timeKillEvent(uint32_t timerId) {
   return TIMERR_NOERROR;
 }
 
-void SetPeriodicTimerPacing(TClock* clock) { Registry().SetPacing(clock); }
-
 void FirePeriodicTimers(int64_t n) {
   if (n < 0) throw EInvalidOperation(kNegativeFireCount);
-  const std::vector<TTimerRef> timers = Registry().Snapshot(true);
+  if (Backend().PeriodicTimerPacing() != nullptr) throw EInvalidOperation(kFireNeedsManual);
+  const std::vector<TTimerRef> timers = Registry().ManualTimers();
   for (int64_t period = 0; period < n; ++period) {
     for (const TTimerRef& timer : timers) timer->FirePeriods(1);
   }

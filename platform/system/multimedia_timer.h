@@ -1,5 +1,6 @@
 // The multimedia timer: timeSetEvent / timeKillEvent, a periodic callback on a thread of the
-// timer's own, and the one place where the backend chooses how timer periods are paced.
+// timer's own. A timer's periods are paced as the backend installed when it starts says
+// (TBackend::PeriodicTimerPacing): by a clock, or manually through FirePeriodicTimers.
 #pragma once
 
 #include <cstddef>
@@ -43,14 +44,8 @@ uint32_t timeSetEvent(uint32_t delayMs, uint32_t resolutionMs, TTimeCallback cal
 // identifier that is not running.
 uint32_t timeKillEvent(uint32_t timerId);
 
-// How timer periods are paced, set by the backend at start-up while no timer runs (throws
-// EInvalidOperation otherwise): a clock, whose time the periods follow (the real clock until
-// this is called; a virtual clock runs periods as fast as the callbacks go, moving its time),
-// or nullptr for manual pacing, where periods run only through FirePeriodicTimers. The clock
-// must outlive every timer.
-void SetPeriodicTimerPacing(TClock* clock);
-
-// Manual pacing only (EInvalidOperation otherwise): runs n periods of every running timer, in
+// Manual pacing only (EInvalidOperation otherwise): runs n periods of every running timer
+// started in manual pacing, in
 // order of period, and within a period in order of timer identifier, each on its timer's own
 // thread, and returns when they have run. A period has run once its callback has returned and
 // the waiter of every auto-reset event it set is waiting again (see TPeriodicTimer::FirePeriods):

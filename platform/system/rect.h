@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace platform {
 
@@ -19,6 +20,20 @@ struct TRect {
   TRect Intersected(const TRect& other) const {
     return {std::max(Left, other.Left), std::max(Top, other.Top), std::min(Right, other.Right),
             std::min(Bottom, other.Bottom)};
+  }
+  // other lies wholly inside, and is not inverted (an empty rectangle of zero width may lie on
+  // an edge).
+  bool Contains(const TRect& other) const {
+    return Left <= other.Left && other.Left <= other.Right && other.Right <= Right &&
+           Top <= other.Top && other.Top <= other.Bottom && other.Bottom <= Bottom;
+  }
+  // The rectangle of the same size with its top-left corner at (left, top); a right or bottom
+  // edge past the largest coordinate stops there, outside any surface.
+  TRect MovedTo(int32_t left, int32_t top) const {
+    auto edge = [](int32_t start, int32_t size) {
+      return int32_t(std::min<int64_t>(int64_t(start) + size, std::numeric_limits<int32_t>::max()));
+    };
+    return {left, top, edge(left, Width()), edge(top, Height())};
   }
   bool operator==(const TRect&) const = default;
 };

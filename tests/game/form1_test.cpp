@@ -5,6 +5,7 @@
 #include "game/form1.h"
 #include "platform/framework/description.h"
 #include "platform/framework/icon_decoder.h"
+#include "game/key_history.h"
 #include "platform/system/multimedia_timer.h"
 #include "game/keys.h"
 #include "tests/game/game_state_fixture.h"
@@ -17,8 +18,6 @@ namespace {
 class Form1Test : public ApplicationFixture {
  protected:
   void SetUp() override {
-    // The high-resolution timer ticks only when a test fires its periods.
-    SetPeriodicTimerPacing(nullptr);
     ApplicationFixture::SetUp();
     ZeroGameState();
     RegisterGameClasses();
@@ -28,8 +27,6 @@ class Form1Test : public ApplicationFixture {
     ApplicationFixture::TearDown();
     Form1 = nullptr;
     ZeroGameState();
-    static TRealClock realClock;
-    SetPeriodicTimerPacing(&realClock);
   }
 };
 
@@ -81,8 +78,8 @@ TEST_F(Form1Test, TheFirstActivationOpensTheDisplayAndFadesIn) {
   EXPECT_EQ(GameState.X, 40);
   TDGCScreen* screen = Form1->DGCScreen1;
   EXPECT_TRUE(screen->DisplayOpen());
-  EXPECT_EQ(backend.Display().VerticalBlanks(), 2 + 101);
-  EXPECT_EQ(backend.Display().Calls(TDriverOperation::CreateSurface), 1 + 21 + 21);
+  EXPECT_EQ(backend.DisplayOutput().VerticalBlanks(), 2 + 101);
+  EXPECT_EQ(backend.DriverProbe().Calls(TDriverOperation::CreateSurface), 1 + 21 + 21);
   EXPECT_EQ(screen->ImageSurfaceCount(), 21);
   EXPECT_TRUE(backend.Reports().empty());
 }

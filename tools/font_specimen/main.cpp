@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/surface/surface.h"
-#include "platform/backend/headless/headless_display.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/display/display_driver.h"
 #include "platform/framework/graphics.h"
 
@@ -80,9 +80,8 @@ void Magnify(TDGCSurface& surface, int32_t sourceHeight) {
 }
 
 void WriteSpecimen(const std::string& fileName) {
-  TVirtualClock clock;
-  THeadlessDisplay display(clock);
-  display.Install();
+  THeadlessBackend backend;
+  const TBackendInstallation installed(backend);
   IDirectDraw* dd = nullptr;
   if (DirectDrawCreate(&dd) != DD_OK) throw std::runtime_error("no display driver");
   dd->SetCooperativeLevel(1, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
@@ -98,7 +97,7 @@ void WriteSpecimen(const std::string& fileName) {
     WriteLines(*back);
     Magnify(*back, kMargin + 16 * int32_t(Lines().size()));
     primary->DDSurface()->Flip(nullptr, DDFLIP_WAIT);
-    display.WriteFrame(fileName);
+    backend.DisplayOutput().WriteFrame(fileName);
     palette->Release();
   }
   dd->Release();

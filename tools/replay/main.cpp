@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   std::istream& script = path == "-" ? std::cin : file;
 
   THeadlessBackend backend;
-  SetBackend(&backend);
+  const TBackendInstallation installed(backend);
   RegisterGameClasses();
   int status = 0;
   int lineNumber = 0;
@@ -48,6 +48,5 @@ int main(int argc, char** argv) {
     status = 1;
   }
   std::cout.flush();
-  SetBackend(nullptr);
   return status;
 }

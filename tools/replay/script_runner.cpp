@@ -7,7 +7,6 @@
 #include "game/form1.h"
 #include "game/game_state.h"
 #include "platform/framework/application.h"
-#include "platform/system/beep.h"
 #include "platform/system/multimedia_timer.h"
 #include "tools/replay/json.h"
 
@@ -16,9 +15,9 @@ using namespace platform;
 namespace replay {
 
 uint16_t ParseKey(const std::string& text) {
-  static const std::map<std::string, uint16_t> names = {{"Escape", 27}, {"End", 35},  {"Left", 37},
-                                                        {"Up", 38},     {"Right", 39}, {"Down", 40},
-                                                        {"Delete", 46}};
+  static const std::map<std::string, uint16_t> names = {
+      {"Escape", VK_ESCAPE}, {"End", VK_END},   {"Left", VK_LEFT},    {"Up", VK_UP},
+      {"Right", VK_RIGHT},   {"Down", VK_DOWN}, {"Delete", VK_DELETE}};
   if (auto it = names.find(text); it != names.end()) return it->second;
   size_t used = 0;
   unsigned long code = 0;
@@ -62,9 +61,7 @@ TScriptRunner::TScriptRunner(THeadlessBackend& backend, std::ostream& out) : m_b
   m_backend.OnReport = [this](const std::string& className, const std::string& message) {
     m_out << "{\"exception\":" << JsonString(message) << "}\n";
   };
-  SetBeepSink([this] { m_out << "{\"beep\":1}\n"; });
-  // Periodic timers run only when the script says so.
-  SetPeriodicTimerPacing(nullptr);
+  m_backend.OnBeep = [this] { m_out << "{\"beep\":1}\n"; };
   Application = new TApplication();
   Application->Initialize();
   try {
@@ -77,7 +74,7 @@ TScriptRunner::TScriptRunner(THeadlessBackend& backend, std::ostream& out) : m_b
 
 TScriptRunner::~TScriptRunner() {
   Finish();
-  SetBeepSink(nullptr);
+  m_backend.OnBeep = nullptr;
   m_backend.OnReport = nullptr;
 }
 
@@ -93,8 +90,9 @@ bool TScriptRunner::RunLine(const std::string& line) {
   if (!(words >> command)) return true;
   std::vector<std::string> args;
   for (std::string arg; words >> arg;) args.push_back(arg);
+  const TCommand& found = FindCommand(command, args.size());
   try {
-    RunCommand(command, args);
+    (this->*found.Run)(args);
   } catch (const TScriptError&) {
     throw;
   } catch (...) {
@@ -107,69 +105,123 @@ bool TScriptRunner::RunLine(const std::string& line) {
   return false;
 }
 
-void TScriptRunner::RunCommand(const std::string& command, const std::vector<std::string>& args) {
-  auto push = [&](TBackendEvent::TKind kind, uint16_t key = 0) {
-    m_backend.Push(TBackendEvent{kind, key, 0});
-    Settle();
+std::span<const TScriptRunner::TCommand> TScriptRunner::Commands() {
+  static constexpr TCommand commands[] = {
+      {.Name = "show", .Usage = "", .MinArgs = 0, .MaxArgs = 0, .Run = &TScriptRunner::Show},
+      {.Name = "activate",
+       .Usage = "",
+       .MinArgs = 0,
+       .MaxArgs = 0,
+       .Run = &TScriptRunner::Activate},
+      {.Name = "deactivate",
+       .Usage = "",
+       .MinArgs = 0,
+       .MaxArgs = 0,
+       .Run = &TScriptRunner::Deactivate},
+      {.Name = "down", .Usage = "K", .MinArgs = 1, .MaxArgs = 1, .Run = &TScriptRunner::Down},
+      {.Name = "up", .Usage = "K", .MinArgs = 1, .MaxArgs = 1, .Run = &TScriptRunner::Up},
+      {.Name = "tick", .Usage = "[N]", .MinArgs = 0, .MaxArgs = 1, .Run = &TScriptRunner::Tick},
+      {.Name = "hires", .Usage = "[N]", .MinArgs = 0, .MaxArgs = 1, .Run = &TScriptRunner::Hires},
+      {.Name = "idle", .Usage = "[N]", .MinArgs = 0, .MaxArgs = 1, .Run = &TScriptRunner::Idle},
+      {.Name = "lose", .Usage = "", .MinArgs = 0, .MaxArgs = 0, .Run = &TScriptRunner::Lose},
+      {.Name = "fail",
+       .Usage = "OP CODE [N]",
+       .MinArgs = 2,
+       .MaxArgs = 3,
+       .Run = &TScriptRunner::Fail},
+      {.Name = "shot", .Usage = "FILE", .MinArgs = 1, .MaxArgs = 1, .Run = &TScriptRunner::Shot},
+      {.Name = "state", .Usage = "", .MinArgs = 0, .MaxArgs = 0, .Run = &TScriptRunner::State},
   };
-  auto requireKey = [&] {
-    if (args.size() != 1) throw TScriptError(command + " needs one key");
-    return ParseKey(args[0]);
-  };
-  if (command == "show") {
-    Application->MainForm()->Show();
-    Settle();
-  } else if (command == "activate") {
-    push(TBackendEvent::Activate);
-  } else if (command == "deactivate") {
-    push(TBackendEvent::Deactivate);
-  } else if (command == "down") {
-    push(TBackendEvent::KeyDown, requireKey());
-  } else if (command == "up") {
-    push(TBackendEvent::KeyUp, requireKey());
-  } else if (command == "tick") {
-    for (int64_t i = ParseCount(args, 0); i > 0 && !Application->Terminated(); --i) {
-      Application->PostTimerTicks();
-      Settle();
-    }
-  } else if (command == "hires") {
-    FirePeriodicTimers(ParseCount(args, 0));
-    Settle();
-  } else if (command == "idle") {
-    for (int64_t i = ParseCount(args, 0); i > 0 && !Application->Terminated(); --i) {
-      Application->Idle();
-      Settle();
-    }
-  } else if (command == "lose") {
-    m_backend.Display().LoseSurfaces();
-    Settle();
-  } else if (command == "fail") {
-    if (args.size() < 2 || args.size() > 3) throw TScriptError("fail needs OP CODE [N]");
-    const int64_t count = ParseCount(args, 2);
-    if (count > INT32_MAX) throw TScriptError("invalid count '" + args[2] + "'");
-    try {
-      m_backend.Display().FailNext(args[0], ParseResultCode(args[1]), static_cast<int>(count));
-    } catch (const EConvertError&) {
-      throw TScriptError("unknown driver operation '" + args[0] + "'");
-    }
-  } else if (command == "shot") {
-    if (args.size() != 1) throw TScriptError("shot needs a file name");
-    try {
-      m_backend.Display().WriteFrame(args[0]);
-    } catch (const Exception& e) {
-      throw TScriptError("shot: " + e.Message());
-    }
-  } else if (command == "state") {
-    PrintState();
-  } else {
-    throw TScriptError("unknown command '" + command + "'");
+  return commands;
+}
+
+// "show, activate, ..., down K, ..., fail OP CODE [N], ..."
+std::string TScriptRunner::CommandList() {
+  std::string list;
+  for (const TCommand& command : Commands()) {
+    if (!list.empty()) list += ", ";
+    list += command.Name;
+    if (!command.Usage.empty()) (list += ' ') += command.Usage;
   }
+  return list;
+}
+
+const TScriptRunner::TCommand& TScriptRunner::FindCommand(const std::string& name,
+                                                          size_t argCount) {
+  for (const TCommand& command : Commands()) {
+    if (command.Name != name) continue;
+    if (argCount < command.MinArgs || argCount > command.MaxArgs)
+      throw TScriptError("wrong number of arguments to '" + name +
+                         "'; the commands are: " + CommandList());
+    return command;
+  }
+  throw TScriptError("unknown command '" + name + "'; the commands are: " + CommandList());
+}
+
+void TScriptRunner::Show(const TArgs&) {
+  Application->MainForm()->Show();
+  Settle();
+}
+
+void TScriptRunner::Activate(const TArgs&) { Push(TBackendEvent::Activate); }
+
+void TScriptRunner::Deactivate(const TArgs&) { Push(TBackendEvent::Deactivate); }
+
+void TScriptRunner::Down(const TArgs& args) { Push(TBackendEvent::KeyDown, ParseKey(args[0])); }
+
+void TScriptRunner::Up(const TArgs& args) { Push(TBackendEvent::KeyUp, ParseKey(args[0])); }
+
+void TScriptRunner::Tick(const TArgs& args) {
+  for (int64_t i = ParseCount(args, 0); i > 0 && !Application->Terminated(); --i) {
+    Application->PostTimerTicks();
+    Settle();
+  }
+}
+
+void TScriptRunner::Hires(const TArgs& args) {
+  FirePeriodicTimers(ParseCount(args, 0));
+  Settle();
+}
+
+void TScriptRunner::Idle(const TArgs& args) {
+  for (int64_t i = ParseCount(args, 0); i > 0 && !Application->Terminated(); --i) {
+    Application->Idle();
+    Settle();
+  }
+}
+
+void TScriptRunner::Lose(const TArgs&) {
+  m_backend.DriverProbe().LoseSurfaces();
+  Settle();
+}
+
+void TScriptRunner::Fail(const TArgs& args) {
+  const int64_t count = ParseCount(args, 2);
+  if (count > INT32_MAX) throw TScriptError("invalid count '" + args[2] + "'");
+  try {
+    m_backend.DriverProbe().FailNext(args[0], ParseResultCode(args[1]), static_cast<int>(count));
+  } catch (const EConvertError&) {
+    throw TScriptError("unknown driver operation '" + args[0] + "'");
+  }
+}
+
+void TScriptRunner::Shot(const TArgs& args) {
+  try {
+    m_backend.DisplayOutput().WriteFrame(args[0]);
+  } catch (const Exception& e) {
+    throw TScriptError("shot: " + e.Message());
+  }
+}
+
+void TScriptRunner::Push(TBackendEventKind kind, uint16_t key) {
+  m_backend.Push(TBackendEvent{.Kind = kind, .Key = key});
+  Settle();
 }
 
 // After every command the loop handles all queued messages, those posted meanwhile too.
 void TScriptRunner::Settle() { Application->ProcessMessages(); }
 
-void TScriptRunner::PrintState() {
+void TScriptRunner::State(const TArgs&) {
   const TGameState& s = GameState;
   auto flag = [](bool value) { return value ? "true" : "false"; };
   m_out << "{\"X\":" << s.X << ",\"Y\":" << s.Y << ",\"FrameStep\":" << s.FrameStep << ",\"Sprite\":" << s.Sprite

@@ -1,15 +1,20 @@
-// Runs the real game on the headless backend, one script command at a time.
+// Runs the real game on the headless backend, one script command at a time. The commands are
+// a table of name, arguments and handler.
 #pragma once
 
 #include <cstdint>
 #include <ostream>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend/headless/headless_backend.h"
 
 namespace replay {
+
+using TBackendEventKind = platform::TBackendEvent::TKind;
 
 class TScriptRunner {
  public:
@@ -27,9 +32,32 @@ class TScriptRunner {
   void Finish();
 
  private:
-  void RunCommand(const std::string& command, const std::vector<std::string>& args);
+  using TArgs = std::vector<std::string>;
+  struct TCommand {
+    std::string_view Name;
+    std::string_view Usage;  // the arguments as the usage shows them: "K", "[N]", "OP CODE [N]"
+    size_t MinArgs = 0;
+    size_t MaxArgs = 0;
+    void (TScriptRunner::*Run)(const TArgs& args) = nullptr;
+  };
+  static std::span<const TCommand> Commands();
+  static std::string CommandList();
+  static const TCommand& FindCommand(const std::string& name, size_t argCount);
+
+  void Show(const TArgs& args);
+  void Activate(const TArgs& args);
+  void Deactivate(const TArgs& args);
+  void Down(const TArgs& args);
+  void Up(const TArgs& args);
+  void Tick(const TArgs& args);
+  void Hires(const TArgs& args);
+  void Idle(const TArgs& args);
+  void Lose(const TArgs& args);
+  void Fail(const TArgs& args);
+  void Shot(const TArgs& args);
+  void State(const TArgs& args);
+  void Push(TBackendEventKind kind, uint16_t key = 0);
   void Settle();
-  void PrintState();
 
   platform::THeadlessBackend& m_backend;
   std::ostream& m_out;

@@ -1,3 +1,4 @@
+// Scripted input, the virtual clock's waits, and the records of what a user would see.
 #include "platform/backend/headless/headless_backend.h"
 
 #include <algorithm>
@@ -14,6 +15,11 @@ bool THeadlessBackend::PollEvent(TBackendEvent& event) {
 void THeadlessBackend::WaitForEvents(int64_t deadlineMicroseconds) {
   ++m_waitCount;
   if (deadlineMicroseconds >= 0) m_clock.SleepUntil(deadlineMicroseconds);
+}
+
+void THeadlessBackend::Beep() {
+  ++m_beeps;
+  if (OnBeep) OnBeep();
 }
 
 void THeadlessBackend::ShowForm(TForm& form) {

@@ -1,13 +1,16 @@
 // The backend without a window: input comes from a script or a test, time from a virtual
-// clock, and whatever would be shown to a user is recorded instead.
+// clock, periodic timers run when told to, and whatever would be shown to a user (frames,
+// beeps, reports) is recorded instead; its probe injects faults into the display driver.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/backend/headless/headless_display.h"
+#include "platform/backend/headless/headless_output.h"
+#include "platform/backend/headless/headless_probe.h"
 #include "platform/framework/backend.h"
 #include "platform/system/clock.h"
 
@@ -15,23 +18,34 @@ namespace platform {
 
 class THeadlessBackend final : public TBackend {
  public:
-  // Installs its display as the display driver's output while it lives.
-  THeadlessBackend() { m_display.Install(); }
-  ~THeadlessBackend() override { m_display.Uninstall(); }
+  THeadlessBackend() = default;
   THeadlessBackend(const THeadlessBackend&) = delete;
   THeadlessBackend& operator=(const THeadlessBackend&) = delete;
 
-  // What the display shows, and the driver's fault injection.
-  THeadlessDisplay& Display() { return m_display; }
-  TVirtualClock& VirtualClock() { return m_clock; }
-  TClock& Clock() override { return m_clock; }
+  TVirtualClock& Clock() override { return m_clock; }
+  // Periodic timers run only through FirePeriodicTimers, unless paced by a clock: the virtual
+  // one, or another a test steps itself.
+  TClock* PeriodicTimerPacing() override { return m_periodicTimerPacing; }
+  void SetPeriodicTimerPacing(TClock* clock) { m_periodicTimerPacing = clock; }
+  void SetPeriodicTimersPacedByClock(bool byClock) {
+    SetPeriodicTimerPacing(byClock ? &m_clock : nullptr);
+  }
+
+  // What the display shows, and the driver's fault injection and records.
+  THeadlessOutput& DisplayOutput() override { return m_output; }
+  THeadlessProbe& DriverProbe() override { return m_probe; }
+
+  // Counts the beep and tells OnBeep.
+  void Beep() override;
+  int Beeps() const { return m_beeps; }
+  std::function<void()> OnBeep;
 
   // Queues input as a user would make it.
   void Push(const TBackendEvent& event) { m_events.push_back(event); }
   bool PollEvent(TBackendEvent& event) override;
   // Nothing real to wait for: the clock jumps to the deadline, if there is one.
   void WaitForEvents(int64_t deadlineMicroseconds) override;
-  void Wake() override {}
+  void Wake() override { ++m_wakes; }
 
   bool TimersFollowClock() const override { return m_timersFollowClock; }
   void SetTimersFollowClock(bool follow) { m_timersFollowClock = follow; }
@@ -44,8 +58,10 @@ class THeadlessBackend final : public TBackend {
   void ShowMessageBox(const std::string& text) override;
 
   bool CursorVisible() const { return m_cursorVisible; }
-  // How often the loop found nothing to do and waited for input.
+  // How often the loop found nothing to do and waited for input, and how often a wait was
+  // ended early.
   int WaitCount() const { return m_waitCount; }
+  int Wakes() const { return m_wakes; }
   const std::vector<TForm*>& ShownForms() const { return m_shownForms; }
   // Every exception report and message box, in order.
   const std::vector<std::string>& Reports() const { return m_reports; }
@@ -54,9 +70,13 @@ class THeadlessBackend final : public TBackend {
 
  private:
   TVirtualClock m_clock;
-  THeadlessDisplay m_display{m_clock};
+  THeadlessOutput m_output{m_clock};
+  THeadlessProbe m_probe;
   std::deque<TBackendEvent> m_events;
   bool m_timersFollowClock = false;
+  TClock* m_periodicTimerPacing = nullptr;
+  std::atomic<int> m_beeps = 0;
+  std::atomic<int> m_wakes = 0;
   bool m_cursorVisible = true;
   int m_waitCount = 0;
   std::vector<TForm*> m_shownForms;

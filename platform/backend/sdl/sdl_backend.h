@@ -1,16 +1,18 @@
 // The real window through SDL2: one window for the main form, the keyboard as virtual-key
 // codes (automatic repeat included), window focus as application activation, closing the
-// window as closing the form, error boxes and the pointer.
+// window as closing the form, the display output drawing into the window, the beep through
+// the audio device, error boxes and the pointer. Time is the real clock, which also paces
+// periodic timers.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "platform/backend/sdl/sdl_beep.h"
 #include "platform/framework/backend.h"
 #include "platform/system/clock.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
 
 namespace platform {
 
@@ -18,13 +20,16 @@ class TSdlDisplay;
 
 class TSdlBackend final : public TBackend {
  public:
-  // Starts SDL's video; throws Exception when no display can be reached.
+  // Starts SDL's video and makes the main form's window, hidden until the form is shown, with
+  // its renderer; throws Exception when no display can be reached.
   TSdlBackend();
   ~TSdlBackend() override;
   TSdlBackend(const TSdlBackend&) = delete;
   TSdlBackend& operator=(const TSdlBackend&) = delete;
 
   TClock& Clock() override { return m_clock; }
+  TDisplayOutput& DisplayOutput() override;
+  void Beep() override { m_beep.Play(); }
   bool PollEvent(TBackendEvent& event) override;
   void WaitForEvents(int64_t deadlineMicroseconds) override;
   void Wake() override;
@@ -36,18 +41,23 @@ class TSdlBackend final : public TBackend {
   void ReportException(const std::string& className, const std::string& message) override;
   void ShowMessageBox(const std::string& text) override;
 
-  // The main form's window and its renderer; null until the form is shown.
-  SDL_Window* Window() const { return m_window; }
-  SDL_Renderer* Renderer() const { return m_renderer; }
-
  private:
   void ApplySettings(TForm& form);
 
+  // SDL itself, started first and quit last.
+  struct TSdlSession {
+    TSdlSession();
+    ~TSdlSession();
+  };
+  struct TWindowDestroyer {
+    void operator()(SDL_Window* window) const;
+  };
+
+  TSdlSession m_session;
   TRealClock m_clock;
-  SDL_Window* m_window = nullptr;
-  SDL_Renderer* m_renderer = nullptr;
-  // The display driver's output, drawing into the window once it exists.
-  std::unique_ptr<TSdlDisplay> m_display;
+  std::unique_ptr<SDL_Window, TWindowDestroyer> m_window;
+  std::unique_ptr<TSdlDisplay> m_display;  // draws into m_window
+  TSdlBeep m_beep;
   uint32_t m_wakeEvent = 0;
 };
 

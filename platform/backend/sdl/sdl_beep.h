@@ -1,6 +1,5 @@
 // The beep through SDL audio: a short soft tone, or silently nothing when no audio device can
-// be opened. The SDL backend keeps one and installs it as the beep sink:
-//   SetBeepSink([&beep] { beep.Play(); });
+// be opened. The SDL backend's beep.
 #pragma once
 
 #include <cstdint>

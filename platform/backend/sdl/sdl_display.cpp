@@ -36,13 +36,9 @@ TRect LetterboxRect(int32_t outputWidth, int32_t outputHeight, int32_t width, in
 }
 
 TSdlDisplay::TSdlDisplay(SDL_Window* window, TClock& clock) : m_window(window), m_clock(clock) {
-  m_renderer = SDL_GetRenderer(window);
-  if (!m_renderer) {
-    m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!m_renderer) m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!m_renderer) throw Exception(FormatText(kNoRenderer, {SDL_GetError()}));
-    m_ownsRenderer = true;
-  }
+  m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!m_renderer) m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!m_renderer) throw Exception(FormatText(kNoRenderer, {SDL_GetError()}));
   // The software renderer reports vsync but presents at once: it is paced like one without.
   SDL_RendererInfo info;
   m_vsync = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
@@ -53,7 +49,13 @@ TSdlDisplay::TSdlDisplay(SDL_Window* window, TClock& clock) : m_window(window), 
 TSdlDisplay::~TSdlDisplay() {
   if (m_texture) SDL_DestroyTexture(m_texture);
   if (m_format) SDL_FreeFormat(m_format);
-  if (m_ownsRenderer) SDL_DestroyRenderer(m_renderer);
+  SDL_DestroyRenderer(m_renderer);
+}
+
+void TSdlDisplay::Clear() {
+  SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+  SDL_RenderClear(m_renderer);
+  SDL_RenderPresent(m_renderer);
 }
 
 void TSdlDisplay::SetDisplayMode(int32_t width, int32_t height) {

@@ -19,8 +19,8 @@ namespace platform {
 
 class TSdlDisplay final : public TDisplayOutput {
  public:
-  // Draws with the window's renderer, or makes one (vsync) when the window has none yet.
-  // Raises Exception when no renderer can be had.
+  // Makes the window's renderer (vsync where the display offers it), the one renderer of the
+  // window. Raises Exception when no renderer can be had.
   TSdlDisplay(SDL_Window* window, TClock& clock);
   ~TSdlDisplay() override;
   TSdlDisplay(const TSdlDisplay&) = delete;
@@ -33,6 +33,8 @@ class TSdlDisplay final : public TDisplayOutput {
                const TPalette& palette) override;
   void WaitForVerticalBlank() override;
 
+  // The window turns black until the first present.
+  void Clear();
   SDL_Renderer* Renderer() const { return m_renderer; }
 
  private:
@@ -45,7 +47,6 @@ class TSdlDisplay final : public TDisplayOutput {
   SDL_Window* m_window;
   TClock& m_clock;
   SDL_Renderer* m_renderer = nullptr;
-  bool m_ownsRenderer = false;
   bool m_vsync = false;
   SDL_Texture* m_texture = nullptr;
   SDL_PixelFormat* m_format = nullptr;

@@ -57,7 +57,8 @@ class ScreenFixture : public ApplicationFixture {
     platform::Application->ProcessMessages();
   }
 
-  platform::THeadlessDisplay& display() { return backend.Display(); }
+  platform::THeadlessProbe& probe() { return backend.DriverProbe(); }
+  platform::THeadlessOutput& output() { return backend.DisplayOutput(); }
 
   platform::TForm* form = nullptr;
   TDGCScreen* screen = nullptr;

@@ -50,7 +50,7 @@ class ScreenImagesTest : public ScreenFixture {
   void SetUp() override {
     ScreenFixture::SetUp();
     screen->OpenDisplay();
-    display().ClearRecord();
+    probe().ClearRecord();
   }
   void TearDown() override {
     std::remove(fileName.c_str());
@@ -79,9 +79,9 @@ TEST_F(ScreenImagesTest, TheGamesTwentyOneImagesGiveTwentyOneSurfacesAndThePalet
     ASSERT_NE(screen->GetImageSurface(i), nullptr);
     ExpectImagePixels(*screen->GetImageSurface(i), image);
   }
-  EXPECT_EQ(display().Calls(TDriverOperation::SetColorKey), 21)
+  EXPECT_EQ(probe().Calls(TDriverOperation::SetColorKey), 21)
       << "every surface transparent in index 0";
-  const TPalette shown = display().PaletteSettings().back();
+  const TPalette shown = probe().PaletteSettings().back();
   for (int i = 0; i < 256; ++i) {
     const TPaletteEntry& entry = library->Images()->Palette()[i];
     EXPECT_EQ(shown[i], (TPaletteEntry{entry.peRed, entry.peGreen, entry.peBlue, 0})) << i;
@@ -114,11 +114,11 @@ TEST_F(ScreenImagesTest, NilAndEmptyLibrariesLeaveNoSurfacesAndChangeNothingElse
   TDGCImageLib empty(nullptr);
   for (TDGCImageLib* nothing : {static_cast<TDGCImageLib*>(nullptr), &empty}) {
     screen->SetImageLibrary(library, true);
-    display().ClearRecord();
+    probe().ClearRecord();
     screen->SetImageLibrary(nothing, true);
     EXPECT_FALSE(screen->HasImageSurfaces());
     EXPECT_EQ(screen->AttachedLibrary(), library);
-    EXPECT_TRUE(display().PaletteSettings().empty());
+    EXPECT_TRUE(probe().PaletteSettings().empty());
     ExpectFailure([&] { screen->GetImageSurface(0); }, "EDGCScreen",
                   "A library must be set with SetImageLibrary");
   }
@@ -126,8 +126,8 @@ TEST_F(ScreenImagesTest, NilAndEmptyLibrariesLeaveNoSurfacesAndChangeNothingElse
 
 TEST_F(ScreenImagesTest, WithoutLoadPaletteTheDisplaysPaletteStays) {
   screen->SetImageLibrary(library, false);
-  EXPECT_TRUE(display().PaletteSettings().empty());
-  EXPECT_EQ(display().Calls(TDriverOperation::SetEntries), 0);
+  EXPECT_TRUE(probe().PaletteSettings().empty());
+  EXPECT_EQ(probe().Calls(TDriverOperation::SetEntries), 0);
 }
 
 TEST_F(ScreenImagesTest, TwoAttachmentsGiveEqualSurfacesAndFreeTheFirst) {
@@ -135,7 +135,7 @@ TEST_F(ScreenImagesTest, TwoAttachmentsGiveEqualSurfacesAndFreeTheFirst) {
   const uint32_t firstId = screen->GetImageSurface(1)->DDSurface()->ObjectId();
   const TSurfaceRows first = ReadRows(*screen->GetImageSurface(1));
   screen->SetImageLibrary(library, true);
-  EXPECT_EQ(display().Releases(firstId), 1);
+  EXPECT_EQ(probe().Releases(firstId), 1);
   EXPECT_NE(screen->GetImageSurface(1)->DDSurface()->ObjectId(), firstId);
   EXPECT_EQ(ReadRows(*screen->GetImageSurface(1)).Rows, first.Rows);
 }
@@ -167,7 +167,7 @@ TEST_F(ScreenImagesTest, ASurfaceTheDriverRefusesHalfWayKeepsWhatWasMade) {
 }
 
 TEST_F(ScreenImagesTest, AFailingColourKeyKeepsTheSurfaceInTheTable) {
-  display().FailNext(TDriverOperation::SetColorKey, DDERR_GENERIC);
+  probe().FailNext(TDriverOperation::SetColorKey, DDERR_GENERIC);
   ExpectFailure([&] { screen->SetImageLibrary(library, false); }, "EDGCSurface",
                 "SetColorKey failed");
   EXPECT_NE(screen->GetImageSurface(0), nullptr);
@@ -179,14 +179,14 @@ TEST_F(ScreenImagesTest, AFailingPaletteLoadLeavesNoSurfacesAndTheNewLibraryAtta
   TDGCImageLib other(nullptr);
   Load(*other.Images(), TwoImageLibrary());
   screen->SetImageLibrary(library, false);
-  display().FailNext(TDriverOperation::SetEntries, DDERR_GENERIC);
+  probe().FailNext(TDriverOperation::SetEntries, DDERR_GENERIC);
   ExpectFailure([&] { screen->SetImageLibrary(&other, true); }, "EDGCScreen", "SetEntries Failed");
   EXPECT_FALSE(screen->HasImageSurfaces());
   EXPECT_EQ(screen->AttachedLibrary(), &other);
 }
 
 TEST_F(ScreenImagesTest, ASurfaceThatWillNotLockStaysBlank) {
-  display().FailNext(TDriverOperation::Lock, DDERR_SURFACEBUSY);
+  probe().FailNext(TDriverOperation::Lock, DDERR_SURFACEBUSY);
   screen->SetImageLibrary(library, false);
   const TSurfaceRows rows = ReadRows(*screen->GetImageSurface(0));
   for (const auto& row : rows.Rows)

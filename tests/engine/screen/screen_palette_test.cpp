@@ -31,13 +31,13 @@ class ScreenPaletteTest : public ScreenFixture {
   void OpenWithKnownPalette() {
     screen->OpenDisplay();
     screen->LoadPalette(KnownPalette());
-    display().ClearRecord();
+    probe().ClearRecord();
   }
 };
 
 TEST_F(ScreenPaletteTest, TheFirstDefaultPaletteOfARun) {
   screen->OpenDisplay();
-  const std::vector<TPalette> settings = display().PaletteSettings();
+  const std::vector<TPalette> settings = probe().PaletteSettings();
   ASSERT_EQ(settings.size(), 1u);
   const TPalette& p = settings[0];
   EXPECT_EQ(p[10], (TPaletteEntry{0, 8, 219, 0}));
@@ -75,18 +75,18 @@ TEST_F(ScreenPaletteTest, ASecondDefaultPaletteContinuesTheSequence) {
 TEST_F(ScreenPaletteTest, FadeToBlackOfOneStepShowsTheCopyThenBlack) {
   OpenWithKnownPalette();
   screen->FadeToBlack(1);
-  const std::vector<TPalette> settings = display().PaletteSettings();
+  const std::vector<TPalette> settings = probe().PaletteSettings();
   ASSERT_EQ(settings.size(), 2u);
   EXPECT_EQ(settings[0], KnownPalette()) << "flags as the display reported them";
   for (const TPaletteEntry& e : settings[1]) EXPECT_EQ(e, (TPaletteEntry{0, 0, 0, 7}));
-  EXPECT_EQ(display().VerticalBlanks(), 2);
+  EXPECT_EQ(output().VerticalBlanks(), 2);
   EXPECT_EQ(screen->PaletteCopy(), KnownPalette()) << "a fade never changes the copy";
 }
 
 TEST_F(ScreenPaletteTest, FadeFromBlackOfTwoStepsShowsBlackHalfAndTheCopy) {
   OpenWithKnownPalette();
   screen->FadeFromBlack(2);
-  const std::vector<TPalette> settings = display().PaletteSettings();
+  const std::vector<TPalette> settings = probe().PaletteSettings();
   ASSERT_EQ(settings.size(), 3u);
   EXPECT_EQ(settings[0][255], (TPaletteEntry{0, 0, 0, 0}));
   EXPECT_EQ(settings[1][255], (TPaletteEntry{127, 0, 100, 0})) << "255 gives 127";
@@ -97,24 +97,24 @@ TEST_F(ScreenPaletteTest, AHundredStepsPassThroughEveryScaledPalette) {
   OpenWithKnownPalette();
   screen->FadeToBlack(100);
   screen->FadeFromBlack(100);
-  const std::vector<TPalette> settings = display().PaletteSettings();
+  const std::vector<TPalette> settings = probe().PaletteSettings();
   ASSERT_EQ(settings.size(), 202u);
   EXPECT_EQ(settings[100 - 33][0].peBlue, 66) << "200 at n = 33 of 100, fading out";
   EXPECT_EQ(settings[101 + 33][0].peBlue, 66) << "and fading in";
   EXPECT_EQ(settings[100][0], (TPaletteEntry{0, 0, 0, 7}));
   EXPECT_EQ(settings.back()[40], Scaled(KnownPalette()[40], 1, 1, 0))
       << "the copy's colours come back, flags 0";
-  EXPECT_EQ(display().VerticalBlanks(), 202);
+  EXPECT_EQ(output().VerticalBlanks(), 202);
 }
 
 TEST_F(ScreenPaletteTest, NegativeStepsShowNothing) {
   OpenWithKnownPalette();
   screen->FadeToBlack(-1);
-  EXPECT_EQ(display().Calls(TDriverOperation::GetEntries), 1) << "the entries are still read";
+  EXPECT_EQ(probe().Calls(TDriverOperation::GetEntries), 1) << "the entries are still read";
   screen->FadeFromBlack(-5);
-  EXPECT_EQ(display().Calls(TDriverOperation::GetEntries), 1);
-  EXPECT_TRUE(display().PaletteSettings().empty());
-  EXPECT_EQ(display().VerticalBlanks(), 0);
+  EXPECT_EQ(probe().Calls(TDriverOperation::GetEntries), 1);
+  EXPECT_TRUE(probe().PaletteSettings().empty());
+  EXPECT_EQ(output().VerticalBlanks(), 0);
 }
 
 TEST_F(ScreenPaletteTest, StepCountsAFadeCannotScaleByAreRefused) {
@@ -125,7 +125,7 @@ TEST_F(ScreenPaletteTest, StepCountsAFadeCannotScaleByAreRefused) {
     ExpectFailure([&] { screen->FadeFromBlack(steps); }, "EDGCScreen",
                   "A fade takes from 1 to 8421504 steps, not " + std::to_string(steps));
   }
-  EXPECT_TRUE(display().PaletteSettings().empty());
+  EXPECT_TRUE(probe().PaletteSettings().empty());
 }
 
 TEST_F(ScreenPaletteTest, FadesNeedAPalette) {
@@ -138,34 +138,34 @@ TEST_F(ScreenPaletteTest, FadesNeedAPalette) {
 
 TEST_F(ScreenPaletteTest, AFailingSetEntriesIsRaisedAfterTheCopyTookTheEntries) {
   screen->OpenDisplay();
-  display().FailNext(TDriverOperation::SetEntries, DDERR_GENERIC);
+  probe().FailNext(TDriverOperation::SetEntries, DDERR_GENERIC);
   ExpectFailure([&] { screen->LoadPalette(KnownPalette()); }, "EDGCScreen", "SetEntries Failed");
   EXPECT_EQ(screen->PaletteCopy(), KnownPalette());
 }
 
 TEST_F(ScreenPaletteTest, AFailingCreatePaletteIsTriedAgainByTheNextLoad) {
-  display().FailNext(TDriverOperation::CreatePalette, DDERR_OUTOFMEMORY);
+  probe().FailNext(TDriverOperation::CreatePalette, DDERR_OUTOFMEMORY);
   ExpectFailure([&] { screen->OpenDisplay(); }, "EDGCScreen", "CreatePalette Failed");
   EXPECT_FALSE(screen->HasPalette());
   screen->LoadPalette(KnownPalette());
-  EXPECT_EQ(display().PaletteSettings().back(), KnownPalette());
+  EXPECT_EQ(probe().PaletteSettings().back(), KnownPalette());
 }
 
 TEST_F(ScreenPaletteTest, APaletteThatCouldNotBeAttachedNeverReachesTheDisplay) {
-  display().FailNext(TDriverOperation::SetPalette, DDERR_GENERIC);
+  probe().FailNext(TDriverOperation::SetPalette, DDERR_GENERIC);
   ExpectFailure([&] { screen->OpenDisplay(); }, "EDGCScreen", "SetPalette Failed");
   EXPECT_TRUE(screen->HasPalette());
   screen->LoadPalette(KnownPalette());
-  EXPECT_TRUE(display().PaletteSettings().empty());
+  EXPECT_TRUE(probe().PaletteSettings().empty());
 }
 
 TEST_F(ScreenPaletteTest, AFailingVerticalBlankEndsTheFadeAtItsLastSetting) {
   OpenWithKnownPalette();
-  display().FailNext(TDriverOperation::WaitForVerticalBlank, DDERR_GENERIC);
+  probe().FailNext(TDriverOperation::WaitForVerticalBlank, DDERR_GENERIC);
   ExpectFailure([&] { screen->FadeToBlack(10); }, "EDGCScreen", "WaitForVericalBlankError");
-  EXPECT_TRUE(display().PaletteSettings().empty()) << "the first pass never set its entries";
-  EXPECT_EQ(display().Frame().Palette, KnownPalette());
-  display().FailNext(TDriverOperation::WaitForVerticalBlank, DDERR_GENERIC);
+  EXPECT_TRUE(probe().PaletteSettings().empty()) << "the first pass never set its entries";
+  EXPECT_EQ(output().Frame().Palette, KnownPalette());
+  probe().FailNext(TDriverOperation::WaitForVerticalBlank, DDERR_GENERIC);
   ExpectFailure([&] { screen->WaitForVerticalBlank(); }, "EDGCScreen", "WaitForVericalBlankError");
 }
 

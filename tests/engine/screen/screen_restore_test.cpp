@@ -19,13 +19,12 @@ class ScreenRestoreTest : public ScreenFixture {
  protected:
   void SetUp() override {
     ScreenFixture::SetUp();
-    SetBeepSink([this] { ++beeps; });
+    backend.OnBeep = [this] { ++beeps; };
     screen->OnPaint = Handler([this](TObject*) { ++paints; });
     OpenWithLibrary();
-    display().ClearRecord();
+    probe().ClearRecord();
   }
   void TearDown() override {
-    SetBeepSink(nullptr);
     std::remove(fileName.c_str());
     ScreenFixture::TearDown();
   }
@@ -52,9 +51,9 @@ TEST_F(ScreenRestoreTest, DeactivationPausesTheLoopAndTheRestoreMessageResumesIt
   EXPECT_TRUE(IdleTurn()) << "no frames while inactive";
   const uint32_t before = ImageSurfaceId(0);
   AppActivation(true);
-  EXPECT_EQ(display().Calls(TDriverOperation::Restore), 1);
+  EXPECT_EQ(probe().Calls(TDriverOperation::Restore), 1);
   EXPECT_NE(ImageSurfaceId(0), before) << "every image surface made anew";
-  EXPECT_EQ(display().PaletteSettings().size(), 1u) << "the library's palette loaded again";
+  EXPECT_EQ(probe().PaletteSettings().size(), 1u) << "the library's palette loaded again";
   EXPECT_EQ(paints, 1);
   EXPECT_EQ(Application->OnIdle.Receiver(), screen);
   EXPECT_FALSE(IdleTurn());
@@ -64,19 +63,19 @@ TEST_F(ScreenRestoreTest, WithTheLoopOffTheRestoreMessagePaintsTwiceAndStaysOff)
   screen->SetFlippingEnabled(false);
   AppActivation(false);
   AppActivation(true);
-  EXPECT_EQ(display().Calls(TDriverOperation::Restore), 1);
+  EXPECT_EQ(probe().Calls(TDriverOperation::Restore), 1);
   EXPECT_EQ(paints, 2);
   EXPECT_FALSE(Application->OnIdle);
 }
 
 TEST_F(ScreenRestoreTest, ALossMetByFlipRestoresAndSkipsTheFlip) {
-  display().LoseSurfaces();
+  probe().LoseSurfaces();
   screen->Flip();
-  EXPECT_EQ(display().Flips(), 0);
-  EXPECT_EQ(display().Calls(TDriverOperation::Restore), 1);
+  EXPECT_EQ(probe().Flips(), 0);
+  EXPECT_EQ(probe().Calls(TDriverOperation::Restore), 1);
   EXPECT_EQ(paints, 1);
   screen->Flip();
-  EXPECT_EQ(display().Flips(), 1) << "the next frame shows";
+  EXPECT_EQ(probe().Flips(), 1) << "the next frame shows";
 }
 
 // The game's way: each image surface fetched right before the call that draws it, so a
@@ -89,13 +88,13 @@ TEST_F(ScreenRestoreTest, ALossInTheMiddleOfAFrameRestoresAndTheFrameGoesOn) {
     back->TileDraw(0, 0, *screen->GetImageSurface(1), true);
     back->Draw(10, 10, *screen->GetImageSurface(0), false);
   });
-  display().LoseSurfaces();
+  probe().LoseSurfaces();
   EXPECT_FALSE(IdleTurn());
-  EXPECT_EQ(display().Calls(TDriverOperation::Restore), 1) << "restored at the first tile";
-  EXPECT_EQ(display().Flips(), 1) << "the rest of the frame is drawn and flipped";
+  EXPECT_EQ(probe().Calls(TDriverOperation::Restore), 1) << "restored at the first tile";
+  EXPECT_EQ(probe().Flips(), 1) << "the rest of the frame is drawn and flipped";
   ImgHdr image;
   library->Images()->GetImage(0, image);
-  EXPECT_EQ(display().Frame().At(10, 10), image.Bits[0]) << "drawn from the new image surface";
+  EXPECT_EQ(output().Frame().At(10, 10), image.Bits[0]) << "drawn from the new image surface";
 }
 
 TEST_F(ScreenRestoreTest, AFailingRestoreTracesItsDetailEvenWithoutDebugAndKeepsTheOldSurfaces) {
@@ -113,7 +112,7 @@ TEST_F(ScreenRestoreTest, AFailingRestoreTracesItsDetailEvenWithoutDebugAndKeeps
     SCOPED_TRACE(c.Text);
     viewer.Clear();
     const uint32_t before = ImageSurfaceId(0);
-    display().FailNext(TDriverOperation::Restore, c.Code);
+    probe().FailNext(TDriverOperation::Restore, c.Code);
     ExpectFailure([&] { screen->RestoreSurfaces(); }, "EDGCScreen",
                   "RestoreSurfaces Failed (Front)");
     EXPECT_THAT(viewer.Lines(), ElementsAre(c.Text));

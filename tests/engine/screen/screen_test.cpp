@@ -60,9 +60,9 @@ TEST_F(ScreenTest, ASuccessfulOpenRunsTheFormsHandlerFirstAndEndsWithOnInitializ
   OpenWithLibrary();
   EXPECT_THAT(calls, ElementsAre("FormActivate", "OnInitialize"));
   EXPECT_TRUE(screen->DisplayOpen());
-  EXPECT_TRUE(display().ModeSet());
-  EXPECT_EQ(display().ModeWidth(), 640);
-  EXPECT_EQ(display().ModeHeight(), 480);
+  EXPECT_TRUE(output().Mode().Set);
+  EXPECT_EQ(output().Mode().Width, 640);
+  EXPECT_EQ(output().Mode().Height, 480);
   ASSERT_NE(screen->FrontSurface(), nullptr);
   ASSERT_NE(screen->BackSurface(), nullptr);
   EXPECT_EQ(screen->BackSurface()->Width(), 640);
@@ -78,10 +78,10 @@ TEST_F(ScreenTest, ASuccessfulOpenRunsTheFormsHandlerFirstAndEndsWithOnInitializ
            {TDriverOperation::Flip, 1},
            {TDriverOperation::SetEntries, 1},
            {TDriverOperation::SetColorKey, 2}}) {
-    EXPECT_EQ(display().Calls(operation), expected) << DriverOperationName(operation);
+    EXPECT_EQ(probe().Calls(operation), expected) << DriverOperationName(operation);
   }
   // The default palette is attached, the blank back buffer flipped, then the library's palette.
-  const std::vector<TDisplayEvent> events = display().Events();
+  const std::vector<TDisplayEvent> events = probe().Events();
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].Kind, TDisplayEventKind::PaletteSet);
   EXPECT_EQ(events[0].Palette[7], (TPaletteEntry{192, 192, 192, 0})) << "a static system colour";
@@ -89,7 +89,7 @@ TEST_F(ScreenTest, ASuccessfulOpenRunsTheFormsHandlerFirstAndEndsWithOnInitializ
   EXPECT_EQ(events[2].Kind, TDisplayEventKind::PaletteSet);
   EXPECT_EQ(events[2].Palette[200], (TPaletteEntry{200, 55, uint8_t(7 * 200), 0}))
       << "library colours, flags 0";
-  const THeadlessFrame frame = display().Frame();
+  const THeadlessFrame frame = output().Frame();
   EXPECT_EQ(std::count(frame.Pixels.begin(), frame.Pixels.end(), 0), 640 * 480)
       << "both buffers erased to 0";
   EXPECT_FALSE(backend.CursorVisible());
@@ -107,11 +107,11 @@ TEST_F(ScreenTest, TheThreeDisplayModes) {
        {TCase{dm640x480x8, 640, 480}, TCase{dm320x200x8, 320, 200}, TCase{dm800x600x8, 800, 600}}) {
     screen->SetDisplayMode(c.Mode);
     screen->OpenDisplay();
-    EXPECT_EQ(display().ModeWidth(), c.Width);
-    EXPECT_EQ(display().ModeHeight(), c.Height);
+    EXPECT_EQ(output().Mode().Width, c.Width);
+    EXPECT_EQ(output().Mode().Height, c.Height);
     EXPECT_EQ(screen->FrontSurface()->Height(), c.Height);
     screen->CloseDisplay();
-    EXPECT_FALSE(display().ModeSet()) << "the mode is given back";
+    EXPECT_FALSE(output().Mode().Set) << "the mode is given back";
   }
 }
 
@@ -125,7 +125,7 @@ TEST_F(ScreenTest, LaterActivationsRunTheFormsHandlerAndTheAudioStartUpsButDoNot
   EXPECT_THAT(calls, ElementsAre("FormActivate", "FormActivate(open)"));
   EXPECT_EQ(initialized, 1);
   EXPECT_EQ(screen->FrontSurface(), front);
-  EXPECT_EQ(display().Calls(TDriverOperation::DirectDrawCreate), 1);
+  EXPECT_EQ(probe().Calls(TDriverOperation::DirectDrawCreate), 1);
   EXPECT_EQ(audio->Startups(), 2);
 }
 
@@ -156,7 +156,7 @@ TEST_F(ScreenTest, EachFailingDeviceStepRaisesItsTextAndUndoesTheOpening) {
       ++cleanUps;
       EXPECT_TRUE(screen->DisplayOpen()) << "called before the device goes";
     });
-    display().FailNext(c.Operation, DDERR_GENERIC);
+    probe().FailNext(c.Operation, DDERR_GENERIC);
     ExpectFailure([&] { screen->OpenDisplay(); }, "EDGCScreen", c.Text);
     EXPECT_FALSE(screen->DisplayOpen());
     EXPECT_EQ(cleanUps, c.CleanedUp ? 1 : 0);
@@ -165,14 +165,14 @@ TEST_F(ScreenTest, EachFailingDeviceStepRaisesItsTextAndUndoesTheOpening) {
     EXPECT_EQ(bool(Application->OnException), !c.CleanedUp)
         << "cleared by the closing, else untouched";
     EXPECT_FALSE(Application->OnMessage);
-    EXPECT_FALSE(display().ModeSet());
+    EXPECT_FALSE(output().Mode().Set);
     screen->SetFlippingEnabled(false);
   }
 }
 
 TEST_F(ScreenTest, AReopeningAfterAFailedOneLeavesTheLoopOff) {
   screen->SetFlippingEnabled(true);
-  display().FailNext(TDriverOperation::SetDisplayMode, DDERR_INVALIDMODE);
+  probe().FailNext(TDriverOperation::SetDisplayMode, DDERR_INVALIDMODE);
   Activate();
   EXPECT_THAT(backend.Reports(), ElementsAre("EDGCScreen: Set Display Mode Failed"))
       << "the framework's own report";
@@ -204,7 +204,7 @@ TEST_F(ScreenTest, AFailureAfterTheDeviceStepsLeavesTheDisplayOpen) {
     screen->OnInitialize = Handler([&](TObject*) { initialized = true; });
     bool flipped = false;
     screen->OnFlip = Handler([&](TObject*) { flipped = true; });
-    display().FailNext(c.Operation, DDERR_GENERIC);
+    probe().FailNext(c.Operation, DDERR_GENERIC);
     ExpectFailure([&] { screen->OpenDisplay(); },
                   c.Operation == TDriverOperation::CreateSurface ||
                           c.Operation == TDriverOperation::GetAttachedSurface ||
@@ -220,7 +220,7 @@ TEST_F(ScreenTest, AFailureAfterTheDeviceStepsLeavesTheDisplayOpen) {
     EXPECT_EQ(Application->OnException.Receiver(), screen)
         << "failures from here on reach the screen's hook";
     screen->OpenDisplay();
-    EXPECT_EQ(display().Calls(TDriverOperation::DirectDrawCreate), 1) << "counts as open";
+    EXPECT_EQ(probe().Calls(TDriverOperation::DirectDrawCreate), 1) << "counts as open";
     if (!c.HasBack) {
       EXPECT_FALSE(IdleTurn());
       EXPECT_FALSE(flipped) << "no frame without surfaces";
@@ -228,7 +228,7 @@ TEST_F(ScreenTest, AFailureAfterTheDeviceStepsLeavesTheDisplayOpen) {
     }
     screen->CloseDisplay();
     EXPECT_EQ(cleanUps, 1);
-    display().ClearRecord();
+    probe().ClearRecord();
   }
 }
 
@@ -249,15 +249,15 @@ TEST_F(ScreenTest, CloseDisplayUndoesTheOpeningAndKeepsTheCursorHidden) {
   EXPECT_EQ(screen->BackSurface(), nullptr);
   EXPECT_FALSE(screen->HasImageSurfaces());
   EXPECT_FALSE(screen->HasPalette());
-  EXPECT_EQ(display().Releases(primaryId), 1);
-  EXPECT_FALSE(display().ModeSet());
+  EXPECT_EQ(probe().Releases(primaryId), 1);
+  EXPECT_FALSE(output().Mode().Set);
   EXPECT_FALSE(Application->OnIdle);
   EXPECT_FALSE(Application->OnMessage);
   EXPECT_FALSE(Application->OnException);
   EXPECT_EQ(Screen.Cursor(), crNone);
   EXPECT_EQ(screen->AttachedLibrary(), library) << "the attached library stays";
   screen->CloseDisplay();
-  EXPECT_EQ(display().Releases(primaryId), 1) << "a second close does nothing";
+  EXPECT_EQ(probe().Releases(primaryId), 1) << "a second close does nothing";
 }
 
 TEST_F(ScreenTest, FlippingEnabledHooksAndUnhooksTheIdleHandler) {
@@ -275,7 +275,7 @@ TEST_F(ScreenTest, FlippingEnabledHooksAndUnhooksTheIdleHandler) {
 TEST_F(ScreenTest, EachIdleTurnRaisesOnFlipAndFlips) {
   Activate();
   screen->SetFlippingEnabled(true);
-  display().ClearRecord();
+  probe().ClearRecord();
   int frames = 0;
   screen->OnFlip = Handler([&](TObject* sender) {
     EXPECT_EQ(sender, screen);
@@ -284,10 +284,10 @@ TEST_F(ScreenTest, EachIdleTurnRaisesOnFlipAndFlips) {
   });
   for (int i = 1; i <= 3; ++i) {
     EXPECT_FALSE(IdleTurn());
-    EXPECT_EQ(display().Frame().At(0, 0), i) << "the frame drawn is the frame shown";
+    EXPECT_EQ(output().Frame().At(0, 0), i) << "the frame drawn is the frame shown";
   }
   EXPECT_EQ(frames, 3);
-  EXPECT_EQ(display().Flips(), 3);
+  EXPECT_EQ(probe().Flips(), 3);
   screen->SetFlippingEnabled(false);
   EXPECT_TRUE(IdleTurn());
   EXPECT_EQ(frames, 3);
@@ -295,7 +295,7 @@ TEST_F(ScreenTest, EachIdleTurnRaisesOnFlipAndFlips) {
 
 TEST_F(ScreenTest, AFailingFlipRaisesFlipFailed) {
   Activate();
-  display().FailNext(TDriverOperation::Flip, DDERR_GENERIC);
+  probe().FailNext(TDriverOperation::Flip, DDERR_GENERIC);
   ExpectFailure([&] { screen->Flip(); }, "EDGCScreen", "Flip Failed");
 }
 
@@ -316,7 +316,7 @@ TEST_F(ScreenTest, RemovingTheImageLibraryEmptiesTheProperty) {
 TEST_F(ScreenTest, DestroyingTheFormClosesTheDisplayAndGivesTheModeBack) {
   OpenWithLibrary();
   Free(form);
-  EXPECT_FALSE(display().ModeSet());
+  EXPECT_FALSE(output().Mode().Set);
   EXPECT_FALSE(Application->OnMessage);
 }
 

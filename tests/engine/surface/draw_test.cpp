@@ -100,11 +100,11 @@ TEST_F(DrawTest, DrawCopiesExactlyThePartInsideClipRect) {
   for (const TDrawCase& c : cases) {
     SCOPED_TRACE(c.Name);
     m_dest->Erase(kMarker);
-    m_display.ClearRecord();
+    m_probe.ClearRecord();
     auto source = Source(c.Width, c.Height);
-    const int bltFastBefore = m_display.Calls(TDriverOperation::BltFast);
+    const int bltFastBefore = m_probe.Calls(TDriverOperation::BltFast);
     m_dest->Draw(c.X, c.Y, *source, c.Transparent);
-    EXPECT_EQ(m_display.Calls(TDriverOperation::BltFast) - bltFastBefore, c.BltFastCalls);
+    EXPECT_EQ(m_probe.Calls(TDriverOperation::BltFast) - bltFastBefore, c.BltFastCalls);
     TPixels expected = MarkedScreen();
     ReferenceDraw(expected, m_dest->ClipRect(), c.X, c.Y, Pattern(c.Width, c.Height), c.Transparent);
     EXPECT_EQ(FirstDifference(expected, Read(*m_dest)), "");
@@ -143,9 +143,9 @@ TEST_F(DrawTest, TileDrawCoversClipRectFromItsOffset) {
       SCOPED_TRACE("TileDraw(" + std::to_string(c.X) + ", " + std::to_string(c.Y) + ")" +
                    (transparent ? " transparent" : ""));
       m_dest->Erase(kMarker);
-      const int bltFastBefore = m_display.Calls(TDriverOperation::BltFast);
+      const int bltFastBefore = m_probe.Calls(TDriverOperation::BltFast);
       m_dest->TileDraw(c.X, c.Y, *source, transparent);
-      EXPECT_EQ(m_display.Calls(TDriverOperation::BltFast) - bltFastBefore, c.BltFastCalls);
+      EXPECT_EQ(m_probe.Calls(TDriverOperation::BltFast) - bltFastBefore, c.BltFastCalls);
       TPixels expected = MarkedScreen();
       ReferenceTile(expected, m_dest->ClipRect(), c.X, c.Y, Pattern(64, 64), transparent);
       const TPixels actual = Read(*m_dest);
@@ -222,7 +222,7 @@ TEST_F(DrawTest, LostMemoryCallsOnSurfaceLostOncePerOperationWithTheDestination)
   std::vector<platform::TObject*> senders;
   m_dest->OnSurfaceLost = TNotifyEvent([&](TObject* sender) { senders.push_back(sender); },
                                        nullptr, "SurfaceLost");
-  m_display.LoseSurfaces();
+  m_probe.LoseSurfaces();
   for (const TOperation& op : Operations()) {
     SCOPED_TRACE(op.Name);
     senders.clear();
@@ -240,7 +240,7 @@ TEST_F(DrawTest, WithoutAHandlerLostMemoryRaisesAndOtherFailuresAlwaysRaise) {
       m_dest->OnSurfaceLost.Clear();
       if (handler)
         m_dest->OnSurfaceLost = TNotifyEvent([&](TObject*) { ++lost; }, nullptr, "SurfaceLost");
-      m_display.FailNext(op.Driver, handler ? DDERR_GENERIC : DDERR_SURFACELOST);
+      m_probe.FailNext(op.Driver, handler ? DDERR_GENERIC : DDERR_SURFACELOST);
       try {
         op.Run(*m_dest, *source);
         ADD_FAILURE() << "no exception";
@@ -262,11 +262,11 @@ TEST_F(DrawTest, TileDrawEndsAtTheTileThatReportsALoss) {
         source.reset();
       },
       nullptr, "SurfaceLost");
-  const int before = m_display.Calls(TDriverOperation::BltFast);
-  m_display.FailNext(TDriverOperation::BltFast, DDERR_SURFACELOST);
+  const int before = m_probe.Calls(TDriverOperation::BltFast);
+  m_probe.FailNext(TDriverOperation::BltFast, DDERR_SURFACELOST);
   m_dest->TileDraw(0, 0, *source, true);
   EXPECT_EQ(lost, 1);
-  EXPECT_EQ(m_display.Calls(TDriverOperation::BltFast) - before, 1);
+  EXPECT_EQ(m_probe.Calls(TDriverOperation::BltFast) - before, 1);
   EXPECT_EQ(source, nullptr);
 }
 

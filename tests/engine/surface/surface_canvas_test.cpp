@@ -31,8 +31,8 @@ class SurfaceCanvasTest : public SurfaceFixture {
     SurfaceFixture::TearDown();
   }
 
-  int GetDCs() const { return m_display.Calls(TDriverOperation::GetDC); }
-  int ReleaseDCs() const { return m_display.Calls(TDriverOperation::ReleaseDC); }
+  int GetDCs() const { return m_probe.Calls(TDriverOperation::GetDC); }
+  int ReleaseDCs() const { return m_probe.Calls(TDriverOperation::ReleaseDC); }
 
   std::unique_ptr<TDGCSurface> m_primary;
   std::unique_ptr<TDGCSurface> m_back;
@@ -83,7 +83,7 @@ TEST_F(SurfaceCanvasTest, DestroyingTheSurfaceGivesAHeldContextBackOnce) {
 }
 
 TEST_F(SurfaceCanvasTest, ASurfaceThatGivesNoContextCannotBeDrawnOn) {
-  m_display.FailNext(TDriverOperation::GetDC, DDERR_SURFACELOST);
+  m_probe.FailNext(TDriverOperation::GetDC, DDERR_SURFACELOST);
   TDGCCanvas& canvas = *m_back->Canvas();
   try {
     canvas.TextOut(0, 0, "60FPS");
@@ -109,7 +109,7 @@ TEST_F(SurfaceCanvasTest, ACanvasNeedsASurface) {
 TEST_F(SurfaceCanvasTest, AFailingReleaseDCLeavesTheCanvasHoldingNothing) {
   TDGCCanvas& canvas = *m_back->Canvas();
   canvas.TextOut(0, 0, "1");
-  m_display.FailNext(TDriverOperation::ReleaseDC, DDERR_GENERIC);
+  m_probe.FailNext(TDriverOperation::ReleaseDC, DDERR_GENERIC);
   EXPECT_NO_THROW(canvas.Release());
   EXPECT_FALSE(canvas.HandleAllocated());
 }

@@ -1,4 +1,4 @@
-// The software driver with the headless display as its probe, an exclusive display mode, and
+// The software driver observed by the headless backend's probe, an exclusive display mode, and
 // helpers that read and write a TDGCSurface's pixels through its own Lock. The display's
 // set-up is kept here alone so that the tests follow the backend's installation in one place.
 #pragma once
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/surface/surface.h"
-#include "platform/backend/headless/headless_display.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/display/display_driver.h"
 
 namespace surface_testing {
@@ -29,7 +29,6 @@ struct TPixels {
 class SurfaceFixture : public ::testing::Test {
  public:
   void SetUp() override {
-    m_display.Install();
     ASSERT_EQ(DirectDrawCreate(&m_dd), DD_OK);
     ASSERT_EQ(m_dd->SetCooperativeLevel(1, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
     ASSERT_EQ(m_dd->SetDisplayMode(640, 480, 8), DD_OK);
@@ -63,8 +62,9 @@ class SurfaceFixture : public ::testing::Test {
     surface.Unlock();
   }
 
-  TVirtualClock m_clock;
-  THeadlessDisplay m_display{m_clock};
+  THeadlessBackend m_backend;
+  const TBackendInstallation m_installed{m_backend};
+  THeadlessProbe& m_probe = m_backend.DriverProbe();
   IDirectDraw* m_dd = nullptr;
 };
 

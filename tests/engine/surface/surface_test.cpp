@@ -38,7 +38,7 @@ TEST_F(SurfaceTest, AFailingConstructorRaisesItsTextAndLeavesNothingBehind) {
     SCOPED_TRACE(std::string(c.Name) + " / " + std::string(DriverOperationName(c.Failing)));
     std::unique_ptr<TDGCSurface> primary;
     if (std::string(c.Name) == "backbuffer") primary = TDGCSurface::CreatePrimary(m_dd);
-    m_display.FailNext(c.Failing, DDERR_GENERIC);
+    m_probe.FailNext(c.Failing, DDERR_GENERIC);
     try {
       Construct(c, m_dd, primary.get());
       ADD_FAILURE() << "no exception";
@@ -50,7 +50,7 @@ TEST_F(SurfaceTest, AFailingConstructorRaisesItsTextAndLeavesNothingBehind) {
     if (!primary) {
       EXPECT_NO_THROW(primary = TDGCSurface::CreatePrimary(m_dd));
     }
-    EXPECT_EQ(m_display.Calls(TDriverOperation::GetDC), 0) << "a canvas took a device context";
+    EXPECT_EQ(m_probe.Calls(TDriverOperation::GetDC), 0) << "a canvas took a device context";
   }
 }
 
@@ -77,11 +77,11 @@ TEST_F(SurfaceTest, OffscreenAndPrimaryAreReleasedOnceAndABackBufferNever) {
   EXPECT_FALSE(primary->Attached());
   offscreen.reset();
   back.reset();
-  EXPECT_EQ(m_display.Releases(offscreenId), 1);
-  EXPECT_EQ(m_display.Releases(backId), 0);
+  EXPECT_EQ(m_probe.Releases(offscreenId), 1);
+  EXPECT_EQ(m_probe.Releases(backId), 0);
   primary.reset();
-  EXPECT_EQ(m_display.Releases(primaryId), 1);
-  EXPECT_EQ(m_display.Releases(backId), 0);
+  EXPECT_EQ(m_probe.Releases(primaryId), 1);
+  EXPECT_EQ(m_probe.Releases(backId), 0);
 }
 
 TEST_F(SurfaceTest, SizesPitchAndClipRectOfEachKind) {
@@ -115,7 +115,7 @@ TEST_F(SurfaceTest, APrimaryTakesItsSizeFromTheDisplayMode) {
 }
 
 TEST_F(SurfaceTest, PitchIsZeroWhenTheDescriptionCannotBeRead) {
-  m_display.FailNext(TDriverOperation::GetSurfaceDesc, DDERR_GENERIC);
+  m_probe.FailNext(TDriverOperation::GetSurfaceDesc, DDERR_GENERIC);
   auto surface = Offscreen(100, 30);
   EXPECT_EQ(surface->Pitch(), 0);
   EXPECT_EQ(surface->Width(), 100);
@@ -123,11 +123,11 @@ TEST_F(SurfaceTest, PitchIsZeroWhenTheDescriptionCannotBeRead) {
 
 TEST_F(SurfaceTest, LockGivesTheFirstPixelOrNilAndUnlockFollowsOnlyASuccessfulLock) {
   auto surface = Offscreen(70, 10);
-  m_display.FailNext(TDriverOperation::Lock, DDERR_SURFACEBUSY);
+  m_probe.FailNext(TDriverOperation::Lock, DDERR_SURFACEBUSY);
   EXPECT_EQ(surface->Lock(), nullptr);
   surface->Unlock();
   surface->Unlock();
-  EXPECT_EQ(m_display.Calls(TDriverOperation::Unlock), 0);
+  EXPECT_EQ(m_probe.Calls(TDriverOperation::Unlock), 0);
 
   surface->Erase(9);
   uint8_t* pixels = surface->Lock();
@@ -135,7 +135,7 @@ TEST_F(SurfaceTest, LockGivesTheFirstPixelOrNilAndUnlockFollowsOnlyASuccessfulLo
   EXPECT_EQ(pixels[9 * surface->Pitch() + 69], 9);
   surface->Unlock();
   surface->Unlock();
-  EXPECT_EQ(m_display.Calls(TDriverOperation::Unlock), 1);
+  EXPECT_EQ(m_probe.Calls(TDriverOperation::Unlock), 1);
   EXPECT_NE(surface->Lock(), nullptr) << "the first Unlock gave the surface back";
   surface->Unlock();
 }
@@ -147,7 +147,7 @@ TEST_F(SurfaceTest, SetTransparentColorRecordsTheIndexAndRaisesWhenRefused) {
   EXPECT_EQ(surface->TransparentColor(), 0);
   surface->SetTransparentColor(200);
   EXPECT_EQ(surface->TransparentColor(), 200);
-  m_display.FailNext(TDriverOperation::SetColorKey, DDERR_GENERIC);
+  m_probe.FailNext(TDriverOperation::SetColorKey, DDERR_GENERIC);
   try {
     surface->SetTransparentColor(3);
     ADD_FAILURE() << "no exception";

@@ -61,14 +61,9 @@ struct TTickLog {
 
 class HiResTimerTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetPeriodicTimerPacing(nullptr); }
-  void TearDown() override {
-    timer.reset();
-    static TRealClock realClock;
-    SetPeriodicTimerPacing(&realClock);
-  }
+  void TearDown() override { timer.reset(); }
   void PaceBy(TSteppedClock& clock) {
-    SetPeriodicTimerPacing(&clock);
+    backend.SetPeriodicTimerPacing(&clock);
     log.clock = &clock;
   }
   THiResTimer& Make(int32_t interval) {
@@ -86,6 +81,9 @@ class HiResTimerTest : public ::testing::Test {
     stopper.join();
   }
 
+  // Manual pacing unless a test paces the timers by a clock; the timers go before the backend.
+  THeadlessBackend backend;
+  const TBackendInstallation installed{backend};
   TTickLog log;
   std::unique_ptr<THiResTimer> timer;
 };
@@ -210,7 +208,7 @@ TEST_F(HiResTimerTest, DisablingOrDestroyingWhileAHandlerRunsWaitsForItAndBegins
     SCOPED_TRACE(test.name);
     TTickLog runLog;
     TSteppedClock clock;
-    SetPeriodicTimerPacing(&clock);
+    backend.SetPeriodicTimerPacing(&clock);
     runLog.clock = &clock;
     std::latch entered(1);
     std::latch mayEnd(1);
@@ -241,7 +239,7 @@ TEST_F(HiResTimerTest, DisablingOrDestroyingWhileAHandlerRunsWaitsForItAndBegins
     EXPECT_TRUE(endedWhenStopped);
     EXPECT_EQ(runLog.Calls(), 1u);
     timer.reset();
-    SetPeriodicTimerPacing(nullptr);
+    backend.SetPeriodicTimerPacing(nullptr);
   }
 }
 
@@ -266,8 +264,6 @@ TEST_F(HiResTimerTest, APeriodicTimerThatCannotStartRaisesAndLeavesNoWorker) {
 }
 
 TEST_F(HiResTimerTest, InDesignModeEnablingOnlyShowsHowToDoItAndDisablingStillStopsTheWorker) {
-  THeadlessBackend backend;
-  SetBackend(&backend);
   THiResTimer& t = Make(1000);
   t.SetDesigning(true);
   t.SetEnabled(true);
@@ -282,7 +278,6 @@ TEST_F(HiResTimerTest, InDesignModeEnablingOnlyShowsHowToDoItAndDisablingStillSt
   EXPECT_EQ(t.Worker(), nullptr);
   EXPECT_EQ(ActivePeriodicTimerCount(), 0u);
   EXPECT_EQ(backend.Reports().size(), 1u);
-  SetBackend(nullptr);
 }
 
 TEST_F(HiResTimerTest, TheHandlerCannotDisableItsOwnTimer) {
@@ -305,7 +300,7 @@ TEST_F(HiResTimerTest, TheHandlerCannotDisableItsOwnTimer) {
 // On the real clock with a 1 ms period, so that ticks race with the enabling and disabling.
 TEST_F(HiResTimerTest, AThousandEnableDisableCyclesLeaveNothingRunning) {
   static TRealClock realClock;
-  SetPeriodicTimerPacing(&realClock);
+  backend.SetPeriodicTimerPacing(&realClock);
   std::atomic<int> calls = 0;
   THiResTimer& t = Make(1);
   t.SetOnTimer(TNotifyEvent([&](TObject*) { ++calls; }, this, "Count"));

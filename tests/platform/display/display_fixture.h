@@ -1,11 +1,11 @@
-// A software driver with the headless display installed, and helpers to read and write pixels.
+// A software driver on the installed headless backend, and helpers to read and write pixels.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/backend/headless/headless_display.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/display/display_driver.h"
 #include "platform/framework/sysutils.h"
 
@@ -13,10 +13,7 @@ namespace platform::testing {
 
 class DisplayFixture : public ::testing::Test {
  public:
-  void SetUp() override {
-    m_display.Install();
-    ASSERT_EQ(DirectDrawCreate(&m_directDraw), DD_OK);
-  }
+  void SetUp() override { ASSERT_EQ(DirectDrawCreate(&m_directDraw), DD_OK); }
 
   void TearDown() override {
     for (auto it = m_owned.rbegin(); it != m_owned.rend(); ++it) (*it)->Release();
@@ -84,8 +81,11 @@ class DisplayFixture : public ::testing::Test {
     surface->Unlock(desc.lpSurface);
   }
 
-  TVirtualClock m_clock;
-  THeadlessDisplay m_display{m_clock};
+  THeadlessBackend m_backend;
+  const TBackendInstallation m_installed{m_backend};
+  TVirtualClock& m_clock = m_backend.Clock();
+  THeadlessOutput& m_output = m_backend.DisplayOutput();
+  THeadlessProbe& m_probe = m_backend.DriverProbe();
   IDirectDraw* m_directDraw = nullptr;
   IDirectDrawSurface* m_primary = nullptr;
   IDirectDrawSurface* m_back = nullptr;

@@ -23,17 +23,17 @@ TEST_F(DriverTest, ExclusiveModeComesBeforeDisplayModeAndFlippingChain) {
   ASSERT_EQ(m_directDraw->SetCooperativeLevel(1, 0x53), DD_OK);
   EXPECT_EQ(m_directDraw->SetDisplayMode(640, 480, 16), DDERR_INVALIDMODE);
   EXPECT_EQ(m_directDraw->SetDisplayMode(0, 480, 8), DDERR_INVALIDMODE);
-  EXPECT_FALSE(m_display.ModeSet());
+  EXPECT_FALSE(m_output.Mode().Set);
   ASSERT_EQ(m_directDraw->SetDisplayMode(320, 200, 8), DD_OK);
-  EXPECT_TRUE(m_display.ModeSet());
-  EXPECT_EQ(m_display.ModeWidth(), 320);
-  EXPECT_EQ(m_display.ModeHeight(), 200);
+  EXPECT_TRUE(m_output.Mode().Set);
+  EXPECT_EQ(m_output.Mode().Width, 320);
+  EXPECT_EQ(m_output.Mode().Height, 200);
   ASSERT_EQ(m_directDraw->GetDisplayMode(&desc), DD_OK);
   EXPECT_EQ(desc.dwWidth, 320u);
   EXPECT_EQ(desc.dwHeight, 200u);
   EXPECT_EQ(desc.lPitch, 320);
   ASSERT_EQ(m_directDraw->RestoreDisplayMode(), DD_OK);
-  EXPECT_FALSE(m_display.ModeSet());
+  EXPECT_FALSE(m_output.Mode().Set);
 }
 
 TEST_F(DriverTest, PrimaryTakesTheModesSizeAndOnlyOneExists) {
@@ -73,10 +73,10 @@ TEST_F(DriverTest, PaletteAttachedToThePrimaryIsTheDisplaysAndEveryEntryIsSettab
   first[255] = {250, 251, 252, 0};
   IDirectDrawPalette* palette = nullptr;
   ASSERT_EQ(m_directDraw->CreatePalette(0x44, first.data(), &palette), DD_OK);
-  EXPECT_TRUE(m_display.PaletteSettings().empty());  // not the display's yet
+  EXPECT_TRUE(m_probe.PaletteSettings().empty());  // not the display's yet
   ASSERT_EQ(m_primary->SetPalette(palette), DD_OK);
-  ASSERT_EQ(m_display.PaletteSettings().size(), 1u);
-  EXPECT_EQ(m_display.PaletteSettings()[0], first);
+  ASSERT_EQ(m_probe.PaletteSettings().size(), 1u);
+  EXPECT_EQ(m_probe.PaletteSettings()[0], first);
 
   TPalette second{};
   for (int i = 0; i < 256; ++i) second[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2), 0};
@@ -84,19 +84,19 @@ TEST_F(DriverTest, PaletteAttachedToThePrimaryIsTheDisplaysAndEveryEntryIsSettab
   TPalette read{};
   ASSERT_EQ(palette->GetEntries(0, 0, 256, read.data()), DD_OK);
   EXPECT_EQ(read, second);
-  ASSERT_EQ(m_display.PaletteSettings().size(), 2u);
-  EXPECT_EQ(m_display.PaletteSettings()[1], second);
-  EXPECT_EQ(m_display.Frame().Palette, second);
+  ASSERT_EQ(m_probe.PaletteSettings().size(), 2u);
+  EXPECT_EQ(m_probe.PaletteSettings()[1], second);
+  EXPECT_EQ(m_output.Frame().Palette, second);
 
   TPaletteEntry one{9, 9, 9, 0};
   ASSERT_EQ(palette->SetEntries(0, 255, 1, &one), DD_OK);
-  EXPECT_EQ(m_display.Frame().Palette[255], one);
+  EXPECT_EQ(m_output.Frame().Palette[255], one);
   EXPECT_EQ(palette->SetEntries(0, 255, 2, second.data()), DDERR_INVALIDPARAMS);
   EXPECT_EQ(palette->SetEntries(0, 0xFFFFFFFF, 2, second.data()), DDERR_INVALIDPARAMS);
   EXPECT_EQ(palette->GetEntries(0, 256, 1, read.data()), DDERR_INVALIDPARAMS);
   EXPECT_EQ(palette->Release(), 1u);  // the primary still holds it
   ASSERT_EQ(palette->SetEntries(0, 0, 256, first.data()), DD_OK);
-  EXPECT_EQ(m_display.Frame().Palette, first);
+  EXPECT_EQ(m_output.Frame().Palette, first);
 }
 
 TEST_F(DriverTest, AnUnattachedPaletteDoesNotChangeTheDisplay) {
@@ -106,7 +106,7 @@ TEST_F(DriverTest, AnUnattachedPaletteDoesNotChangeTheDisplay) {
   IDirectDrawPalette* palette = nullptr;
   ASSERT_EQ(m_directDraw->CreatePalette(DDPCAPS_8BIT, entries.data(), &palette), DD_OK);
   ASSERT_EQ(palette->SetEntries(0, 0, 256, entries.data()), DD_OK);
-  EXPECT_TRUE(m_display.PaletteSettings().empty());
+  EXPECT_TRUE(m_probe.PaletteSettings().empty());
   EXPECT_EQ(palette->Release(), 0u);
   EXPECT_EQ(m_directDraw->CreatePalette(0, entries.data(), &palette), DDERR_INVALIDPARAMS);
   EXPECT_EQ(palette, nullptr);
@@ -120,30 +120,30 @@ TEST_F(DriverTest, ReleaseIsCountedPerObject) {
   const uint32_t primaryId = m_primary->ObjectId();
   EXPECT_NE(imageId, primaryId);
   ReleaseOwned(image);
-  EXPECT_EQ(m_display.Releases(imageId), 1);
-  EXPECT_EQ(m_display.Releases(primaryId), 0);
+  EXPECT_EQ(m_probe.Releases(imageId), 1);
+  EXPECT_EQ(m_probe.Releases(primaryId), 0);
   // A back buffer's Release is counted but it lives on with its primary.
   EXPECT_EQ(m_back->Release(), 1u);
-  EXPECT_EQ(m_display.Releases(backId), 1);
+  EXPECT_EQ(m_probe.Releases(backId), 1);
   EXPECT_EQ(Fill(m_back, 1), DD_OK);
   ReleaseOwned(m_primary);
-  EXPECT_EQ(m_display.Releases(primaryId), 1);
-  EXPECT_EQ(m_display.Releases(backId), 1);
+  EXPECT_EQ(m_probe.Releases(primaryId), 1);
+  EXPECT_EQ(m_probe.Releases(backId), 1);
   const uint32_t deviceId = m_directDraw->ObjectId();
   m_directDraw->Release();
   m_directDraw = nullptr;
-  EXPECT_EQ(m_display.Releases(deviceId), 1);
-  EXPECT_FALSE(m_display.ModeSet());  // giving the device back gave the mode back
+  EXPECT_EQ(m_probe.Releases(deviceId), 1);
+  EXPECT_FALSE(m_output.Mode().Set);  // giving the device back gave the mode back
 }
 
 TEST_F(DriverTest, CallsAreCountedPerOperation) {
   OpenDisplay();
-  EXPECT_EQ(m_display.Calls(TDriverOperation::SetDisplayMode), 1);
-  EXPECT_EQ(m_display.Calls(TDriverOperation::Flip), 0);
+  EXPECT_EQ(m_probe.Calls(TDriverOperation::SetDisplayMode), 1);
+  EXPECT_EQ(m_probe.Calls(TDriverOperation::Flip), 0);
   m_primary->Flip(nullptr, DDFLIP_WAIT);
   m_primary->Flip(nullptr, DDFLIP_WAIT);
-  EXPECT_EQ(m_display.Calls(TDriverOperation::Flip), 2);
-  EXPECT_EQ(m_display.Flips(), 2);
+  EXPECT_EQ(m_probe.Calls(TDriverOperation::Flip), 2);
+  EXPECT_EQ(m_probe.Flips(), 2);
 }
 
 class DriverFaultTest;
@@ -184,29 +184,29 @@ TEST_F(DriverTest, FailedCreationsLeaveNoObjectInTheirOutParameter) {
   OpenDisplay();
   auto* stale = reinterpret_cast<IDirectDrawSurface*>(uintptr_t(0xBAD));
   IDirectDrawSurface* surface = stale;
-  m_display.FailNext(TDriverOperation::GetAttachedSurface, DDERR_GENERIC);
+  m_probe.FailNext(TDriverOperation::GetAttachedSurface, DDERR_GENERIC);
   EXPECT_EQ(m_primary->GetAttachedSurface(DDSCAPS{DDSCAPS_BACKBUFFER}, &surface), DDERR_GENERIC);
   EXPECT_EQ(surface, nullptr);
   DDSURFACEDESC desc;
   desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
   desc.dwWidth = desc.dwHeight = 8;
   surface = stale;
-  m_display.FailNext(TDriverOperation::CreateSurface, DDERR_OUTOFMEMORY);
+  m_probe.FailNext(TDriverOperation::CreateSurface, DDERR_OUTOFMEMORY);
   EXPECT_EQ(m_directDraw->CreateSurface(&desc, &surface), DDERR_OUTOFMEMORY);
   EXPECT_EQ(surface, nullptr);
   IDirectDraw* device = reinterpret_cast<IDirectDraw*>(uintptr_t(0xBAD));
-  m_display.FailNext(TDriverOperation::DirectDrawCreate, DDERR_GENERIC);
+  m_probe.FailNext(TDriverOperation::DirectDrawCreate, DDERR_GENERIC);
   EXPECT_EQ(DirectDrawCreate(&device), DDERR_GENERIC);
   EXPECT_EQ(device, nullptr);
   TDeviceContext* dc = reinterpret_cast<TDeviceContext*>(uintptr_t(0xBAD));
-  m_display.FailNext(TDriverOperation::GetDC, DDERR_GENERIC);
+  m_probe.FailNext(TDriverOperation::GetDC, DDERR_GENERIC);
   EXPECT_EQ(m_back->GetDC(&dc), DDERR_GENERIC);
   EXPECT_EQ(dc, nullptr);
 }
 
 TEST_P(DriverFaultTest, InjectedFaultIsReturnedForTheNextCallsOnly) {
   const TDDResult code = 0x88760123;
-  m_display.FailNext(GetParam().Operation, code, 2);
+  m_probe.FailNext(GetParam().Operation, code, 2);
   EXPECT_EQ(CallOperation(), code);
   EXPECT_EQ(CallOperation(), code);
   EXPECT_EQ(CallOperation(), DD_OK);
@@ -285,14 +285,14 @@ INSTANTIATE_TEST_SUITE_P(EveryOperation, DriverFaultTest, ::testing::ValuesIn(kF
 TEST_F(DriverTest, AFailedFlipLeavesTheBuffersAndTheRecordAsTheyWere) {
   OpenDisplay();
   ASSERT_EQ(Fill(m_back, 4), DD_OK);
-  m_display.FailNext("Flip", DDERR_GENERIC);
+  m_probe.FailNext("Flip", DDERR_GENERIC);
   EXPECT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DDERR_GENERIC);
-  EXPECT_EQ(m_display.Flips(), 0);
+  EXPECT_EQ(m_probe.Flips(), 0);
   EXPECT_EQ(ReadPixels(m_back)[0], 4);
 }
 
 TEST_F(DriverTest, UnknownOperationNamesAreRefused) {
-  EXPECT_THROW(m_display.FailNext("Blit", DDERR_GENERIC), EConvertError);
+  EXPECT_THROW(m_probe.FailNext("Blit", DDERR_GENERIC), EConvertError);
   EXPECT_EQ(DriverOperationName(TDriverOperation::WaitForVerticalBlank), "WaitForVerticalBlank");
   for (int i = 0; i < DriverOperationCount; ++i) {
     const auto operation = TDriverOperation(i);

@@ -337,7 +337,7 @@ TEST_F(SurfaceTest, ADeviceContextCarriesTheDisplaysPalette) {
 TEST_F(SurfaceTest, LostMemoryFailsEveryPixelOperationUntilRestore) {
   OpenDisplay();
   IDirectDrawSurface* image = NewOffscreen(16, 16);
-  m_display.LoseSurfaces();
+  m_probe.LoseSurfaces();
   DDSURFACEDESC desc;
   TDeviceContext* dc = nullptr;
   EXPECT_EQ(Fill(m_back, 3), DDERR_SURFACELOST);
@@ -357,7 +357,7 @@ TEST_F(SurfaceTest, LostMemoryFailsEveryPixelOperationUntilRestore) {
 
 TEST_F(SurfaceTest, RestoreInAnotherDisplayModeIsTheWrongMode) {
   OpenDisplay();
-  m_display.LoseSurfaces();
+  m_probe.LoseSurfaces();
   ASSERT_EQ(m_directDraw->SetDisplayMode(800, 600, 8), DD_OK);
   EXPECT_EQ(m_primary->Restore(), DDERR_WRONGMODE);
   ASSERT_EQ(m_directDraw->SetDisplayMode(640, 480, 8), DD_OK);

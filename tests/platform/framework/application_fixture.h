@@ -8,14 +8,9 @@
 
 class ApplicationFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::SetBackend(&backend);
-    platform::Application = new platform::TApplication();
-  }
-  void TearDown() override {
-    platform::Free(platform::Application);
-    platform::SetBackend(nullptr);
-  }
+  void SetUp() override { platform::Application = new platform::TApplication(); }
+  void TearDown() override { platform::Free(platform::Application); }
 
   platform::THeadlessBackend backend;
+  const platform::TBackendInstallation installed{backend};
 };

@@ -21,7 +21,7 @@ class TimerPaceTest : public ApplicationFixture {
   // Runs the loop's message handling every step for the given time.
   void RunFor(int64_t microseconds, int64_t step) {
     for (int64_t t = 0; t < microseconds; t += step) {
-      backend.VirtualClock().Advance(step);
+      backend.Clock().Advance(step);
       Application->ProcessMessages();
     }
   }
@@ -45,7 +45,7 @@ TEST_F(TimerPaceTest, TicksFollowTheIntervalButNeverFasterThan64ASecond) {
 
 TEST_F(TimerPaceTest, DueTicksCoalesceWhileTheLoopIsBusy) {
   timer->SetInterval(1);
-  backend.VirtualClock().Advance(1'000'000);
+  backend.Clock().Advance(1'000'000);
   Application->ProcessMessages();
   EXPECT_EQ(ticks, 1);
   RunFor(1'000'000, 1000);
@@ -69,7 +69,7 @@ TEST_F(TimerPaceTest, AnIdleLoopSleepsUntilTheNextTick) {
   for (int i = 0; i < 20; ++i) Application->HandleMessage();
   // Each wait jumps the virtual clock to the next due tick: ten ticks in twenty turns.
   EXPECT_EQ(ticks, 10);
-  EXPECT_EQ(backend.VirtualClock().NowMicroseconds(), 10 * kMinimumTimerPeriodMicroseconds);
+  EXPECT_EQ(backend.Clock().NowMicroseconds(), 10 * kMinimumTimerPeriodMicroseconds);
 }
 
 TEST_F(TimerPaceTest, ScriptedTicksIgnoreTheClock) {

@@ -1,43 +1,25 @@
-// The beep reaches the installed sink once per call, and nothing without one.
+// The beep reaches the installed backend once per call, and nothing without one.
 #include "platform/system/beep.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/backend/headless/headless_backend.h"
+
 namespace platform {
 namespace {
 
-class BeepTest : public ::testing::Test {
- protected:
-  void TearDown() override { SetBeepSink(nullptr); }
-};
-
-TEST_F(BeepTest, EveryBeepCallsTheSinkOnce) {
-  int beeps = 0;
-  SetBeepSink([&] { ++beeps; });
-  MessageBeep(MB_OK);
-  MessageBeep(0x10);
-  EXPECT_EQ(beeps, 2);
-}
-
-TEST_F(BeepTest, WithoutASinkNothingHappens) {
-  int beeps = 0;
-  SetBeepSink([&] { ++beeps; });
-  SetBeepSink(nullptr);
-  MessageBeep(MB_OK);  // must not call an empty function
-  EXPECT_EQ(beeps, 0);
-}
-
-TEST_F(BeepTest, ASinkMayReplaceItselfWhileBeeping) {
-  int first = 0;
-  int second = 0;
-  SetBeepSink([&] {
-    ++first;
-    SetBeepSink([&] { ++second; });
-  });
-  MessageBeep(MB_OK);
-  MessageBeep(MB_OK);
-  EXPECT_EQ(first, 1);
-  EXPECT_EQ(second, 1);
+TEST(BeepTest, EveryBeepReachesTheInstalledBackendOnce) {
+  THeadlessBackend backend;
+  int told = 0;
+  backend.OnBeep = [&] { ++told; };
+  {
+    const TBackendInstallation installed(backend);
+    MessageBeep(MB_OK);
+    MessageBeep(0x10);
+  }
+  MessageBeep(MB_OK);  // the null backend's beep is silent
+  EXPECT_EQ(backend.Beeps(), 2);
+  EXPECT_EQ(told, 2);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/framework/sysutils.h"
 #include "platform/framework/thread.h"
 #include "platform/system/auto_reset_event.h"
@@ -41,10 +42,9 @@ struct TCallLog {
 
 class MultimediaTimerTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetPeriodicTimerPacing(nullptr); }
+  // The headless backend paces manually unless told to follow its clock.
   void TearDown() override {
     for (uint32_t id : m_started) timeKillEvent(id);
-    SetPeriodicTimerPacing(&m_realClock);
   }
   uint32_t Start(TCallLog& log, uint32_t delayMs = 10) {
     const uint32_t id = timeSetEvent(delayMs, 1, &TCallLog::Callback, &log, TIME_PERIODIC);
@@ -52,7 +52,8 @@ class MultimediaTimerTest : public ::testing::Test {
     return id;
   }
 
-  TRealClock m_realClock;
+  THeadlessBackend m_backend;
+  const TBackendInstallation m_installed{m_backend};
   std::vector<uint32_t> m_started;
 };
 
@@ -178,22 +179,25 @@ TEST_F(MultimediaTimerTest, FireWaitsForTheWorkerThatTheCallbackWakes) {
   EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
 }
 
-TEST_F(MultimediaTimerTest, PacingIsChosenWhileNoTimerRuns) {
+TEST_F(MultimediaTimerTest, ATimerKeepsThePacingItStartedWith) {
   TCallLog log;
-  const uint32_t id = Start(log);
-  TVirtualClock clock;
-  EXPECT_THROW(SetPeriodicTimerPacing(&clock), EInvalidOperation);
+  Start(log);
   EXPECT_THROW(FirePeriodicTimers(-1), EInvalidOperation);
-  timeKillEvent(id);
-  SetPeriodicTimerPacing(&m_realClock);
-  EXPECT_THROW(FirePeriodicTimers(1), EInvalidOperation);
-  SetPeriodicTimerPacing(nullptr);
+  THeadlessBackend clocked;
+  clocked.SetPeriodicTimersPacedByClock(true);
+  {
+    const TBackendInstallation installed(clocked);
+    EXPECT_THROW(FirePeriodicTimers(1), EInvalidOperation) << "only in manual pacing";
+  }
+  FirePeriodicTimers(2);
+  std::lock_guard lock(log.mutex);
+  EXPECT_EQ(log.ids.size(), 2u) << "the manual timer still runs on demand";
 }
 
 TEST_F(MultimediaTimerTest, VirtualClockPacesPeriodsFromTheStart) {
-  TVirtualClock clock;
+  m_backend.SetPeriodicTimersPacedByClock(true);
+  TVirtualClock& clock = m_backend.Clock();
   clock.Advance(5'000);
-  SetPeriodicTimerPacing(&clock);
   struct TClockLog {
     TVirtualClock* clock = nullptr;
     std::mutex mutex;

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "game/form1.h"
-#include "tests/game/game_state_fixture.h"
 #include "platform/framework/application.h"
+#include "tests/game/game_state_fixture.h"
 #include "tools/replay/script_runner.h"
 
 using namespace platform;
@@ -17,14 +17,10 @@ class ReplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ZeroGameState();
-    SetBackend(&backend);
     RegisterGameClasses();
     runner = std::make_unique<replay::TScriptRunner>(backend, out);
   }
-  void TearDown() override {
-    runner.reset();
-    SetBackend(nullptr);
-  }
+  void TearDown() override { runner.reset(); }
 
   // Runs the lines and returns what they printed.
   std::string Run(std::initializer_list<const char*> lines) {
@@ -34,12 +30,14 @@ class ReplayTest : public ::testing::Test {
   }
 
   THeadlessBackend backend;
+  const TBackendInstallation installed{backend};
   std::ostringstream out;
   std::unique_ptr<replay::TScriptRunner> runner;
 };
 
 constexpr const char* kStartState =
-    "\"X\":40,\"Y\":300,\"FrameStep\":1,\"Sprite\":0,\"Action\":\"acStand\",\"JumpHeight\":0,\"FacingRight\":true";
+    "\"X\":40,\"Y\":300,\"FrameStep\":1,\"Sprite\":0,\"Action\":\"acStand\",\"JumpHeight\":0,"
+    "\"FacingRight\":true";
 
 TEST_F(ReplayTest, ActivationPutsTheFighterAtHisStart) {
   EXPECT_THAT(Run({"show", "activate", "state"}), testing::HasSubstr(kStartState));
@@ -50,16 +48,20 @@ TEST_F(ReplayTest, ASecondActivationResetsAChangedStateButNotTheKeys) {
   EXPECT_THAT(Run({"state"}), testing::HasSubstr("\"Action\":\"acJumpForward\""));
   const std::string state = Run({"deactivate", "activate", "state"});
   EXPECT_THAT(state, testing::HasSubstr("\"X\":40,\"Y\":300,\"FrameStep\":1,"));
-  EXPECT_THAT(state, testing::HasSubstr("\"Action\":\"acStand\",\"JumpHeight\":0,\"FacingRight\":true"));
-  EXPECT_THAT(state, testing::HasSubstr("\"KeyHistory\":[0,37,35,0],\"KeyHistoryIndex\":2,\"LeftHeld\":true"));
+  EXPECT_THAT(state,
+              testing::HasSubstr("\"Action\":\"acStand\",\"JumpHeight\":0,\"FacingRight\":true"));
+  EXPECT_THAT(state, testing::HasSubstr(
+                         "\"KeyHistory\":[0,37,35,0],\"KeyHistoryIndex\":2,\"LeftHeld\":true"));
   EXPECT_THAT(state, testing::HasSubstr("\"EndHeld\":true"));
 }
 
 TEST_F(ReplayTest, AJumpRunsOnTicksAndEndsStanding) {
   Run({"show", "activate", "down End", "up End"});
-  EXPECT_THAT(Run({"tick 10", "state"}),
-              testing::HasSubstr("\"FrameStep\":1,\"Sprite\":4,\"Action\":\"acStand\",\"JumpHeight\":0"));
-  EXPECT_THAT(Run({"tick", "state"}), testing::HasSubstr("\"FrameStep\":1,\"Sprite\":0,\"Action\":\"acStand\""));
+  EXPECT_THAT(
+      Run({"tick 10", "state"}),
+      testing::HasSubstr("\"FrameStep\":1,\"Sprite\":4,\"Action\":\"acStand\",\"JumpHeight\":0"));
+  EXPECT_THAT(Run({"tick", "state"}),
+              testing::HasSubstr("\"FrameStep\":1,\"Sprite\":0,\"Action\":\"acStand\""));
 }
 
 TEST_F(ReplayTest, EscapeClosesTheFormAndEndsTheRun) {
@@ -75,8 +77,10 @@ TEST_F(ReplayTest, CommentsAndBlankLinesDoNothing) {
 }
 
 TEST_F(ReplayTest, MalformedLinesAreRefusedClearly) {
-  for (const char* line : {"jump", "down", "down Space", "down 70000", "tick -1", "tick many", "up 1 2", "fail Flip",
-                           "fail Explode 0x887601C2", "fail Flip 0xZZ", "fail Flip 1 -2", "shot"}) {
+  for (const char* line :
+       {"jump", "down", "down Space", "down 70000", "tick -1", "tick many", "tick 1 2", "up 1 2",
+        "fail Flip", "fail Explode 0x887601C2", "fail Flip 0xZZ", "fail Flip 1 -2",
+        "fail Flip 1 2 3", "shot", "show now", "state 1"}) {
     EXPECT_THROW(runner->RunLine(line), replay::TScriptError) << line;
   }
 }
@@ -85,18 +89,18 @@ TEST_F(ReplayTest, DriverFaultsAndLossAreHandedToTheHeadlessDisplay) {
   EXPECT_THROW(runner->RunLine("shot /tmp/quorvane-nothing-shown.png"), replay::TScriptError)
       << "nothing has been shown yet";
   Run({"show", "activate", "fail Flip 0x887601C2 2", "fail WaitForVerticalBlank 5", "lose"});
-  EXPECT_EQ(backend.Display().Calls(platform::TDriverOperation::Restore), 0) << "nothing met the loss yet";
+  EXPECT_EQ(backend.DriverProbe().Calls(platform::TDriverOperation::Restore), 0) << "nothing met the loss yet";
   Run({"idle"});
-  EXPECT_EQ(backend.Display().Calls(platform::TDriverOperation::Restore), 2)
+  EXPECT_EQ(backend.DriverProbe().Calls(platform::TDriverOperation::Restore), 2)
       << "the frame's first drawing met the loss and restored, then the injected lost flip restored";
 }
 
 TEST_F(ReplayTest, IdleComposesAndFlipsAFramePerTurnOnceActive) {
   Run({"show", "activate"});
-  const int flips = backend.Display().Flips();
+  const int flips = backend.DriverProbe().Flips();
   EXPECT_EQ(GameState.FrameCount, 0);
   Run({"idle 3"});
-  EXPECT_EQ(backend.Display().Flips(), flips + 3);
+  EXPECT_EQ(backend.DriverProbe().Flips(), flips + 3);
   EXPECT_EQ(GameState.FrameCount, 3);
 }
 
@@ -116,9 +120,25 @@ TEST_F(ReplayTest, HiresRunsThePeriodsOfTheTimerThatShowStarted) {
   EXPECT_THAT(Run({"hires 2", "state"}), testing::HasSubstr("\"FrameCount\":0,\"FramesPerSecond\":0}"));
 }
 
-// The program itself: output lines and exit status.
-std::pair<int, std::string> RunProgram(const std::string& script) {
-  const std::string command = "printf '" + script + "' | " + QUORVANE_REPLAY + " - 2>/dev/null";
+TEST_F(ReplayTest, AnUnknownCommandOrAWrongArgumentCountListsTheCommands) {
+  for (const char* line : {"fly", "idle 1 2"}) {
+    try {
+      runner->RunLine(line);
+      ADD_FAILURE() << line << " was run";
+    } catch (const replay::TScriptError& e) {
+      EXPECT_THAT(e.what(),
+                  testing::HasSubstr(
+                      "the commands are: show, activate, deactivate, down K, up K, tick [N], "
+                      "hires [N], idle [N], lose, fail OP CODE [N], shot FILE, state"))
+          << line;
+    }
+  }
+}
+
+// The program itself: output lines (standard error too, when asked) and exit status.
+std::pair<int, std::string> RunProgram(const std::string& script, bool withErrors = false) {
+  const std::string command = "printf '" + script + "' | " + QUORVANE_REPLAY + " - " +
+                              (withErrors ? "2>&1" : "2>/dev/null");
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   char buffer[4096];
@@ -132,11 +152,18 @@ TEST(ReplayProgramTest, PrintsOneJsonLinePerStateAndExitsZero) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2);
   EXPECT_THAT(output, testing::StartsWith(std::string("{") + kStartState));
-  EXPECT_THAT(output, testing::HasSubstr("\"X\":49,\"Y\":300,\"FrameStep\":2,\"Sprite\":16,\"Action\":\"acWalk\",\"JumpHeight\":-10"));
+  EXPECT_THAT(output, testing::HasSubstr("\"X\":49,\"Y\":300,\"FrameStep\":2,\"Sprite\":16,"
+                                         "\"Action\":\"acWalk\",\"JumpHeight\":-10"));
 }
 
-TEST(ReplayProgramTest, AMalformedScriptStopsWithStatusTwo) {
-  EXPECT_EQ(RunProgram("show\\nfly\\nstate\\n").first, 2);
+TEST(ReplayProgramTest, AMalformedScriptStopsWithStatusTwoNamingTheLine) {
+  auto [status, output] = RunProgram("show\\nfly\\nstate\\n", true);
+  EXPECT_EQ(status, 2);
+  EXPECT_THAT(output,
+              testing::StartsWith(
+                  "quorvane-replay: line 2: unknown command 'fly'; the commands are: show,"));
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1)
+      << "nothing runs after the malformed line";
 }
 
 }  // namespace

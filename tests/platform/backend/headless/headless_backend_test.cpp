@@ -1,6 +1,6 @@
-// The headless display: the frame a flip shows, its PNG with the exact palette, vertical blanks
-// on the virtual clock, and the order of recorded events.
-#include "platform/backend/headless/headless_display.h"
+// The headless backend's output and probe: the frame a flip shows, its PNG with the exact
+// palette, vertical blanks on the virtual clock, and the order of recorded events.
+#include "platform/backend/headless/headless_backend.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -13,7 +13,7 @@
 namespace platform::testing {
 namespace {
 
-using HeadlessDisplayTest = DisplayFixture;
+using HeadlessBackendTest = DisplayFixture;
 
 struct TPngImage {
   int Width = 0;
@@ -43,7 +43,8 @@ TPngImage ReadPngFrom(FILE* file) {
   int count = 0;
   if (png_get_PLTE(png, info, &colours, &count)) image.Palette.assign(colours, colours + count);
   image.Pixels.resize(size_t(image.Width) * size_t(image.Height));
-  for (int y = 0; y < image.Height; ++y) png_read_row(png, image.Pixels.data() + y * image.Width, nullptr);
+  for (int y = 0; y < image.Height; ++y)
+    png_read_row(png, image.Pixels.data() + y * image.Width, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   return image;
 }
@@ -58,11 +59,12 @@ TPngImage ReadPng(const std::string& fileName) {
 
 TPalette TestPalette() {
   TPalette entries{};
-  for (int i = 0; i < 256; ++i) entries[i] = {uint8_t(i * 7), uint8_t(255 - i), uint8_t(i ^ 0x5A), 0};
+  for (int i = 0; i < 256; ++i)
+    entries[i] = {uint8_t(i * 7), uint8_t(255 - i), uint8_t(i ^ 0x5A), 0};
   return entries;
 }
 
-TEST_F(HeadlessDisplayTest, AFlippedBackBufferIsTheFrameAndItsPngHasTheExactPalette) {
+TEST_F(HeadlessBackendTest, AFlippedBackBufferIsTheFrameAndItsPngHasTheExactPalette) {
   OpenDisplay();
   const TPalette entries = TestPalette();
   IDirectDrawPalette* palette = nullptr;
@@ -71,10 +73,10 @@ TEST_F(HeadlessDisplayTest, AFlippedBackBufferIsTheFrameAndItsPngHasTheExactPale
   ASSERT_EQ(Fill(m_back, 252), DD_OK);
   const TRect corner{600, 440, 640, 480};
   ASSERT_EQ(Fill(m_back, 251, &corner), DD_OK);
-  EXPECT_EQ(m_display.Frame().At(0, 0), 0);  // not shown before the flip
+  EXPECT_EQ(m_output.Frame().At(0, 0), 0);  // not shown before the flip
   ASSERT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
 
-  const THeadlessFrame frame = m_display.Frame();
+  const THeadlessFrame frame = m_output.Frame();
   ASSERT_EQ(frame.Width, 640);
   ASSERT_EQ(frame.Height, 480);
   EXPECT_EQ(frame.At(0, 0), 252);
@@ -84,8 +86,8 @@ TEST_F(HeadlessDisplayTest, AFlippedBackBufferIsTheFrameAndItsPngHasTheExactPale
   EXPECT_EQ(frame.Palette, entries);
 
   const std::string fileName =
-      (std::filesystem::temp_directory_path() / "quorvane_headless_display_test.png").string();
-  m_display.WriteFrame(fileName);
+      (std::filesystem::temp_directory_path() / "quorvane_headless_backend_test.png").string();
+  m_output.WriteFrame(fileName);
   const TPngImage image = ReadPng(fileName);
   std::filesystem::remove(fileName);
   EXPECT_EQ(image.Width, 640);
@@ -102,23 +104,24 @@ TEST_F(HeadlessDisplayTest, AFlippedBackBufferIsTheFrameAndItsPngHasTheExactPale
   palette->Release();
 }
 
-TEST_F(HeadlessDisplayTest, WritingAFrameFailsWithAReasonBeforeAnyFrameOrIntoNoFile) {
-  EXPECT_THROW(m_display.WriteFrame("never.png"), EInvalidOperation);
+TEST_F(HeadlessBackendTest, WritingAFrameFailsWithAReasonBeforeAnyFrameOrIntoNoFile) {
+  EXPECT_THROW(m_output.WriteFrame("never.png"), EInvalidOperation);
   OpenDisplay();
   ASSERT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-  EXPECT_THROW(m_display.WriteFrame("/nonexistent-folder/frame.png"), EFOpenError);
+  EXPECT_THROW(m_output.WriteFrame("/nonexistent-folder/frame.png"), EFOpenError);
 }
 
-TEST_F(HeadlessDisplayTest, VerticalBlanksAdvanceTheClockBySixtiethsOfASecond) {
-  for (int i = 0; i < 60; ++i) ASSERT_EQ(m_directDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN), DD_OK);
+TEST_F(HeadlessBackendTest, VerticalBlanksAdvanceTheClockBySixtiethsOfASecond) {
+  for (int i = 0; i < 60; ++i)
+    ASSERT_EQ(m_directDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN), DD_OK);
   EXPECT_EQ(m_clock.NowMicroseconds(), 1'000'000);
-  EXPECT_EQ(m_display.VerticalBlanks(), 60);
+  EXPECT_EQ(m_output.VerticalBlanks(), 60);
   ASSERT_EQ(m_directDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN), DD_OK);
   EXPECT_EQ(m_clock.NowMicroseconds(), 1'016'666);
   EXPECT_EQ(m_directDraw->WaitForVerticalBlank(2), DDERR_INVALIDPARAMS);
 }
 
-TEST_F(HeadlessDisplayTest, EventsAreRecordedInOrderWithTheDisplaysPalette) {
+TEST_F(HeadlessBackendTest, EventsAreRecordedInOrderWithTheDisplaysPalette) {
   OpenDisplay();
   const TPalette entries = TestPalette();
   IDirectDrawPalette* palette = nullptr;
@@ -128,7 +131,7 @@ TEST_F(HeadlessDisplayTest, EventsAreRecordedInOrderWithTheDisplaysPalette) {
   ASSERT_EQ(m_directDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN), DD_OK);
   ASSERT_EQ(palette->SetEntries(0, 0, 256, black.data()), DD_OK);
   ASSERT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-  const std::vector<TDisplayEvent> events = m_display.Events();
+  const std::vector<TDisplayEvent> events = m_probe.Events();
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].Kind, TDisplayEventKind::PaletteSet);
   EXPECT_EQ(events[0].Palette, entries);
@@ -136,20 +139,20 @@ TEST_F(HeadlessDisplayTest, EventsAreRecordedInOrderWithTheDisplaysPalette) {
   EXPECT_EQ(events[2].Kind, TDisplayEventKind::PaletteSet);
   EXPECT_EQ(events[2].Palette, black);
   EXPECT_EQ(events[3].Kind, TDisplayEventKind::Flip);
-  m_display.ClearRecord();
-  EXPECT_TRUE(m_display.Events().empty());
+  m_probe.ClearRecord();
+  EXPECT_TRUE(m_probe.Events().empty());
   palette->Release();
 }
 
-TEST_F(HeadlessDisplayTest, ALostPrimaryShowsNothingNew) {
+TEST_F(HeadlessBackendTest, ALostPrimaryShowsNothingNew) {
   OpenDisplay();
   ASSERT_EQ(Fill(m_back, 8), DD_OK);
   ASSERT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-  const int presents = m_display.Presents();
-  m_display.LoseSurfaces();
+  const int presents = m_output.Presents();
+  m_probe.LoseSurfaces();
   EXPECT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DDERR_SURFACELOST);
-  EXPECT_EQ(m_display.Presents(), presents);
-  EXPECT_EQ(m_display.Frame().At(0, 0), 8);
+  EXPECT_EQ(m_output.Presents(), presents);
+  EXPECT_EQ(m_output.Frame().At(0, 0), 8);
 }
 
 }  // namespace

@@ -17,9 +17,12 @@ struct TLetterboxCase {
 
 TEST(LetterboxRectTest, LargestWholeFactorCentredInBlack) {
   const TLetterboxCase cases[] = {
-      {640, 480, {0, 0, 640, 480}},       {1920, 1080, {320, 60, 1600, 1020}},
-      {1280, 1024, {0, 32, 1280, 992}},   {2560, 1440, {320, 0, 2240, 1440}},
-      {1279, 959, {319, 239, 959, 719}},  {320, 480, {0, 120, 320, 360}},
+      {640, 480, {0, 0, 640, 480}},
+      {1920, 1080, {320, 60, 1600, 1020}},
+      {1280, 1024, {0, 32, 1280, 992}},
+      {2560, 1440, {320, 0, 2240, 1440}},
+      {1279, 959, {319, 239, 959, 719}},
+      {320, 480, {0, 120, 320, 360}},
       {0, 480, {0, 0, 0, 0}},
   };
   for (const TLetterboxCase& test : cases)
@@ -43,7 +46,8 @@ class SdlDisplayTest : public ::testing::Test {
   uint32_t ReadPixel(SDL_Renderer* renderer, int x, int y) {
     uint32_t pixel = 0;
     const SDL_Rect rect{x, y, 1, 1};
-    EXPECT_EQ(SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0) << SDL_GetError();
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0)
+        << SDL_GetError();
     return pixel & 0xFFFFFF;
   }
 
@@ -75,11 +79,8 @@ TEST_F(SdlDisplayTest, PresentShowsThePaletteColoursScaledTwiceAndLetterboxed) {
 }
 
 TEST_F(SdlDisplayTest, PresentsWithoutVsyncArePacedByTheRefreshOnTheClock) {
-  // The window's own renderer, made without vsync, is the one the display draws with.
-  SDL_Renderer* renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  // The dummy video driver's renderer is the software one, which presents at once.
   TSdlDisplay display(m_window, m_clock);
-  EXPECT_EQ(display.Renderer(), renderer);
   std::vector<uint8_t> pixels(64 * 4, 0);
   TPalette palette{};
   display.Present(pixels.data(), 64, 4, 64, palette);
@@ -87,11 +88,10 @@ TEST_F(SdlDisplayTest, PresentsWithoutVsyncArePacedByTheRefreshOnTheClock) {
   display.Present(pixels.data(), 64, 4, 64, palette);
   const int64_t second = m_clock.NowMicroseconds();
   EXPECT_GE(second - first, 1'000'000 / 240);  // at least one refresh of any display
-  display.WaitForVerticalBlank();               // the present just met a refresh
+  display.WaitForVerticalBlank();              // the present just met a refresh
   EXPECT_EQ(m_clock.NowMicroseconds(), second);
   display.WaitForVerticalBlank();
   EXPECT_GT(m_clock.NowMicroseconds(), second);
-  SDL_DestroyRenderer(renderer);
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+// The headless driver probe: injected faults, counts and the record of display events.
+#include "platform/backend/headless/headless_probe.h"
+
+#include <algorithm>
+
+#include "platform/framework/sysutils.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kUnknownOperation = "Unknown display driver operation \"%s\"";
+
+}  // namespace
+
+void THeadlessProbe::FailNext(TDriverOperation operation, TDDResult code, int count) {
+  std::lock_guard lock(m_mutex);
+  m_faults[size_t(operation)] = {.Code = code, .Remaining = std::max(count, 0)};
+}
+
+void THeadlessProbe::FailNext(std::string_view operationName, TDDResult code, int count) {
+  const std::optional<TDriverOperation> operation = FindDriverOperation(operationName);
+  if (!operation) throw EConvertError(FormatText(kUnknownOperation, {operationName}));
+  FailNext(*operation, code, count);
+}
+
+void THeadlessProbe::LoseSurfaces() { LoseAllSurfaces(); }
+
+int THeadlessProbe::Calls(TDriverOperation operation) const {
+  std::lock_guard lock(m_mutex);
+  return m_calls[size_t(operation)];
+}
+
+int THeadlessProbe::Releases(uint32_t objectId) const {
+  std::lock_guard lock(m_mutex);
+  const auto found = m_releases.find(objectId);
+  return found == m_releases.end() ? 0 : found->second;
+}
+
+std::vector<TDisplayEvent> THeadlessProbe::Events() const {
+  std::lock_guard lock(m_mutex);
+  return m_events;
+}
+
+std::vector<TPalette> THeadlessProbe::PaletteSettings() const {
+  std::vector<TPalette> settings;
+  for (const TDisplayEvent& event : Events())
+    if (event.Kind == TDisplayEventKind::PaletteSet) settings.push_back(event.Palette);
+  return settings;
+}
+
+int THeadlessProbe::Flips() const {
+  const std::vector<TDisplayEvent> events = Events();
+  return int(std::count_if(events.begin(), events.end(), [](const TDisplayEvent& event) {
+    return event.Kind == TDisplayEventKind::Flip;
+  }));
+}
+
+void THeadlessProbe::ClearRecord() {
+  std::lock_guard lock(m_mutex);
+  m_events.clear();
+  m_calls.fill(0);
+  m_releases.clear();
+}
+
+TDDResult THeadlessProbe::Enter(TDriverOperation operation) {
+  std::lock_guard lock(m_mutex);
+  ++m_calls[size_t(operation)];
+  TFault& fault = m_faults[size_t(operation)];
+  if (fault.Remaining == 0) return DD_OK;
+  --fault.Remaining;
+  return fault.Code;
+}
+
+void THeadlessProbe::Released(uint32_t objectId) {
+  std::lock_guard lock(m_mutex);
+  ++m_releases[objectId];
+}
+
+void THeadlessProbe::Record(TDisplayEventKind kind, const TPalette& palette) {
+  std::lock_guard lock(m_mutex);
+  m_events.push_back({.Kind = kind, .Palette = palette});
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+// The headless backend's driver probe: faults injected by operation, lost surface memory,
+// Release counts per object, call counts per operation and a record of palette settings,
+// vertical blanks and flips. quorvane-replay's `fail` and `lose` commands and the tests use it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/display/driver_probe.h"
+
+namespace platform {
+
+struct TDisplayEvent {
+  TDisplayEventKind Kind;
+  TPalette Palette;  // the display's palette after the event
+};
+
+class THeadlessProbe final : public TDriverProbe {
+ public:
+  // The next count calls of the operation return code.
+  void FailNext(TDriverOperation operation, TDDResult code, int count = 1);
+  // The same by the operation's name; raises EConvertError for an unknown name.
+  void FailNext(std::string_view operationName, TDDResult code, int count = 1);
+  void LoseSurfaces();
+
+  int Calls(TDriverOperation operation) const;
+  int Releases(uint32_t objectId) const;
+  std::vector<TDisplayEvent> Events() const;
+  // The palettes of the PaletteSet events, and the number of Flip events, in the record.
+  std::vector<TPalette> PaletteSettings() const;
+  int Flips() const;
+  // Forgets the calls, Releases and events recorded so far.
+  void ClearRecord();
+
+  TDDResult Enter(TDriverOperation operation) override;
+  void Released(uint32_t objectId) override;
+  void Record(TDisplayEventKind kind, const TPalette& palette) override;
+
+ private:
+  struct TFault {
+    TDDResult Code = DD_OK;
+    int Remaining = 0;
+  };
+
+  mutable std::mutex m_mutex;
+  std::array<TFault, DriverOperationCount> m_faults{};
+  std::array<int, DriverOperationCount> m_calls{};
+  std::unordered_map<uint32_t, int> m_releases;
+  std::vector<TDisplayEvent> m_events;
+};
+
+}  // namespace platform
