@@ -16,10 +16,15 @@ constexpr int64_t kDefaultRefreshRate = 60;
 
 }  // namespace
 
+int32_t LargestWholeFactor(int32_t outputWidth, int32_t outputHeight, int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0 || outputWidth <= 0 || outputHeight <= 0) return 0;
+  return std::min(outputWidth / width, outputHeight / height);
+}
+
 TRect LetterboxRect(int32_t outputWidth, int32_t outputHeight, int32_t width, int32_t height) {
   if (width <= 0 || height <= 0 || outputWidth <= 0 || outputHeight <= 0) return {};
   int64_t scaledWidth = width, scaledHeight = height;
-  const int32_t factor = std::min(outputWidth / width, outputHeight / height);
+  const int32_t factor = LargestWholeFactor(outputWidth, outputHeight, width, height);
   if (factor >= 1) {
     scaledWidth *= factor;
     scaledHeight *= factor;
@@ -35,7 +40,8 @@ TRect LetterboxRect(int32_t outputWidth, int32_t outputHeight, int32_t width, in
   return Bounds(left, top, int32_t(scaledWidth), int32_t(scaledHeight));
 }
 
-TSdlDisplay::TSdlDisplay(SDL_Window* window, TClock& clock) : m_window(window), m_clock(clock) {
+TSdlDisplay::TSdlDisplay(SDL_Window* window, TClock& clock, bool windowed)
+    : m_window(window), m_clock(clock), m_windowMode(window, windowed) {
   m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!m_renderer) m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!m_renderer) throw Exception(FormatText(kNoRenderer, {SDL_GetError()}));
@@ -59,11 +65,11 @@ void TSdlDisplay::Clear() {
 }
 
 void TSdlDisplay::SetDisplayMode(int32_t width, int32_t height) {
-  SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  m_windowMode.Show(width, height);
   EnsureTexture(width, height);
 }
 
-void TSdlDisplay::RestoreDisplayMode() { SDL_SetWindowFullscreen(m_window, 0); }
+void TSdlDisplay::RestoreDisplayMode() { m_windowMode.Release(); }
 
 bool TSdlDisplay::EnsureTexture(int32_t width, int32_t height) {
   if (m_texture && width == m_textureWidth && height == m_textureHeight) return true;

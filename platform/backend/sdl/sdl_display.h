@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/backend/sdl/sdl_window_mode.h"
 #include "platform/display/display_output.h"
 #include "platform/system/clock.h"
 #include "platform/system/rect.h"
@@ -21,12 +22,13 @@ class TSdlDisplay final : public TDisplayOutput {
  public:
   // Makes the window's renderer (vsync where the display offers it), the one renderer of the
   // window. Raises Exception when no renderer can be had.
-  TSdlDisplay(SDL_Window* window, TClock& clock);
+  TSdlDisplay(SDL_Window* window, TClock& clock, bool windowed = false);
   ~TSdlDisplay() override;
   TSdlDisplay(const TSdlDisplay&) = delete;
   TSdlDisplay& operator=(const TSdlDisplay&) = delete;
 
-  // Full screen at the desktop's resolution; RestoreDisplayMode gives the desktop back.
+  // Full screen at the desktop's resolution, or the whole-factor window; RestoreDisplayMode
+  // gives the desktop back.
   void SetDisplayMode(int32_t width, int32_t height) override;
   void RestoreDisplayMode() override;
   void Present(const uint8_t* pixels, int32_t width, int32_t height, int32_t pitch,
@@ -36,6 +38,7 @@ class TSdlDisplay final : public TDisplayOutput {
   // The window turns black until the first present.
   void Clear();
   SDL_Renderer* Renderer() const { return m_renderer; }
+  TSdlWindowMode& WindowMode() { return m_windowMode; }
 
  private:
   bool EnsureTexture(int32_t width, int32_t height);
@@ -46,6 +49,7 @@ class TSdlDisplay final : public TDisplayOutput {
 
   SDL_Window* m_window;
   TClock& m_clock;
+  TSdlWindowMode m_windowMode;
   SDL_Renderer* m_renderer = nullptr;
   bool m_vsync = false;
   SDL_Texture* m_texture = nullptr;
@@ -56,6 +60,10 @@ class TSdlDisplay final : public TDisplayOutput {
   int64_t m_lastRefresh = -1;      // when the last present met a refresh, microseconds
   bool m_atRefresh = false;        // nothing has waited since that present
 };
+
+// The largest whole factor by which a width x height picture fits an output of outputWidth x
+// outputHeight; 0 when it does not fit at all.
+int32_t LargestWholeFactor(int32_t outputWidth, int32_t outputHeight, int32_t width, int32_t height);
 
 // Where a width x height picture goes in an output of outputWidth x outputHeight: scaled by
 // the largest whole factor (at least 1) and centred; a picture larger than the output is
