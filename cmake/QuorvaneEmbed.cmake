@@ -13,3 +13,30 @@ function(quorvane_embed target symbol file)
   target_sources(${target} PRIVATE ${dir}/${symbol}.S ${dir}/${symbol}.cpp)
   target_include_directories(${target} PUBLIC ${CMAKE_BINARY_DIR}/generated)
 endfunction()
+
+# Builds a stored description into a target: quorvane_embed_description(target symbol template)
+# makes the description from its template (MakeDescription.cmake: each {@path} becomes the
+# bytes of that file of the repository) and embeds it as quorvane_embed does. The description
+# is made again when the template or a file it names changes.
+function(quorvane_embed_description target symbol template)
+  get_filename_component(template ${template} ABSOLUTE)
+  get_filename_component(name ${template} NAME_WLE)
+  set(description ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  file(READ ${template} text)
+  string(REGEX MATCHALL "{@[^}]+}" references "${text}")
+  set(named_files "")
+  foreach(reference ${references})
+    string(REGEX REPLACE "^{@(.+)}$" "${PROJECT_SOURCE_DIR}/\\1" path "${reference}")
+    list(APPEND named_files ${path})
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${template})
+  add_custom_command(
+    OUTPUT ${description}
+    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${template} -DOUTPUT=${description}
+            -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/MakeDescription.cmake
+    DEPENDS ${template} ${PROJECT_SOURCE_DIR}/cmake/MakeDescription.cmake ${named_files}
+    COMMENT "Making the stored description ${name}")
+  add_custom_target(${target}_${symbol} DEPENDS ${description})
+  add_dependencies(${target} ${target}_${symbol})
+  quorvane_embed(${target} ${symbol} ${description})
+endfunction()

@@ -9,16 +9,31 @@ if(QUORVANE_SANITIZE)
   add_link_options(-fsanitize=${sanitizers})
 endif()
 
+# Adds the named subfolders of the current folder. A name that is no folder of the project
+# fails the configure step, and so does a subfolder with a CMakeLists.txt that is not named:
+# a misspelt or forgotten folder is never skipped.
+function(quorvane_add_subdirectories)
+  file(GLOB lists RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list ${lists})
+    get_filename_component(folder ${list} DIRECTORY)
+    if(NOT folder IN_LIST ARGN)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${folder} has a CMakeLists.txt, but "
+                          "${CMAKE_CURRENT_LIST_FILE} does not add it")
+    endif()
+  endforeach()
+  foreach(folder ${ARGN})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_LIST_FILE} adds ${folder}, which has no CMakeLists.txt")
+    endif()
+    add_subdirectory(${folder})
+  endforeach()
+endfunction()
+
 # Adds a library of the project: quorvane_add_library(name sources... LIBS deps...)
 function(quorvane_add_library name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  set(sources ${ARG_UNPARSED_ARGUMENTS})
-  if(NOT sources)
-    # A folder whose sources are still to come builds as an empty library.
-    set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
-    file(WRITE ${sources} "")
-  endif()
-  add_library(${name} STATIC ${sources})
+  add_library(${name} STATIC ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PUBLIC quorvane_options ${ARG_LIBS})
 endfunction()
 

@@ -44,7 +44,11 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
   m_terminated = true;
-  Backend().Wake();
+  WakeFromOtherThread();
+}
+
+void TApplication::WakeFromOtherThread() const {
+  if (std::this_thread::get_id() != m_thread) Backend().Wake();
 }
 
 void TApplication::HandleMessage() {
@@ -121,7 +125,7 @@ void TApplication::PostMessage(HWND handle, uint32_t message, uintptr_t wParam, 
     std::lock_guard lock(m_queueMutex);
     m_queue.push_back(TMsg{.hwnd = handle, .message = message, .wParam = wParam, .lParam = lParam});
   }
-  Backend().Wake();
+  WakeFromOtherThread();
 }
 
 bool TApplication::HasQueuedMessages() const {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/framework/classes.h"
@@ -69,7 +70,8 @@ class TApplication : public TComponent {
   HWND Handle() const { return m_handle; }
   HWND AllocateHWnd(TWndMethod method);
   void DeallocateHWnd(HWND handle);
-  // Queues a message for a window; callable from any thread.
+  // Queues a message for a window; callable from any thread. A post from another thread than
+  // the application's wakes the backend's wait; the application's own thread is not waiting.
   void PostMessage(HWND handle, uint32_t message, uintptr_t wParam, intptr_t lParam);
   bool HasQueuedMessages() const;
 
@@ -96,6 +98,10 @@ class TApplication : public TComponent {
   int64_t NextTimerDeadline() const;
   bool TakeMessage(TMsg& msg);
 
+  // Wakes the backend's wait, unless called on the application's own thread.
+  void WakeFromOtherThread() const;
+
+  const std::thread::id m_thread = std::this_thread::get_id();  // the one that runs the loop
   TForm* m_mainForm = nullptr;
   bool m_terminated = false;
   HWND m_handle = 0;

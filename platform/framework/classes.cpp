@@ -36,12 +36,14 @@ std::any FindRootMethod(TComponent& root, const std::string& methodName) {
 // TPersistent ---------------------------------------------------------------------------
 
 void TPersistent::Assign(const TPersistent* source) {
-  if (source == nullptr) throw EConvertError(FormatText("Cannot assign a %s to a %s", {"nil", ClassName()}));
+  if (source == nullptr) FailAssign("nil", ClassName());
   source->AssignTo(this);
 }
 
-void TPersistent::AssignTo(TPersistent* dest) const {
-  throw EConvertError(FormatText("Cannot assign a %s to a %s", {ClassName(), dest->ClassName()}));
+void TPersistent::AssignTo(TPersistent* dest) const { FailAssign(ClassName(), dest->ClassName()); }
+
+void TPersistent::FailAssign(const char* sourceClass, const char* destClass) {
+  throw EConvertError(FormatText("Cannot assign a %s to a %s", {sourceClass, destClass}));
 }
 
 const TPropList& TPersistent::Published() const {

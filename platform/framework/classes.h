@@ -54,10 +54,12 @@ class TPersistent : public TObject {
   const TPropList& Published() const;
 
  protected:
-  // The default fails with EConvertError "Cannot assign a %s to a %s".
+  // The default fails with EConvertError "Cannot assign a %s to a %s" (FailAssign).
   virtual void AssignTo(TPersistent* dest) const;
 
  private:
+  [[noreturn]] static void FailAssign(const char* sourceClass, const char* destClass);
+
   mutable std::unique_ptr<TPropList> m_published;
 };
 

@@ -13,7 +13,7 @@ using description::TValue;
 namespace {
 
 [[noreturn]] void Fail(const TPropertyLine& line, const std::string& what) {
-  throw EReadError("Stored description, line " + std::to_string(line.Line) + ": " + what);
+  description::FailAtLine(line.Line, what);
 }
 
 // Hands one stored raw value to whichever DefineProperties declares its name.
@@ -84,10 +84,7 @@ class TDescriptionReader {
 
   void CreateComponent(const TObjectNode& node) {
     TComponentFactory factory = FindComponentClass(node.ClassName);
-    if (!factory) {
-      throw EReadError("Stored description, line " + std::to_string(node.Line) + ": class " + node.ClassName +
-                       " not found");
-    }
+    if (!factory) description::FailAtLine(node.Line, "class " + node.ClassName + " not found");
     TComponent* component = factory(&m_root);
     m_created.push_back(component);
     component->BeginLoading();

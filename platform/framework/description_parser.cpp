@@ -21,7 +21,7 @@ class TParser {
 
  private:
   [[noreturn]] void Fail(const std::string& what) const {
-    throw EReadError("Stored description, line " + std::to_string(m_line) + ": " + what);
+    FailAtLine(m_line, what);
   }
 
   void SkipSpace() {
@@ -206,6 +206,10 @@ std::string QuoteString(const std::string& text) {
 }
 
 }  // namespace
+
+void FailAtLine(int line, const std::string& what) {
+  throw EReadError("Stored description, line " + std::to_string(line) + ": " + what);
+}
 
 TObjectNode Parse(std::string_view text) { return TParser(text).ParseRoot(); }
 

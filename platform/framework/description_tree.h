@@ -31,6 +31,10 @@ struct TObjectNode {
   int Line = 0;
 };
 
+// Raises EReadError "Stored description, line N: what": every failure of reading a stored
+// description names its line this way.
+[[noreturn]] void FailAtLine(int line, const std::string& what);
+
 // Parses a whole description; EReadError with the line number on a syntax error.
 TObjectNode Parse(std::string_view text);
 

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "platform/system/system_palette.h"
+
 namespace art {
 namespace {
 
@@ -45,15 +47,20 @@ TColour Interpolate(const std::vector<TColour>& keys, int i, int count) {
     return {mix(keys[k].r, keys[k + 1].r), mix(keys[k].g, keys[k + 1].g), mix(keys[k].b, keys[k + 1].b)};
 }
 
+// The twenty static colours at 0 to 9 and 246 to 255 are the platform's system palette, but
+// for entry 247: the sword's bright edge is a lighter grey than the system's.
+void PutSystemColours(TPalette& p) {
+    std::array<platform::TPaletteEntry, 10> entries{};
+    for (int start : {0, 246}) {
+        platform::GetSystemPaletteEntries(start, 10, entries);
+        for (int i = 0; i < 10; ++i) p[start + i] = {entries[i].peRed, entries[i].peGreen, entries[i].peBlue};
+    }
+    p[kEdgeGrey] = {184, 180, 184};
+}
+
 TPalette Build() {
     TPalette p{};
-    const TColour system[20] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
-                                {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
-                                {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {184, 180, 184},
-                                {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
-                                {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
-    for (int i = 0; i < 10; ++i) p[i] = system[i];
-    for (int i = 0; i < 10; ++i) p[246 + i] = system[10 + i];
+    PutSystemColours(p);
     p[kBrownBlack] = {40, 27, 22};
     p[kBrownDark] = {58, 38, 28};
     p[kNearBlack] = {14, 11, 14};

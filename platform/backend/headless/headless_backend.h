@@ -41,7 +41,7 @@ class THeadlessBackend final : public TBackend {
   bool PollEvent(TBackendEvent& event) override;
   // Nothing real to wait for: the clock jumps to the deadline, if there is one.
   void WaitForEvents(int64_t deadlineMicroseconds) override;
-  void Wake() override {}
+  void Wake() override { ++m_wakes; }
 
   bool TimersFollowClock() const override { return m_timersFollowClock; }
   void SetTimersFollowClock(bool follow) { m_timersFollowClock = follow; }
@@ -54,8 +54,10 @@ class THeadlessBackend final : public TBackend {
   void ShowMessageBox(const std::string& text) override;
 
   bool CursorVisible() const { return m_cursorVisible; }
-  // How often the loop found nothing to do and waited for input.
+  // How often the loop found nothing to do and waited for input, and how often a wait was
+  // ended early.
   int WaitCount() const { return m_waitCount; }
+  int Wakes() const { return m_wakes; }
   const std::vector<TForm*>& ShownForms() const { return m_shownForms; }
   // Every exception report and message box, in order.
   const std::vector<std::string>& Reports() const { return m_reports; }
@@ -70,6 +72,7 @@ class THeadlessBackend final : public TBackend {
   bool m_timersFollowClock = false;
   bool m_timersPacedByClock = false;
   std::atomic<int> m_beeps = 0;
+  std::atomic<int> m_wakes = 0;
   bool m_cursorVisible = true;
   int m_waitCount = 0;
   std::vector<TForm*> m_shownForms;

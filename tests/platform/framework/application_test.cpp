@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/framework/forms.h"
@@ -60,6 +61,15 @@ TEST_F(LoopTest, WaitsOnlyWhileDoneStaysTrue) {
   Application->OnIdle.Clear();
   Application->HandleMessage();
   EXPECT_EQ(backend.WaitCount(), 2);
+}
+
+TEST_F(LoopTest, OnlyAPostFromAnotherThreadWakesTheBackend) {
+  Application->PostMessage(window, kPlain, 0, 0);
+  EXPECT_EQ(backend.Wakes(), 0) << "the loop's own thread is not waiting";
+  std::thread([&] { Application->PostMessage(window, kPlain, 0, 0); }).join();
+  EXPECT_EQ(backend.Wakes(), 1);
+  Application->ProcessMessages();
+  EXPECT_THAT(dispatched, testing::ElementsAre(kPlain, kPlain));
 }
 
 TEST_F(LoopTest, ExceptionInDispatchReachesTheExceptionEventAndTheLoopGoesOn) {

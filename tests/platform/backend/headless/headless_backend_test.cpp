@@ -1,6 +1,6 @@
-// The headless display: the frame a flip shows, its PNG with the exact palette, vertical blanks
-// on the virtual clock, and the order of recorded events.
-#include "platform/backend/headless/headless_output.h"
+// The headless backend's output and probe: the frame a flip shows, its PNG with the exact
+// palette, vertical blanks on the virtual clock, and the order of recorded events.
+#include "platform/backend/headless/headless_backend.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -13,7 +13,7 @@
 namespace platform::testing {
 namespace {
 
-using HeadlessDisplayTest = DisplayFixture;
+using HeadlessBackendTest = DisplayFixture;
 
 struct TPngImage {
   int Width = 0;
@@ -62,7 +62,7 @@ TPalette TestPalette() {
   return entries;
 }
 
-TEST_F(HeadlessDisplayTest, AFlippedBackBufferIsTheFrameAndItsPngHasTheExactPalette) {
+TEST_F(HeadlessBackendTest, AFlippedBackBufferIsTheFrameAndItsPngHasTheExactPalette) {
   OpenDisplay();
   const TPalette entries = TestPalette();
   IDirectDrawPalette* palette = nullptr;
@@ -84,7 +84,7 @@ TEST_F(HeadlessDisplayTest, AFlippedBackBufferIsTheFrameAndItsPngHasTheExactPale
   EXPECT_EQ(frame.Palette, entries);
 
   const std::string fileName =
-      (std::filesystem::temp_directory_path() / "quorvane_headless_display_test.png").string();
+      (std::filesystem::temp_directory_path() / "quorvane_headless_backend_test.png").string();
   m_output.WriteFrame(fileName);
   const TPngImage image = ReadPng(fileName);
   std::filesystem::remove(fileName);
@@ -102,14 +102,14 @@ TEST_F(HeadlessDisplayTest, AFlippedBackBufferIsTheFrameAndItsPngHasTheExactPale
   palette->Release();
 }
 
-TEST_F(HeadlessDisplayTest, WritingAFrameFailsWithAReasonBeforeAnyFrameOrIntoNoFile) {
+TEST_F(HeadlessBackendTest, WritingAFrameFailsWithAReasonBeforeAnyFrameOrIntoNoFile) {
   EXPECT_THROW(m_output.WriteFrame("never.png"), EInvalidOperation);
   OpenDisplay();
   ASSERT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
   EXPECT_THROW(m_output.WriteFrame("/nonexistent-folder/frame.png"), EFOpenError);
 }
 
-TEST_F(HeadlessDisplayTest, VerticalBlanksAdvanceTheClockBySixtiethsOfASecond) {
+TEST_F(HeadlessBackendTest, VerticalBlanksAdvanceTheClockBySixtiethsOfASecond) {
   for (int i = 0; i < 60; ++i) ASSERT_EQ(m_directDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN), DD_OK);
   EXPECT_EQ(m_clock.NowMicroseconds(), 1'000'000);
   EXPECT_EQ(m_output.VerticalBlanks(), 60);
@@ -118,7 +118,7 @@ TEST_F(HeadlessDisplayTest, VerticalBlanksAdvanceTheClockBySixtiethsOfASecond) {
   EXPECT_EQ(m_directDraw->WaitForVerticalBlank(2), DDERR_INVALIDPARAMS);
 }
 
-TEST_F(HeadlessDisplayTest, EventsAreRecordedInOrderWithTheDisplaysPalette) {
+TEST_F(HeadlessBackendTest, EventsAreRecordedInOrderWithTheDisplaysPalette) {
   OpenDisplay();
   const TPalette entries = TestPalette();
   IDirectDrawPalette* palette = nullptr;
@@ -141,7 +141,7 @@ TEST_F(HeadlessDisplayTest, EventsAreRecordedInOrderWithTheDisplaysPalette) {
   palette->Release();
 }
 
-TEST_F(HeadlessDisplayTest, ALostPrimaryShowsNothingNew) {
+TEST_F(HeadlessBackendTest, ALostPrimaryShowsNothingNew) {
   OpenDisplay();
   ASSERT_EQ(Fill(m_back, 8), DD_OK);
   ASSERT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
