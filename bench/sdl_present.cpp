@@ -178,10 +178,15 @@ void BM_PresenterTextureCopy(benchmark::State& state) {
   CountFrames(state);
 }
 
-BENCHMARK(BM_Presenter)->DenseRange(1, 3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SdlConvertThenBlitScaled)->DenseRange(1, 3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SdlConvertThenTextureCopy)->DenseRange(1, 3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PresenterTextureCopy)->DenseRange(1, 3)->Unit(benchmark::kMicrosecond);
+// Frames per second of real time, which holds the X server's work under Xvfb; CPU time of
+// the whole process, which holds a renderer's own threads (Mesa's llvmpipe has some).
+#define QUORVANE_PRESENT_BENCHMARK(name) \
+  BENCHMARK(name)->DenseRange(1, 3)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime()
+
+QUORVANE_PRESENT_BENCHMARK(BM_Presenter);
+QUORVANE_PRESENT_BENCHMARK(BM_SdlConvertThenBlitScaled);
+QUORVANE_PRESENT_BENCHMARK(BM_SdlConvertThenTextureCopy);
+QUORVANE_PRESENT_BENCHMARK(BM_PresenterTextureCopy);
 
 }  // namespace
 

@@ -164,12 +164,12 @@ void PushAltEnter() {
 }
 
 struct TWindowState {
-  bool FullScreen;
-  int Width, Height;
+  bool FullScreen = false;
+  int Width = 0, Height = 0;
 };
 
 TWindowState WindowOf(TSdlBackend& backend) {
-  SDL_Window* window = SDL_RenderGetWindow(static_cast<TSdlDisplay&>(backend.DisplayOutput()).Renderer());
+  SDL_Window* window = static_cast<TSdlDisplay&>(backend.DisplayOutput()).Window();
   TWindowState state{.FullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0};
   SDL_GetWindowSize(window, &state.Width, &state.Height);
   return state;
