@@ -31,7 +31,8 @@ struct TFrame {
   TFrame() {
     std::mt19937 random(7);
     for (uint8_t& pixel : Pixels) pixel = uint8_t(random());
-    for (SDL_Color& colour : Palette) colour = {uint8_t(random()), uint8_t(random()), uint8_t(random()), 255};
+    for (SDL_Color& colour : Palette)
+      colour = {uint8_t(random()), uint8_t(random()), uint8_t(random()), 255};
   }
 };
 
@@ -53,7 +54,8 @@ bool StartVideo() {
 struct TBenchWindow {
   SDL_Window* Window = nullptr;
   explicit TBenchWindow(int factor) {
-    if (StartVideo()) Window = SDL_CreateWindow("bench", 0, 0, kWidth * factor, kHeight * factor, 0);
+    if (StartVideo())
+      Window = SDL_CreateWindow("bench", 0, 0, kWidth * factor, kHeight * factor, 0);
   }
   ~TBenchWindow() {
     if (Window) SDL_DestroyWindow(Window);
@@ -61,7 +63,8 @@ struct TBenchWindow {
 };
 
 void CountFrames(benchmark::State& state) {
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_Presenter(benchmark::State& state) {
@@ -76,9 +79,12 @@ void BM_Presenter(benchmark::State& state) {
       const SDL_Color& c = frame.Palette[i];
       lookup[i] = SDL_MapRGB(surface->format, c.r, c.g, c.b);
     }
-    ScaleThroughPalette({.Pixels = frame.Pixels.data(), .Width = kWidth, .Height = kHeight, .Pitch = kPitch},
-                        lookup,
-                        {.Pixels = static_cast<uint32_t*>(surface->pixels), .Pitch = surface->pitch, .Factor = factor});
+    ScaleThroughPalette(
+        {.Pixels = frame.Pixels.data(), .Width = kWidth, .Height = kHeight, .Pitch = kPitch},
+        lookup,
+        {.Pixels = static_cast<uint32_t*>(surface->pixels),
+         .Pitch = surface->pitch,
+         .Factor = factor});
     SDL_UpdateWindowSurface(bench.Window);
   }
   CountFrames(state);
@@ -90,8 +96,9 @@ struct TSdlFrame {
   SDL_Surface* Indexed = nullptr;
   SDL_Surface* Converted = nullptr;
   explicit TSdlFrame(uint32_t format) {
-    Indexed = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(Frame().Pixels.data()), kWidth, kHeight, 8,
-                                                 kPitch, SDL_PIXELFORMAT_INDEX8);
+    Indexed =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(Frame().Pixels.data()), kWidth,
+                                           kHeight, 8, kPitch, SDL_PIXELFORMAT_INDEX8);
     Converted = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, format);
   }
   ~TSdlFrame() {
@@ -128,8 +135,8 @@ void BM_SdlConvertThenTextureCopy(benchmark::State& state) {
   SDL_RendererInfo info;
   SDL_GetRendererInfo(renderer, &info);
   state.SetLabel(info.name);
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   TSdlFrame frame(SDL_PIXELFORMAT_ARGB8888);
   SDL_Rect dest{0, 0, kWidth * factor, kHeight * factor};
@@ -154,20 +161,22 @@ void BM_PresenterTextureCopy(benchmark::State& state) {
   SDL_RendererInfo info;
   SDL_GetRendererInfo(renderer, &info);
   state.SetLabel(info.name);
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   const TFrame& frame = Frame();
   SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
   TPaletteLookup lookup;
   SDL_Rect dest{0, 0, kWidth * factor, kHeight * factor};
   for (auto _ : state) {
-    for (int i = 0; i < 256; ++i) lookup[i] = SDL_MapRGB(format, frame.Palette[i].r, frame.Palette[i].g, frame.Palette[i].b);
+    for (int i = 0; i < 256; ++i)
+      lookup[i] = SDL_MapRGB(format, frame.Palette[i].r, frame.Palette[i].g, frame.Palette[i].b);
     void* texels = nullptr;
     int pitch = 0;
     SDL_LockTexture(texture, nullptr, &texels, &pitch);
-    ScaleThroughPalette({.Pixels = frame.Pixels.data(), .Width = kWidth, .Height = kHeight, .Pitch = kPitch}, lookup,
-                        {.Pixels = static_cast<uint32_t*>(texels), .Pitch = pitch, .Factor = 1});
+    ScaleThroughPalette(
+        {.Pixels = frame.Pixels.data(), .Width = kWidth, .Height = kHeight, .Pitch = kPitch},
+        lookup, {.Pixels = static_cast<uint32_t*>(texels), .Pitch = pitch, .Factor = 1});
     SDL_UnlockTexture(texture);
     SDL_RenderCopy(renderer, texture, nullptr, &dest);
     SDL_RenderPresent(renderer);
@@ -181,7 +190,11 @@ void BM_PresenterTextureCopy(benchmark::State& state) {
 // Frames per second of real time, which holds the X server's work under Xvfb; CPU time of
 // the whole process, which holds a renderer's own threads (Mesa's llvmpipe has some).
 #define QUORVANE_PRESENT_BENCHMARK(name) \
-  BENCHMARK(name)->DenseRange(1, 3)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime()
+  BENCHMARK(name)                        \
+      ->DenseRange(1, 3)                 \
+      ->Unit(benchmark::kMicrosecond)    \
+      ->UseRealTime()                    \
+      ->MeasureProcessCPUTime()
 
 QUORVANE_PRESENT_BENCHMARK(BM_Presenter);
 QUORVANE_PRESENT_BENCHMARK(BM_SdlConvertThenBlitScaled);

@@ -12,8 +12,10 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kUsage = "usage: quorvane [--window]   (Alt+Enter switches between full screen and a window)\n";
-constexpr const char* kHeadlessHint = "to run the game without a display, use quorvane-replay SCRIPT";
+constexpr const char* kUsage =
+    "usage: quorvane [--window]   (Alt+Enter switches between full screen and a window)\n";
+constexpr const char* kHeadlessHint =
+    "to run the game without a display, use quorvane-replay SCRIPT";
 
 // The options the command line names; false when it holds anything else.
 bool ParseCommandLine(int argc, char** argv, TSdlBackendOptions& options) {

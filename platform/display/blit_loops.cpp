@@ -90,7 +90,8 @@ __attribute__((always_inline)) inline void CopyRows(const TBlitInfo& info) {
     std::memcpy(dest, source, size_t(width) * size_t(height));
     return;
   }
-  for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch) CopyRow(source, dest, width);
+  for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch)
+    CopyRow(source, dest, width);
 }
 
 void CopySse2(const TBlitInfo& info) { CopyRows<CopyRunSse2>(info); }
@@ -251,7 +252,9 @@ __attribute__((target("avx2"))) inline void CopyRunAvx2(const uint8_t* source, u
 // four stores. One vector a step (a load after every store) ran the backdrop 1.7 times slower
 // in most runs here, likely because a load whose address matches a recent store's in its low
 // 12 bits waits for that store.
-__attribute__((target("avx2"))) void CopyAvx2(const TBlitInfo& info) { CopyRows<CopyRunAvx2>(info); }
+__attribute__((target("avx2"))) void CopyAvx2(const TBlitInfo& info) {
+  CopyRows<CopyRunAvx2>(info);
+}
 
 __attribute__((target("avx2"))) void SpanCopyAvx2(const TSpanBlitInfo& info) {
   SpanCopyRows<CopyRunAvx2>(info);

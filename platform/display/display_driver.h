@@ -50,7 +50,7 @@ struct TDeviceContext {
 };
 
 // Every driver object is given back with Release; the last Release destroys it. ObjectId
-// names the object for the headless display's counts (ids are never reused).
+// names the object for the driver probe's counts (ids are never reused).
 class IUnknown {
  public:
   virtual uint32_t Release() = 0;

@@ -28,7 +28,9 @@ std::optional<TDriverOperation> FindDriverOperation(std::string_view name) {
   return std::nullopt;
 }
 
-TDDResult ProbeEnter(TDriverOperation operation) { return Backend().DriverProbe().Enter(operation); }
+TDDResult ProbeEnter(TDriverOperation operation) {
+  return Backend().DriverProbe().Enter(operation);
+}
 
 void ProbeReleased(uint32_t objectId) { Backend().DriverProbe().Released(objectId); }
 

@@ -39,8 +39,8 @@ bool TDisplayState::IsDisplayPalette(const TSoftPalette* palette) const {
 
 void TDisplayState::Present() const {
   if (!Primary || Primary->Lost()) return;
-  Backend().DisplayOutput().Present(Primary->Pixels(), Primary->Width(), Primary->Height(), Primary->Pitch(),
-                          DisplayPalette());
+  Backend().DisplayOutput().Present(Primary->Pixels(), Primary->Width(), Primary->Height(),
+                                    Primary->Pitch(), DisplayPalette());
 }
 
 }  // namespace platform

@@ -16,6 +16,7 @@ class TSoftPalette final : public TRefCounted<IDirectDrawPalette> {
                        const TPaletteEntry* entries) override;
 
   const TPalette& Entries() const { return m_entries; }
+
  private:
   ~TSoftPalette() override = default;
 

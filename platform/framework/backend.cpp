@@ -38,7 +38,9 @@ class TNullBackend final : public TBackend {
   void HideForm(TForm&) override {}
   void SetCursorVisible(bool) override {}
   void ReportException(const std::string&, const std::string&) override {}
-  void ShowMessageBox(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+  void ShowMessageBox(const std::string& text) override {
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
 
  private:
   TRealClock m_clock;
@@ -55,7 +57,8 @@ TDriverProbe& TBackend::DriverProbe() { return g_nullProbe; }
 
 TBackend& Backend() { return *g_backend.load(); }
 
-TBackendInstallation::TBackendInstallation(TBackend& backend) : m_previous(g_backend.exchange(&backend)) {}
+TBackendInstallation::TBackendInstallation(TBackend& backend)
+    : m_previous(g_backend.exchange(&backend)) {}
 
 TBackendInstallation::~TBackendInstallation() { g_backend = m_previous; }
 

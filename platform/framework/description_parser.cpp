@@ -20,9 +20,7 @@ class TParser {
   }
 
  private:
-  [[noreturn]] void Fail(const std::string& what) const {
-    FailAtLine(m_line, what);
-  }
+  [[noreturn]] void Fail(const std::string& what) const { FailAtLine(m_line, what); }
 
   void SkipSpace() {
     while (m_pos < m_text.size()) {

@@ -1,6 +1,5 @@
 // Events: a callback bound to a receiver, as the framework's method references are. An event
-// remembers the method's name so that stored descriptions can write it back, and compares
-// equal to another bound to the same receiver and method.
+// remembers the method's name so that stored descriptions can write it back.
 #pragma once
 
 #include <functional>
@@ -28,10 +27,6 @@ class TEvent<R(Args...)> {
 
   const void* Receiver() const { return m_receiver; }
   const std::string& MethodName() const { return m_methodName; }
-  bool IsSameMethod(const TEvent& other) const {
-    return m_receiver == other.m_receiver && m_methodName == other.m_methodName &&
-           static_cast<bool>(m_code) == static_cast<bool>(other.m_code);
-  }
   // Clears code and receiver.
   void Clear() { *this = TEvent(); }
 

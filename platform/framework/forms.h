@@ -48,7 +48,6 @@ class TForm : public TComponent {
 
   // The window handle, made on first use.
   HWND Handle();
-  bool HandleAllocated() const { return m_handle != 0; }
 
   // OnShow, then the window appears.
   void Show();

@@ -71,7 +71,8 @@ uint32_t TTimerRegistry::Add(uint32_t delayMs, TTimeCallback callback, void* use
   auto call = [id, callback, user] { callback(id, 0, user, 0, 0); };
   // A callback that kills its timer at once waits on the lock until the timer is listed.
   TClock* pacing = Backend().PeriodicTimerPacing();
-  m_active.emplace(id, std::make_shared<TPeriodicTimer>(delayMs * kMicrosecondsPerMs, call, pacing));
+  m_active.emplace(id,
+                   std::make_shared<TPeriodicTimer>(delayMs * kMicrosecondsPerMs, call, pacing));
   return id;
 }
 

@@ -24,8 +24,8 @@ struct TRect {
   // other lies wholly inside, and is not inverted (an empty rectangle of zero width may lie on
   // an edge).
   bool Contains(const TRect& other) const {
-    return Left <= other.Left && other.Left <= other.Right && other.Right <= Right && Top <= other.Top &&
-           other.Top <= other.Bottom && other.Bottom <= Bottom;
+    return Left <= other.Left && other.Left <= other.Right && other.Right <= Right &&
+           Top <= other.Top && other.Top <= other.Bottom && other.Bottom <= Bottom;
   }
   // The rectangle of the same size with its top-left corner at (left, top); a right or bottom
   // edge past the largest coordinate stops there, outside any surface.

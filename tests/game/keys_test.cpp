@@ -1,9 +1,10 @@
 // The held-key flags, the ring of the last four presses and the return to standing on release.
+#include "game/keys.h"
+
 #include <stdexcept>
 #include <string>
 
 #include "game/key_history.h"
-#include "game/keys.h"
 #include "tests/game/game_state_fixture.h"
 
 namespace {

@@ -11,9 +11,9 @@
 namespace art {
 
 struct TArtSet {
-    std::vector<TIndexedImage> pictures;
-    std::vector<std::string> problems;  // rules of the set a picture breaks; none to be written
-    std::vector<TNamedPicture> Named() const;
+  std::vector<TIndexedImage> pictures;
+  std::vector<std::string> problems;  // rules of the set a picture breaks; none to be written
+  std::vector<TNamedPicture> Named() const;
 };
 
 // Draws every picture; a log, when given, gets one line per picture on how it was fitted.

@@ -8,11 +8,11 @@
 namespace art {
 
 struct TFitReport {
-    int knob = 0;
-    int64_t scaleX = 1024;  // the scales that were used, 1024 = one model pixel per pixel
-    int64_t scaleY = 1024;
-    int adjustedColumns = 0;  // columns or rows grown or trimmed after scaling
-    int adjustedRows = 0;
+  int knob = 0;
+  int64_t scaleX = 1024;  // the scales that were used, 1024 = one model pixel per pixel
+  int64_t scaleY = 1024;
+  int adjustedColumns = 0;  // columns or rows grown or trimmed after scaling
+  int adjustedRows = 0;
 };
 
 // Draws the pose into a transparent picture of the plan's size, opaque box exactly as asked.

@@ -15,58 +15,58 @@ constexpr int16_t kSineTable[91] = {
     16026, 16083, 16135, 16182, 16225, 16262, 16294, 16322, 16344, 16362, 16374, 16382, 16384};
 
 int Normalised(int degrees) {
-    int d = degrees % 360;
-    return d < 0 ? d + 360 : d;
+  int d = degrees % 360;
+  return d < 0 ? d + 360 : d;
 }
 
 }  // namespace
 
 int64_t SinQ14(int degrees) {
-    int d = Normalised(degrees);
-    if (d <= 90) return kSineTable[d];
-    if (d <= 180) return kSineTable[180 - d];
-    if (d <= 270) return -kSineTable[d - 180];
-    return -kSineTable[360 - d];
+  int d = Normalised(degrees);
+  if (d <= 90) return kSineTable[d];
+  if (d <= 180) return kSineTable[180 - d];
+  if (d <= 270) return -kSineTable[d - 180];
+  return -kSineTable[360 - d];
 }
 
 int64_t CosQ14(int degrees) { return SinQ14(degrees + 90); }
 
 TPoint Direction(int degrees, int64_t length) {
-    return {length * SinQ14(degrees) / 16384, length * CosQ14(degrees) / 16384};
+  return {length * SinQ14(degrees) / 16384, length * CosQ14(degrees) / 16384};
 }
 
 TPoint Local(TPoint origin, int degrees, int64_t along, int64_t across) {
-    TPoint a = Direction(degrees, along);
-    TPoint n = Direction(degrees - 90, across);
-    return origin + a + n;
+  TPoint a = Direction(degrees, along);
+  TPoint n = Direction(degrees - 90, across);
+  return origin + a + n;
 }
 
 int64_t ISqrt(int64_t value) {
-    if (value <= 0) return 0;
-    int64_t r = 0;
-    int64_t bit = int64_t{1} << 62;
-    while (bit > value) bit >>= 2;
-    while (bit != 0) {
-        if (value >= r + bit) {
-            value -= r + bit;
-            r = (r >> 1) + bit;
-        } else {
-            r >>= 1;
-        }
-        bit >>= 2;
+  if (value <= 0) return 0;
+  int64_t r = 0;
+  int64_t bit = int64_t{1} << 62;
+  while (bit > value) bit >>= 2;
+  while (bit != 0) {
+    if (value >= r + bit) {
+      value -= r + bit;
+      r = (r >> 1) + bit;
+    } else {
+      r >>= 1;
     }
-    return r;
+    bit >>= 2;
+  }
+  return r;
 }
 
 uint32_t Hash(int32_t x, int32_t y, uint32_t seed) {
-    uint32_t h = seed * 0x9E3779B9u ^ static_cast<uint32_t>(x) * 0x85EBCA6Bu ^
-                 static_cast<uint32_t>(y) * 0xC2B2AE35u;
-    h ^= h >> 16;
-    h *= 0x7FEB352Du;
-    h ^= h >> 15;
-    h *= 0x846CA68Bu;
-    h ^= h >> 16;
-    return h;
+  uint32_t h = seed * 0x9E3779B9u ^ static_cast<uint32_t>(x) * 0x85EBCA6Bu ^
+               static_cast<uint32_t>(y) * 0xC2B2AE35u;
+  h ^= h >> 16;
+  h *= 0x7FEB352Du;
+  h ^= h >> 15;
+  h *= 0x846CA68Bu;
+  h ^= h >> 16;
+  return h;
 }
 
 }  // namespace art

@@ -10,8 +10,8 @@ namespace art {
 constexpr int64_t kSub = 64;
 
 struct TPoint {
-    int64_t x = 0;
-    int64_t y = 0;
+  int64_t x = 0;
+  int64_t y = 0;
 };
 
 inline TPoint operator+(TPoint a, TPoint b) { return {a.x + b.x, a.y + b.y}; }

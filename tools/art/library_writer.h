@@ -11,13 +11,14 @@
 namespace art {
 
 struct TNamedPicture {
-    std::string name;  // at most 11 characters
-    const TIndexedImage* image = nullptr;
+  std::string name;  // at most 11 characters
+  const TIndexedImage* image = nullptr;
 };
 
 // The whole library: 1036-byte header (signature, count, reserved 0, palette with flags 1),
 // then each picture's 20-byte header and rows, fill bytes 0.
-std::vector<uint8_t> BuildLibrary(const TPalette& palette, const std::vector<TNamedPicture>& pictures);
+std::vector<uint8_t> BuildLibrary(const TPalette& palette,
+                                  const std::vector<TNamedPicture>& pictures);
 
 // Writes bytes to a file; throws std::runtime_error when the file cannot be written.
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);

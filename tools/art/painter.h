@@ -12,35 +12,37 @@ namespace art {
 
 // Model space to picture space: picture = model * scale / 1024 + origin (sub-pixel units).
 struct TTransform {
-    int64_t scaleX = 1024;
-    int64_t scaleY = 1024;
-    TPoint origin;
+  int64_t scaleX = 1024;
+  int64_t scaleY = 1024;
+  TPoint origin;
 };
 
 class TPainter {
-public:
-    TPainter(TIndexedImage& image, const TTransform& t) : m_image(image), m_t(t) {}
+ public:
+  TPainter(TIndexedImage& image, const TTransform& t) : m_image(image), m_t(t) {}
 
-    TPoint Map(TPoint m) const {
-        return {m.x * m_t.scaleX / 1024 + m_t.origin.x, m.y * m_t.scaleY / 1024 + m_t.origin.y};
-    }
-    int64_t Radius(int64_t r) const { return r * (m_t.scaleX + m_t.scaleY) / 2048; }
+  TPoint Map(TPoint m) const {
+    return {m.x * m_t.scaleX / 1024 + m_t.origin.x, m.y * m_t.scaleY / 1024 + m_t.origin.y};
+  }
+  int64_t Radius(int64_t r) const { return r * (m_t.scaleX + m_t.scaleY) / 2048; }
 
-    // A round-ended limb from a to b, its radius tapering from ra to rb.
-    void Limb(TPoint a, TPoint b, int64_t ra, int64_t rb, const TRamp& ramp, TPaintStyle style = {});
-    // An oval whose first radius runs along the limb angle `along` (0 down, 90 forward).
-    void Oval(TPoint c, int64_t ralong, int64_t racross, int along, const TRamp& ramp, TPaintStyle style = {});
-    // A polygon lit by a gradient, `bias` added to its light.
-    void Shape(const std::vector<TPoint>& points, const TRamp& ramp, TPaintStyle style = {}, int bias = 0);
-    // Capsules from point to point painted as one shape, so no line runs between them.
-    void Chain(const std::vector<TPoint>& points, const std::vector<int64_t>& radii, const TRamp& ramp,
-               TPaintStyle style = {});
-    // One pixel, for details too small to shade.
-    void Dot(TPoint m, uint8_t colour);
+  // A round-ended limb from a to b, its radius tapering from ra to rb.
+  void Limb(TPoint a, TPoint b, int64_t ra, int64_t rb, const TRamp& ramp, TPaintStyle style = {});
+  // An oval whose first radius runs along the limb angle `along` (0 down, 90 forward).
+  void Oval(TPoint c, int64_t ralong, int64_t racross, int along, const TRamp& ramp,
+            TPaintStyle style = {});
+  // A polygon lit by a gradient, `bias` added to its light.
+  void Shape(const std::vector<TPoint>& points, const TRamp& ramp, TPaintStyle style = {},
+             int bias = 0);
+  // Capsules from point to point painted as one shape, so no line runs between them.
+  void Chain(const std::vector<TPoint>& points, const std::vector<int64_t>& radii,
+             const TRamp& ramp, TPaintStyle style = {});
+  // One pixel, for details too small to shade.
+  void Dot(TPoint m, uint8_t colour);
 
-private:
-    TIndexedImage& m_image;
-    TTransform m_t;
+ private:
+  TIndexedImage& m_image;
+  TTransform m_t;
 };
 
 }  // namespace art

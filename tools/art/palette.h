@@ -9,9 +9,9 @@
 namespace art {
 
 struct TColour {
-    uint8_t r = 0;
-    uint8_t g = 0;
-    uint8_t b = 0;
+  uint8_t r = 0;
+  uint8_t g = 0;
+  uint8_t b = 0;
 };
 
 using TPalette = std::array<TColour, 256>;
@@ -23,12 +23,12 @@ enum class TFamily { Bark, Hair, Earth, Tan, Skin, Gold, Olive, Blue, Cyan, Grey
 
 // Named entries the pictures use directly.
 constexpr uint8_t kTransparent = 0;
-constexpr uint8_t kDarkRed = 1;     // the fighter's sash
-constexpr uint8_t kOlive = 3;       // leaves
-constexpr uint8_t kTeal = 6;        // leaves and armour shade
-constexpr uint8_t kSilver = 7;      // sword
-constexpr uint8_t kMint = 8;        // leaf highlights
-constexpr uint8_t kSky = 9;         // armour highlights
+constexpr uint8_t kDarkRed = 1;  // the fighter's sash
+constexpr uint8_t kOlive = 3;    // leaves
+constexpr uint8_t kTeal = 6;     // leaves and armour shade
+constexpr uint8_t kSilver = 7;   // sword
+constexpr uint8_t kMint = 8;     // leaf highlights
+constexpr uint8_t kSky = 9;      // armour highlights
 constexpr uint8_t kBrownBlack = 10;
 constexpr uint8_t kBrownDark = 11;
 constexpr uint8_t kNearBlack = 12;  // outline and the band of the rising attack's last picture

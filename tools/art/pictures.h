@@ -17,11 +17,11 @@ constexpr int kKnobMax = 64;
 using TPoseMaker = TPose (*)(int knob);
 
 struct TPicturePlan {
-    std::string name;
-    int width = 0;
-    int height = 0;
-    TBox opaque;              // required smallest rectangle of non-transparent pixels
-    TPoseMaker pose = nullptr;  // none for the scenery picture
+  std::string name;
+  int width = 0;
+  int height = 0;
+  TBox opaque;                // required smallest rectangle of non-transparent pixels
+  TPoseMaker pose = nullptr;  // none for the scenery picture
 };
 
 // a + (b - a) * knob / kKnobMax

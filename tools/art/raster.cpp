@@ -14,57 +14,63 @@ constexpr int64_t kLightZ = 60;
 
 int64_t FloorPx(int64_t sub) { return sub >= 0 ? sub / kSub : -((-sub + kSub - 1) / kSub); }
 
-int ClipLow(int64_t sub, int limit) { return static_cast<int>(std::max<int64_t>(limit, FloorPx(sub))); }
-int ClipHigh(int64_t sub, int limit) { return static_cast<int>(std::min<int64_t>(limit, FloorPx(sub))); }
+int ClipLow(int64_t sub, int limit) {
+  return static_cast<int>(std::max<int64_t>(limit, FloorPx(sub)));
+}
+int ClipHigh(int64_t sub, int limit) {
+  return static_cast<int>(std::min<int64_t>(limit, FloorPx(sub)));
+}
 
 TPoint Centre(int x, int y) { return {x * kSub + kSub / 2, y * kSub + kSub / 2}; }
 
 // Light on a dome whose surface normal points along (nx, ny) with length `dist` of radius r.
 int DomeLight(int64_t nx, int64_t ny, int64_t r) {
-    if (r <= 0) return 0;
-    int64_t dist2 = std::min(nx * nx + ny * ny, r * r);
-    int64_t nz = ISqrt(r * r - dist2);
-    int64_t dot = kLightX * nx + kLightY * ny + kLightZ * nz;
-    return static_cast<int>(dot * 256 / (100 * r));
+  if (r <= 0) return 0;
+  int64_t dist2 = std::min(nx * nx + ny * ny, r * r);
+  int64_t nz = ISqrt(r * r - dist2);
+  int64_t dot = kLightX * nx + kLightY * ny + kLightZ * nz;
+  return static_cast<int>(dot * 256 / (100 * r));
 }
 
 // Steps from (x, y) towards (sx, sy) in a staircase until the shape ends, at most `limit`.
 int Depth(const TLayer& layer, int x, int y, int sx, int sy, int limit) {
-    int steps = 0;
-    for (bool horizontal = true; steps < limit; horizontal = !horizontal) {
-        if (horizontal) x += sx;
-        else y += sy;
-        if (!layer.Covered(x, y)) break;
-        ++steps;
-    }
-    return steps;
+  int steps = 0;
+  for (bool horizontal = true; steps < limit; horizontal = !horizontal) {
+    if (horizontal)
+      x += sx;
+    else
+      y += sy;
+    if (!layer.Covered(x, y)) break;
+    ++steps;
+  }
+  return steps;
 }
 
 // Cel shading: where the pixel lies between the shape's upper-left and lower-right rims, seen
 // along the light, picks one of four bands, blended with a fifth of the shape's own light.
 int BandLight(const TLayer& layer, int x, int y, int light) {
-    const int toLight = Depth(layer, x, y, -1, -1, 64), toShade = Depth(layer, x, y, 1, 1, 64);
-    const int across = toLight + toShade + 1;
-    const int t = (2 * toLight + 1) * 100 / (2 * across);  // 0 at the lit rim, 100 at the shaded one
-    int band = t < 25 ? 230 : t < 60 ? 80 : t < 84 ? -90 : -220;
-    if (across <= 3) band = 60;  // too thin to carry bands
-    return (4 * band + light) / 5;
+  const int toLight = Depth(layer, x, y, -1, -1, 64), toShade = Depth(layer, x, y, 1, 1, 64);
+  const int across = toLight + toShade + 1;
+  const int t = (2 * toLight + 1) * 100 / (2 * across);  // 0 at the lit rim, 100 at the shaded one
+  int band = t < 25 ? 230 : t < 60 ? 80 : t < 84 ? -90 : -220;
+  if (across <= 3) band = 60;  // too thin to carry bands
+  return (4 * band + light) / 5;
 }
 
 }  // namespace
 
 TBox OpaqueBox(const TIndexedImage& image) {
-    TBox box{image.width, image.height, -1, -1};
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            if (image.At(x, y) == 0) continue;
-            box.left = std::min(box.left, x);
-            box.right = std::max(box.right, x);
-            box.top = std::min(box.top, y);
-            box.bottom = std::max(box.bottom, y);
-        }
+  TBox box{image.width, image.height, -1, -1};
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (image.At(x, y) == 0) continue;
+      box.left = std::min(box.left, x);
+      box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y);
+      box.bottom = std::max(box.bottom, y);
     }
-    return box;
+  }
+  return box;
 }
 
 TLayer::TLayer(int left, int top, int width, int height)
@@ -74,146 +80,151 @@ TLayer::TLayer(int left, int top, int width, int height)
 bool TLayer::Covered(int x, int y) const { return Holds(x, y) && m_light[Index(x, y)] != kNoCover; }
 
 void TLayer::Set(int x, int y, int light) {
-    if (Holds(x, y)) m_light[Index(x, y)] = std::clamp(light, -256, 256);
+  if (Holds(x, y)) m_light[Index(x, y)] = std::clamp(light, -256, 256);
 }
 
 TBox Bounds(const std::vector<TPoint>& points, int64_t margin, int width, int height) {
-    if (points.empty()) return {};
-    int64_t minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-    for (const TPoint& p : points) {
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
-    TBox box;
-    box.left = static_cast<int>(std::max<int64_t>(0, FloorPx(minX - margin)));
-    box.top = static_cast<int>(std::max<int64_t>(0, FloorPx(minY - margin)));
-    box.right = static_cast<int>(std::min<int64_t>(width - 1, FloorPx(maxX + margin)));
-    box.bottom = static_cast<int>(std::min<int64_t>(height - 1, FloorPx(maxY + margin)));
-    return box;
+  if (points.empty()) return {};
+  int64_t minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+  for (const TPoint& p : points) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  TBox box;
+  box.left = static_cast<int>(std::max<int64_t>(0, FloorPx(minX - margin)));
+  box.top = static_cast<int>(std::max<int64_t>(0, FloorPx(minY - margin)));
+  box.right = static_cast<int>(std::min<int64_t>(width - 1, FloorPx(maxX + margin)));
+  box.bottom = static_cast<int>(std::min<int64_t>(height - 1, FloorPx(maxY + margin)));
+  return box;
 }
 
 TLayer LayerFor(const TBox& box) { return TLayer(box.left, box.top, box.Width(), box.Height()); }
 
 TLayer LayerAround(const std::vector<TPoint>& points, int64_t margin, const TIndexedImage& image) {
-    return LayerFor(Bounds(points, margin + kSub, image.width, image.height));
+  return LayerFor(Bounds(points, margin + kSub, image.width, image.height));
 }
 
 void TLayer::Capsule(TPoint a, TPoint b, int64_t ra, int64_t rb, int bias) {
-    int64_t rmax = std::max(ra, rb);
-    const int x0 = ClipLow(std::min(a.x, b.x) - rmax, m_left), y0 = ClipLow(std::min(a.y, b.y) - rmax, m_top);
-    const int x1 = ClipHigh(std::max(a.x, b.x) + rmax, Right()), y1 = ClipHigh(std::max(a.y, b.y) + rmax, Bottom());
-    TPoint d = b - a;
-    int64_t len2 = d.x * d.x + d.y * d.y;
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            TPoint p = Centre(x, y);
-            int64_t t = 0;
-            if (len2 > 0) t = std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) * 4096 / len2, int64_t{0}, int64_t{4096});
-            TPoint c{a.x + d.x * t / 4096, a.y + d.y * t / 4096};
-            int64_t r = ra + (rb - ra) * t / 4096;
-            int64_t nx = p.x - c.x, ny = p.y - c.y;
-            if (nx * nx + ny * ny > r * r) continue;
-            Set(x, y, DomeLight(nx, ny, r) + bias);
-        }
+  int64_t rmax = std::max(ra, rb);
+  const int x0 = ClipLow(std::min(a.x, b.x) - rmax, m_left),
+            y0 = ClipLow(std::min(a.y, b.y) - rmax, m_top);
+  const int x1 = ClipHigh(std::max(a.x, b.x) + rmax, Right()),
+            y1 = ClipHigh(std::max(a.y, b.y) + rmax, Bottom());
+  TPoint d = b - a;
+  int64_t len2 = d.x * d.x + d.y * d.y;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      TPoint p = Centre(x, y);
+      int64_t t = 0;
+      if (len2 > 0)
+        t = std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) * 4096 / len2, int64_t{0},
+                       int64_t{4096});
+      TPoint c{a.x + d.x * t / 4096, a.y + d.y * t / 4096};
+      int64_t r = ra + (rb - ra) * t / 4096;
+      int64_t nx = p.x - c.x, ny = p.y - c.y;
+      if (nx * nx + ny * ny > r * r) continue;
+      Set(x, y, DomeLight(nx, ny, r) + bias);
     }
+  }
 }
 
 void TLayer::Ellipse(TPoint centre, int64_t rx, int64_t ry, int degrees, int bias) {
-    int64_t rmax = std::max(rx, ry);
-    const int x0 = ClipLow(centre.x - rmax, m_left), y0 = ClipLow(centre.y - rmax, m_top);
-    const int x1 = ClipHigh(centre.x + rmax, Right()), y1 = ClipHigh(centre.y + rmax, Bottom());
-    int64_t c = CosQ14(degrees), s = SinQ14(degrees);
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            TPoint p = Centre(x, y);
-            int64_t dx = p.x - centre.x, dy = p.y - centre.y;
-            int64_t u = (dx * c + dy * s) / 16384;   // along the ellipse's first axis
-            int64_t v = (-dx * s + dy * c) / 16384;  // along its second axis
-            // Scale to a circle of radius rmax to reuse the dome light.
-            int64_t su = u * rmax / rx, sv = v * rmax / ry;
-            if (su * su + sv * sv > rmax * rmax) continue;
-            int64_t nx = (su * c - sv * s) / 16384, ny = (su * s + sv * c) / 16384;
-            Set(x, y, DomeLight(nx, ny, rmax) + bias);
-        }
+  int64_t rmax = std::max(rx, ry);
+  const int x0 = ClipLow(centre.x - rmax, m_left), y0 = ClipLow(centre.y - rmax, m_top);
+  const int x1 = ClipHigh(centre.x + rmax, Right()), y1 = ClipHigh(centre.y + rmax, Bottom());
+  int64_t c = CosQ14(degrees), s = SinQ14(degrees);
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      TPoint p = Centre(x, y);
+      int64_t dx = p.x - centre.x, dy = p.y - centre.y;
+      int64_t u = (dx * c + dy * s) / 16384;   // along the ellipse's first axis
+      int64_t v = (-dx * s + dy * c) / 16384;  // along its second axis
+      // Scale to a circle of radius rmax to reuse the dome light.
+      int64_t su = u * rmax / rx, sv = v * rmax / ry;
+      if (su * su + sv * sv > rmax * rmax) continue;
+      int64_t nx = (su * c - sv * s) / 16384, ny = (su * s + sv * c) / 16384;
+      Set(x, y, DomeLight(nx, ny, rmax) + bias);
     }
+  }
 }
 
 void TLayer::Polygon(const std::vector<TPoint>& points, int bias) {
-    if (points.size() < 3) return;
-    int64_t minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY, sumX = 0, sumY = 0;
-    for (const TPoint& p : points) {
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-        sumX += p.x, sumY += p.y;
+  if (points.size() < 3) return;
+  int64_t minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY, sumX = 0, sumY = 0;
+  for (const TPoint& p : points) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    sumX += p.x, sumY += p.y;
+  }
+  int64_t n = static_cast<int64_t>(points.size());
+  TPoint centroid{sumX / n, sumY / n};
+  int64_t extent = 1;
+  for (const TPoint& p : points)
+    extent = std::max(extent, std::abs(3 * (p.x - centroid.x) + 4 * (p.y - centroid.y)) / 5);
+  const int x0 = ClipLow(minX, m_left), y0 = ClipLow(minY, m_top);
+  const int x1 = ClipHigh(maxX, Right()), y1 = ClipHigh(maxY, Bottom());
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      TPoint p = Centre(x, y);
+      bool inside = false;
+      for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        const TPoint& a = points[i];
+        const TPoint& b = points[j];
+        if ((a.y > p.y) == (b.y > p.y)) continue;
+        // Crossing of the horizontal ray to the right of p, compared without division.
+        int64_t lhs = (p.x - a.x) * (b.y - a.y);
+        int64_t rhs = (b.x - a.x) * (p.y - a.y);
+        if ((b.y > a.y) ? lhs < rhs : lhs > rhs) inside = !inside;
+      }
+      if (!inside) continue;
+      int64_t along = -(3 * (p.x - centroid.x) + 4 * (p.y - centroid.y)) / 5;
+      Set(x, y, static_cast<int>(60 + along * 170 / extent) + bias);
     }
-    int64_t n = static_cast<int64_t>(points.size());
-    TPoint centroid{sumX / n, sumY / n};
-    int64_t extent = 1;
-    for (const TPoint& p : points) extent = std::max(extent, std::abs(3 * (p.x - centroid.x) + 4 * (p.y - centroid.y)) / 5);
-    const int x0 = ClipLow(minX, m_left), y0 = ClipLow(minY, m_top);
-    const int x1 = ClipHigh(maxX, Right()), y1 = ClipHigh(maxY, Bottom());
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            TPoint p = Centre(x, y);
-            bool inside = false;
-            for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-                const TPoint& a = points[i];
-                const TPoint& b = points[j];
-                if ((a.y > p.y) == (b.y > p.y)) continue;
-                // Crossing of the horizontal ray to the right of p, compared without division.
-                int64_t lhs = (p.x - a.x) * (b.y - a.y);
-                int64_t rhs = (b.x - a.x) * (p.y - a.y);
-                if ((b.y > a.y) ? lhs < rhs : lhs > rhs) inside = !inside;
-            }
-            if (!inside) continue;
-            int64_t along = -(3 * (p.x - centroid.x) + 4 * (p.y - centroid.y)) / 5;
-            Set(x, y, static_cast<int>(60 + along * 170 / extent) + bias);
-        }
-    }
+  }
 }
 
 void Paint(const TLayer& layer, const TRamp& ramp, TIndexedImage& image, const TPaintStyle& style) {
-    const int n = static_cast<int>(ramp.size());
-    // Pixels beside the shape are not painted here, so the picture can be read as it was.
-    for (int y = std::max(0, layer.Top()); y <= layer.Bottom() && y < image.height; ++y) {
-        for (int x = std::max(0, layer.Left()); x <= layer.Right() && x < image.width; ++x) {
-            if (!layer.Covered(x, y)) continue;
-            int light = layer.Light(x, y) * (100 - style.flatten) / 100 + 60 * style.flatten / 100;
-            if (style.bands) light = BandLight(layer, x, y, light);
-            int level = (light + 256) * n / 513 + style.levelShift - n * style.shadePercent / 100;
-            if (style.bevel) {
-                if (!layer.Covered(x - 1, y) || !layer.Covered(x, y - 1)) ++level;
-                if (!layer.Covered(x + 1, y) || !layer.Covered(x, y + 1)) --level;
-            }
-            uint8_t colour = ramp[std::clamp(level, 0, n - 1)];
-            if (style.innerOutline) {
-                const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
-                for (int k = 0; k < 4; ++k) {
-                    int nx = x + dx[k], ny = y + dy[k];
-                    if (!image.Inside(nx, ny) || layer.Covered(nx, ny) || image.At(nx, ny) == 0) continue;
-                    colour = style.innerColour;
-                    break;
-                }
-            }
-            image.At(x, y) = colour;
+  const int n = static_cast<int>(ramp.size());
+  // Pixels beside the shape are not painted here, so the picture can be read as it was.
+  for (int y = std::max(0, layer.Top()); y <= layer.Bottom() && y < image.height; ++y) {
+    for (int x = std::max(0, layer.Left()); x <= layer.Right() && x < image.width; ++x) {
+      if (!layer.Covered(x, y)) continue;
+      int light = layer.Light(x, y) * (100 - style.flatten) / 100 + 60 * style.flatten / 100;
+      if (style.bands) light = BandLight(layer, x, y, light);
+      int level = (light + 256) * n / 513 + style.levelShift - n * style.shadePercent / 100;
+      if (style.bevel) {
+        if (!layer.Covered(x - 1, y) || !layer.Covered(x, y - 1)) ++level;
+        if (!layer.Covered(x + 1, y) || !layer.Covered(x, y + 1)) --level;
+      }
+      uint8_t colour = ramp[std::clamp(level, 0, n - 1)];
+      if (style.innerOutline) {
+        const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+        for (int k = 0; k < 4; ++k) {
+          int nx = x + dx[k], ny = y + dy[k];
+          if (!image.Inside(nx, ny) || layer.Covered(nx, ny) || image.At(nx, ny) == 0) continue;
+          colour = style.innerColour;
+          break;
         }
+      }
+      image.At(x, y) = colour;
     }
+  }
 }
 
 void Outline(TIndexedImage& image, uint8_t colour) {
-    const TIndexedImage before = image;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            if (before.At(x, y) != 0) continue;
-            bool beside = false;
-            for (int dy = -1; dy <= 1 && !beside; ++dy) {
-                for (int dx = -1; dx <= 1 && !beside; ++dx) {
-                    beside = before.Inside(x + dx, y + dy) && before.At(x + dx, y + dy) != 0;
-                }
-            }
-            if (beside) image.At(x, y) = colour;
+  const TIndexedImage before = image;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (before.At(x, y) != 0) continue;
+      bool beside = false;
+      for (int dy = -1; dy <= 1 && !beside; ++dy) {
+        for (int dx = -1; dx <= 1 && !beside; ++dx) {
+          beside = before.Inside(x + dx, y + dy) && before.At(x + dx, y + dy) != 0;
         }
+      }
+      if (beside) image.At(x, y) = colour;
     }
+  }
 }
 
 }  // namespace art

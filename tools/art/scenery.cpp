@@ -12,241 +12,258 @@ constexpr int kLastColumn = 190;  // the rightmost column stays clear: the tiles
 constexpr int kLedgeTop = 436;
 
 TRamp Join(std::initializer_list<TRamp> parts) {
-    TRamp r;
-    for (const TRamp& p : parts) r.insert(r.end(), p.begin(), p.end());
-    return r;
+  TRamp r;
+  for (const TRamp& p : parts) r.insert(r.end(), p.begin(), p.end());
+  return r;
 }
 
 struct TSceneryRamps {
-    TRamp bark = Join({{kNearBlack, kBrownBlack, kBrownDark}, Family(TFamily::Bark)});
-    // Foliage: dark gaps, olive-green leaves, golden tips catching the light.
-    TRamp leafGold = Join({{kNearBlack, kBrownBlack}, FamilySlice(TFamily::Bark, 3, 8), FamilySlice(TFamily::Olive, 9, 14),
-                           FamilySlice(TFamily::Gold, 12, 23)});
-    TRamp leafOlive = Join({{kNearBlack}, FamilySlice(TFamily::Violet, 0, 1), FamilySlice(TFamily::Olive, 0, 11), {kOlive},
-                            FamilySlice(TFamily::Olive, 12, 19)});
-    TRamp leafGreen = Join({{kNearBlack}, FamilySlice(TFamily::Violet, 0, 0), FamilySlice(TFamily::Olive, 0, 16)});
-    TRamp rock = Join({FamilySlice(TFamily::Violet, 0, 6), Family(TFamily::Earth), FamilySlice(TFamily::Tan, 0, 16)});
-    TRamp stone = Join({FamilySlice(TFamily::Violet, 2, 11), Family(TFamily::Grey)});
-    TRamp sand = Join({FamilySlice(TFamily::Earth, 10, 25), Family(TFamily::Tan)});
-    TRamp shrub = Join({{kNearBlack}, FamilySlice(TFamily::Violet, 0, 3), FamilySlice(TFamily::Olive, 1, 19)});
+  TRamp bark = Join({{kNearBlack, kBrownBlack, kBrownDark}, Family(TFamily::Bark)});
+  // Foliage: dark gaps, olive-green leaves, golden tips catching the light.
+  TRamp leafGold = Join({{kNearBlack, kBrownBlack},
+                         FamilySlice(TFamily::Bark, 3, 8),
+                         FamilySlice(TFamily::Olive, 9, 14),
+                         FamilySlice(TFamily::Gold, 12, 23)});
+  TRamp leafOlive = Join({{kNearBlack},
+                          FamilySlice(TFamily::Violet, 0, 1),
+                          FamilySlice(TFamily::Olive, 0, 11),
+                          {kOlive},
+                          FamilySlice(TFamily::Olive, 12, 19)});
+  TRamp leafGreen =
+      Join({{kNearBlack}, FamilySlice(TFamily::Violet, 0, 0), FamilySlice(TFamily::Olive, 0, 16)});
+  TRamp rock = Join({FamilySlice(TFamily::Violet, 0, 6), Family(TFamily::Earth),
+                     FamilySlice(TFamily::Tan, 0, 16)});
+  TRamp stone = Join({FamilySlice(TFamily::Violet, 2, 11), Family(TFamily::Grey)});
+  TRamp sand = Join({FamilySlice(TFamily::Earth, 10, 25), Family(TFamily::Tan)});
+  TRamp shrub =
+      Join({{kNearBlack}, FamilySlice(TFamily::Violet, 0, 3), FamilySlice(TFamily::Olive, 1, 19)});
 };
 
 const TSceneryRamps& Ramps() {
-    static const TSceneryRamps ramps;
-    return ramps;
+  static const TSceneryRamps ramps;
+  return ramps;
 }
 
 TPoint At(int x, int y) { return {Px(x), Px(y)}; }
 
 // Value noise from -512 to 511: hashed values on a grid of cells, blended bilinearly.
 int Noise(int x, int y, int cellW, int cellH, uint32_t seed) {
-    const int gx = x / cellW, gy = y / cellH, fx = x % cellW, fy = y % cellH;
-    auto v = [&](int i, int j) { return static_cast<int>(Hash(gx + i, gy + j, seed) % 1024) - 512; };
-    int top = v(0, 0) * (cellW - fx) + v(1, 0) * fx;
-    int bottom = v(0, 1) * (cellW - fx) + v(1, 1) * fx;
-    return (top * (cellH - fy) + bottom * fy) / (cellW * cellH);
+  const int gx = x / cellW, gy = y / cellH, fx = x % cellW, fy = y % cellH;
+  auto v = [&](int i, int j) { return static_cast<int>(Hash(gx + i, gy + j, seed) % 1024) - 512; };
+  int top = v(0, 0) * (cellW - fx) + v(1, 0) * fx;
+  int bottom = v(0, 1) * (cellW - fx) + v(1, 1) * fx;
+  return (top * (cellH - fy) + bottom * fy) / (cellW * cellH);
 }
 
 // Adds texture to a layer's light so large shapes show grain and use every shade.
 void Texture(TLayer& layer, uint32_t seed, int strength, int cellW, int cellH) {
-    for (int y = layer.Top(); y <= layer.Bottom(); ++y) {
-        for (int x = layer.Left(); x <= layer.Right(); ++x) {
-            if (!layer.Covered(x, y)) continue;
-            int grain = Noise(x, y, cellW, cellH, seed) + static_cast<int>(Hash(x, y, seed + 1) % 128) - 64;
-            layer.Set(x, y, layer.Light(x, y) + grain * strength / 512);
-        }
+  for (int y = layer.Top(); y <= layer.Bottom(); ++y) {
+    for (int x = layer.Left(); x <= layer.Right(); ++x) {
+      if (!layer.Covered(x, y)) continue;
+      int grain =
+          Noise(x, y, cellW, cellH, seed) + static_cast<int>(Hash(x, y, seed + 1) % 128) - 64;
+      layer.Set(x, y, layer.Light(x, y) + grain * strength / 512);
     }
+  }
 }
 
 // The trunk's right edge at a row: a slow wave, widening into roots towards the ledge.
 int TrunkEdge(int y) {
-    int wave = static_cast<int>(5 * SinQ14(y * 360 / 230) / 16384);
-    int flare = y > 360 ? (y - 360) * (y - 360) / 420 : 0;
-    return 36 + wave + y / 45 + flare;
+  int wave = static_cast<int>(5 * SinQ14(y * 360 / 230) / 16384);
+  int flare = y > 360 ? (y - 360) * (y - 360) / 420 : 0;
+  return 36 + wave + y / 45 + flare;
 }
 
 void DrawTrunk(TIndexedImage& image) {
-    TLayer layer(0, 0, image.width, kLedgeTop + 30);
-    for (int y = 0; y <= layer.Bottom(); ++y) {
-        const int edge = TrunkEdge(y);
-        for (int x = 0; x <= edge && x <= kLastColumn; ++x) {
-            // A round trunk whose axis lies off the left edge: lit on the left, dark on the right.
-            int across = (x + 14) * 256 / (edge + 14);
-            int light = 190 - across * across / 160;
-            // Furrows of the bark: long dark streaks.
-            int furrow = Noise(x * 3, y, 6, 18, 5);
-            if (furrow < -200) light -= 220;
-            else if (furrow > 300) light += 60;
-            layer.Set(x, y, light);
-        }
+  TLayer layer(0, 0, image.width, kLedgeTop + 30);
+  for (int y = 0; y <= layer.Bottom(); ++y) {
+    const int edge = TrunkEdge(y);
+    for (int x = 0; x <= edge && x <= kLastColumn; ++x) {
+      // A round trunk whose axis lies off the left edge: lit on the left, dark on the right.
+      int across = (x + 14) * 256 / (edge + 14);
+      int light = 190 - across * across / 160;
+      // Furrows of the bark: long dark streaks.
+      int furrow = Noise(x * 3, y, 6, 18, 5);
+      if (furrow < -200)
+        light -= 220;
+      else if (furrow > 300)
+        light += 60;
+      layer.Set(x, y, light);
     }
-    Texture(layer, 11, 80, 3, 9);
-    Paint(layer, Ramps().bark, image, {true, false, 0, kNearBlack});
-    // Knots where old branches broke off: a dark hollow in a lighter rim.
-    const int knots[][3] = {{18, 168, 6}, {12, 392, 5}, {24, 250, 4}};
-    for (const auto& k : knots) {
-        TLayer rim = LayerAround({At(k[0], k[1])}, Px(k[2] + 2), image);
-        rim.Ellipse(At(k[0], k[1]), Px(k[2] + 2), Px(k[2] * 3 / 2 + 2), 90, 80);
-        Paint(rim, Ramps().bark, image);
-        TLayer hollow = LayerAround({At(k[0], k[1])}, Px(k[2]), image);
-        hollow.Ellipse(At(k[0] + 1, k[1] + 1), Px(k[2] - 2), Px(k[2] * 3 / 2 - 2), 90, -400);
-        Paint(hollow, Ramps().bark, image);
-    }
+  }
+  Texture(layer, 11, 80, 3, 9);
+  Paint(layer, Ramps().bark, image, {true, false, 0, kNearBlack});
+  // Knots where old branches broke off: a dark hollow in a lighter rim.
+  const int knots[][3] = {{18, 168, 6}, {12, 392, 5}, {24, 250, 4}};
+  for (const auto& k : knots) {
+    TLayer rim = LayerAround({At(k[0], k[1])}, Px(k[2] + 2), image);
+    rim.Ellipse(At(k[0], k[1]), Px(k[2] + 2), Px(k[2] * 3 / 2 + 2), 90, 80);
+    Paint(rim, Ramps().bark, image);
+    TLayer hollow = LayerAround({At(k[0], k[1])}, Px(k[2]), image);
+    hollow.Ellipse(At(k[0] + 1, k[1] + 1), Px(k[2] - 2), Px(k[2] * 3 / 2 - 2), 90, -400);
+    Paint(hollow, Ramps().bark, image);
+  }
 }
 
 struct TBranch {
-    int x0, y0, cx, cy, x1, y1, r0, r1;  // a curve from the trunk through (cx, cy) to its tip
+  int x0, y0, cx, cy, x1, y1, r0, r1;  // a curve from the trunk through (cx, cy) to its tip
 };
 
 constexpr TBranch kBranches[] = {
-    {26, 46, 70, 10, 132, 6, 8, 2},    {30, 128, 62, 96, 100, 84, 6, 2},  {34, 206, 90, 168, 156, 152, 8, 2},
-    {38, 294, 66, 274, 92, 262, 5, 2}, {40, 344, 84, 320, 124, 318, 6, 2},
+    {26, 46, 70, 10, 132, 6, 8, 2},     {30, 128, 62, 96, 100, 84, 6, 2},
+    {34, 206, 90, 168, 156, 152, 8, 2}, {38, 294, 66, 274, 92, 262, 5, 2},
+    {40, 344, 84, 320, 124, 318, 6, 2},
 };
 
 TPoint OnCurve(const TBranch& b, int t) {  // t from 0 to 16
-    int u = 16 - t;
-    int x = (b.x0 * u * u + 2 * b.cx * u * t + b.x1 * t * t) * kSub / 256;
-    int y = (b.y0 * u * u + 2 * b.cy * u * t + b.y1 * t * t) * kSub / 256;
-    return {x, y};
+  int u = 16 - t;
+  int x = (b.x0 * u * u + 2 * b.cx * u * t + b.x1 * t * t) * kSub / 256;
+  int y = (b.y0 * u * u + 2 * b.cy * u * t + b.y1 * t * t) * kSub / 256;
+  return {x, y};
 }
 
 void DrawBranches(TIndexedImage& image) {
-    for (const TBranch& b : kBranches) {
-        std::vector<TPoint> points;
-        for (int t = 0; t <= 16; t += 2) points.push_back(OnCurve(b, t));
-        TLayer layer = LayerAround(points, Px(b.r0), image);
-        for (size_t i = 0; i + 1 < points.size(); ++i) {
-            int ra = b.r0 + (b.r1 - b.r0) * static_cast<int>(i) / 8;
-            int rb = b.r0 + (b.r1 - b.r0) * static_cast<int>(i + 1) / 8;
-            layer.Capsule(points[i], points[i + 1], Px(ra), Px(rb));
-        }
-        Texture(layer, 23, 50, 2, 2);
-        Paint(layer, Ramps().bark, image);
+  for (const TBranch& b : kBranches) {
+    std::vector<TPoint> points;
+    for (int t = 0; t <= 16; t += 2) points.push_back(OnCurve(b, t));
+    TLayer layer = LayerAround(points, Px(b.r0), image);
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+      int ra = b.r0 + (b.r1 - b.r0) * static_cast<int>(i) / 8;
+      int rb = b.r0 + (b.r1 - b.r0) * static_cast<int>(i + 1) / 8;
+      layer.Capsule(points[i], points[i + 1], Px(ra), Px(rb));
     }
+    Texture(layer, 23, 50, 2, 2);
+    Paint(layer, Ramps().bark, image);
+  }
 }
 
 // One bunch of leaves inside a clump: small leaves lit from the upper left of the bunch, the
 // whole bunch darker towards the clump's lower right.
-void DrawLeafBunch(TIndexedImage& image, int bx, int by, int rb, int shade, const TRamp& ramp, const TRamp& accent,
-                   uint32_t seed) {
-    TPaintStyle soft;
-    soft.innerOutline = false;
-    const int count = rb * rb * 2 / 3 + 2;
-    for (int i = 0; i < count; ++i) {
-        uint32_t h = Hash(i, bx * 7 + by, seed);
-        int dx = static_cast<int>(h % (2 * rb + 1)) - rb;
-        int dy = static_cast<int>((h >> 10) % (2 * rb + 1)) - rb;
-        if (dx * dx + dy * dy > rb * rb) continue;
-        int angle = static_cast<int>((h >> 20) % 180);
-        int bias = -(dx * 3 + dy * 4) * 170 / (5 * rb) + shade;
-        TLayer leaf = LayerAround({At(bx + dx, by + dy)}, Px(6), image);
-        leaf.Ellipse(At(bx + dx, by + dy), Px(4), Px(2) + kSub / 4, angle, bias);
-        Paint(leaf, (h >> 28) % 4 == 0 ? accent : ramp, image, soft);
-    }
+void DrawLeafBunch(TIndexedImage& image, int bx, int by, int rb, int shade, const TRamp& ramp,
+                   const TRamp& accent, uint32_t seed) {
+  TPaintStyle soft;
+  soft.innerOutline = false;
+  const int count = rb * rb * 2 / 3 + 2;
+  for (int i = 0; i < count; ++i) {
+    uint32_t h = Hash(i, bx * 7 + by, seed);
+    int dx = static_cast<int>(h % (2 * rb + 1)) - rb;
+    int dy = static_cast<int>((h >> 10) % (2 * rb + 1)) - rb;
+    if (dx * dx + dy * dy > rb * rb) continue;
+    int angle = static_cast<int>((h >> 20) % 180);
+    int bias = -(dx * 3 + dy * 4) * 170 / (5 * rb) + shade;
+    TLayer leaf = LayerAround({At(bx + dx, by + dy)}, Px(6), image);
+    leaf.Ellipse(At(bx + dx, by + dy), Px(4), Px(2) + kSub / 4, angle, bias);
+    Paint(leaf, (h >> 28) % 4 == 0 ? accent : ramp, image, soft);
+  }
 }
 
 // A clump of leaves: a dark mass for its depth, then bunches of leaves with dark gaps between
 // them, the shaded lower-right bunches first so the lit ones lie over them.
-void DrawLeafClump(TIndexedImage& image, int cx, int cy, int radius, const TRamp& ramp, const TRamp& accent,
-                   uint32_t seed) {
-    TLayer mass = LayerAround({At(cx, cy)}, Px(radius), image);
-    mass.Ellipse(At(cx, cy + 1), Px(radius * 4 / 5), Px(radius * 3 / 5), 0, -360);
-    Texture(mass, seed, 60, 3, 3);
-    Paint(mass, ramp, image);
-    struct TBunch {
-        int x, y, r, order;
-    };
-    std::vector<TBunch> bunches;
-    const int wanted = 3 + radius / 4;
-    for (int i = 0; static_cast<int>(bunches.size()) < wanted && i < 64; ++i) {
-        uint32_t h = Hash(i, cx + 31 * cy, seed + 7);
-        int reach = radius * 7 / 10;
-        int dx = static_cast<int>(h % (2 * reach + 1)) - reach;
-        int dy = static_cast<int>((h >> 10) % (2 * reach + 1)) - reach;
-        if (dx * dx + 2 * dy * dy > reach * reach) continue;
-        int r = radius * 4 / 10 + static_cast<int>((h >> 20) % 3);
-        bunches.push_back({cx + dx, cy + dy, r, dx * 3 + dy * 4});
-    }
-    std::stable_sort(bunches.begin(), bunches.end(), [](const TBunch& a, const TBunch& b) { return a.order > b.order; });
-    for (const TBunch& b : bunches) {
-        int shade = -(b.x - cx) * 3 * 110 / (5 * radius) - (b.y - cy) * 4 * 110 / (5 * radius) - 30;
-        DrawLeafBunch(image, b.x, b.y, b.r, shade, ramp, accent, seed);
-    }
+void DrawLeafClump(TIndexedImage& image, int cx, int cy, int radius, const TRamp& ramp,
+                   const TRamp& accent, uint32_t seed) {
+  TLayer mass = LayerAround({At(cx, cy)}, Px(radius), image);
+  mass.Ellipse(At(cx, cy + 1), Px(radius * 4 / 5), Px(radius * 3 / 5), 0, -360);
+  Texture(mass, seed, 60, 3, 3);
+  Paint(mass, ramp, image);
+  struct TBunch {
+    int x, y, r, order;
+  };
+  std::vector<TBunch> bunches;
+  const int wanted = 3 + radius / 4;
+  for (int i = 0; static_cast<int>(bunches.size()) < wanted && i < 64; ++i) {
+    uint32_t h = Hash(i, cx + 31 * cy, seed + 7);
+    int reach = radius * 7 / 10;
+    int dx = static_cast<int>(h % (2 * reach + 1)) - reach;
+    int dy = static_cast<int>((h >> 10) % (2 * reach + 1)) - reach;
+    if (dx * dx + 2 * dy * dy > reach * reach) continue;
+    int r = radius * 4 / 10 + static_cast<int>((h >> 20) % 3);
+    bunches.push_back({cx + dx, cy + dy, r, dx * 3 + dy * 4});
+  }
+  std::stable_sort(bunches.begin(), bunches.end(),
+                   [](const TBunch& a, const TBunch& b) { return a.order > b.order; });
+  for (const TBunch& b : bunches) {
+    int shade = -(b.x - cx) * 3 * 110 / (5 * radius) - (b.y - cy) * 4 * 110 / (5 * radius) - 30;
+    DrawLeafBunch(image, b.x, b.y, b.r, shade, ramp, accent, seed);
+  }
 }
 
 struct TClump {
-    int x, y, radius, ramp, accent;
+  int x, y, radius, ramp, accent;
 };
 
 constexpr TClump kClumps[] = {
-    {70, 18, 30, 0, 1},   {126, 8, 24, 1, 0},   {44, 30, 20, 1, 0},  {104, 40, 20, 0, 2}, {98, 80, 24, 2, 1},
-    {62, 104, 18, 0, 2},  {136, 146, 28, 0, 1}, {168, 136, 18, 1, 0}, {98, 164, 22, 1, 0}, {90, 254, 20, 2, 0},
-    {60, 274, 15, 0, 1},  {120, 310, 22, 1, 0}, {88, 330, 16, 0, 2},
+    {70, 18, 30, 0, 1},  {126, 8, 24, 1, 0},  {44, 30, 20, 1, 0},   {104, 40, 20, 0, 2},
+    {98, 80, 24, 2, 1},  {62, 104, 18, 0, 2}, {136, 146, 28, 0, 1}, {168, 136, 18, 1, 0},
+    {98, 164, 22, 1, 0}, {90, 254, 20, 2, 0}, {60, 274, 15, 0, 1},  {120, 310, 22, 1, 0},
+    {88, 330, 16, 0, 2},
 };
 
 void DrawLeaves(TIndexedImage& image) {
-    const TRamp* ramps[3] = {&Ramps().leafGold, &Ramps().leafOlive, &Ramps().leafGreen};
-    uint32_t seed = 100;
-    for (const TClump& c : kClumps) DrawLeafClump(image, c.x, c.y, c.radius, *ramps[c.ramp], *ramps[c.accent], seed++);
+  const TRamp* ramps[3] = {&Ramps().leafGold, &Ramps().leafOlive, &Ramps().leafGreen};
+  uint32_t seed = 100;
+  for (const TClump& c : kClumps)
+    DrawLeafClump(image, c.x, c.y, c.radius, *ramps[c.ramp], *ramps[c.accent], seed++);
 }
 
 // The ledge's upper edge at a column: a wandering line of rock tops.
-int LedgeEdge(int x) { return kLedgeTop + Noise(x, 0, 23, 1, 71) / 40 + Noise(x, 0, 7, 1, 72) / 120; }
+int LedgeEdge(int x) {
+  return kLedgeTop + Noise(x, 0, 23, 1, 71) / 40 + Noise(x, 0, 7, 1, 72) / 120;
+}
 
 void DrawLedge(TIndexedImage& image) {
-    TLayer rock(0, kLedgeTop - 20, kLastColumn + 1, image.height - kLedgeTop + 20);
-    for (int x = 0; x <= kLastColumn; ++x) {
-        const int edge = LedgeEdge(x);
-        for (int y = edge; y < image.height; ++y) {
-            // The top face catches the light; the front face darkens downwards.
-            int depth = y - edge;
-            rock.Set(x, y, depth < 5 ? 200 - depth * 10 : 120 - depth * 5);
-        }
+  TLayer rock(0, kLedgeTop - 20, kLastColumn + 1, image.height - kLedgeTop + 20);
+  for (int x = 0; x <= kLastColumn; ++x) {
+    const int edge = LedgeEdge(x);
+    for (int y = edge; y < image.height; ++y) {
+      // The top face catches the light; the front face darkens downwards.
+      int depth = y - edge;
+      rock.Set(x, y, depth < 5 ? 200 - depth * 10 : 120 - depth * 5);
     }
-    Texture(rock, 31, 110, 6, 4);
-    Paint(rock, Ramps().rock, image, {true, false, 0, kNearBlack});
-    // Flat, broken stones set into the front face: irregular hexagons.
-    for (int i = 0; i < 14; ++i) {
-        uint32_t h = Hash(i, 3, 41);
-        int x = static_cast<int>(h % 186) + 2, y = kLedgeTop + 16 + static_cast<int>((h >> 8) % 56);
-        int rx = 7 + static_cast<int>((h >> 16) % 10), ry = 3 + static_cast<int>((h >> 20) % 4);
-        std::vector<TPoint> corners;
-        for (int c = 0; c < 6; ++c) {
-            int jitter = static_cast<int>(Hash(i, c, 43) % 5) - 2;
-            corners.push_back({Px(x) + Direction(90 + c * 60, Px(rx + jitter)).x,
-                               Px(y) + Direction(90 + c * 60, Px(ry + jitter / 2 + 1)).y});
-        }
-        TLayer stone = LayerAround(corners, 0, image);
-        stone.Polygon(corners);
-        Texture(stone, 50 + i, 60, 3, 2);
-        Paint(stone, i % 3 == 0 ? Ramps().stone : Ramps().sand, image);
+  }
+  Texture(rock, 31, 110, 6, 4);
+  Paint(rock, Ramps().rock, image, {true, false, 0, kNearBlack});
+  // Flat, broken stones set into the front face: irregular hexagons.
+  for (int i = 0; i < 14; ++i) {
+    uint32_t h = Hash(i, 3, 41);
+    int x = static_cast<int>(h % 186) + 2, y = kLedgeTop + 16 + static_cast<int>((h >> 8) % 56);
+    int rx = 7 + static_cast<int>((h >> 16) % 10), ry = 3 + static_cast<int>((h >> 20) % 4);
+    std::vector<TPoint> corners;
+    for (int c = 0; c < 6; ++c) {
+      int jitter = static_cast<int>(Hash(i, c, 43) % 5) - 2;
+      corners.push_back({Px(x) + Direction(90 + c * 60, Px(rx + jitter)).x,
+                         Px(y) + Direction(90 + c * 60, Px(ry + jitter / 2 + 1)).y});
     }
+    TLayer stone = LayerAround(corners, 0, image);
+    stone.Polygon(corners);
+    Texture(stone, 50 + i, 60, 3, 2);
+    Paint(stone, i % 3 == 0 ? Ramps().stone : Ramps().sand, image);
+  }
 }
 
 void DrawShrubs(TIndexedImage& image) {
-    const int xs[] = {66, 98, 128, 160, 184};
-    const int radii[] = {13, 16, 12, 15, 11};
-    uint32_t seed = 300;
-    for (int i = 0; i < 5; ++i) {
-        DrawLeafClump(image, xs[i], LedgeEdge(xs[i]) - radii[i] / 2, radii[i], Ramps().shrub, Ramps().leafOlive,
-                      seed++);
-    }
+  const int xs[] = {66, 98, 128, 160, 184};
+  const int radii[] = {13, 16, 12, 15, 11};
+  uint32_t seed = 300;
+  for (int i = 0; i < 5; ++i) {
+    DrawLeafClump(image, xs[i], LedgeEdge(xs[i]) - radii[i] / 2, radii[i], Ramps().shrub,
+                  Ramps().leafOlive, seed++);
+  }
 }
 
 }  // namespace
 
 TIndexedImage DrawScenery() {
-    TIndexedImage image(kSceneryWidth, kSceneryHeight);
-    DrawBranches(image);
-    DrawLeaves(image);
-    DrawTrunk(image);
-    DrawLedge(image);
-    DrawShrubs(image);
-    Outline(image, kNearBlack);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = kLastColumn + 1; x < image.width; ++x) image.At(x, y) = 0;
-    }
-    return image;
+  TIndexedImage image(kSceneryWidth, kSceneryHeight);
+  DrawBranches(image);
+  DrawLeaves(image);
+  DrawTrunk(image);
+  DrawLedge(image);
+  DrawShrubs(image);
+  Outline(image, kNearBlack);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = kLastColumn + 1; x < image.width; ++x) image.At(x, y) = 0;
+  }
+  return image;
 }
 
 }  // namespace art

@@ -16,8 +16,8 @@ namespace replay {
 
 uint16_t ParseKey(const std::string& text) {
   static const std::map<std::string, uint16_t> names = {
-      {"Escape", VK_ESCAPE}, {"End", VK_END},     {"Left", VK_LEFT},     {"Up", VK_UP},
-      {"Right", VK_RIGHT},   {"Down", VK_DOWN},   {"Delete", VK_DELETE}};
+      {"Escape", VK_ESCAPE}, {"End", VK_END},   {"Left", VK_LEFT},    {"Up", VK_UP},
+      {"Right", VK_RIGHT},   {"Down", VK_DOWN}, {"Delete", VK_DELETE}};
   if (auto it = names.find(text); it != names.end()) return it->second;
   size_t used = 0;
   unsigned long code = 0;
@@ -108,15 +108,27 @@ bool TScriptRunner::RunLine(const std::string& line) {
 std::span<const TScriptRunner::TCommand> TScriptRunner::Commands() {
   static constexpr TCommand commands[] = {
       {.Name = "show", .Usage = "", .MinArgs = 0, .MaxArgs = 0, .Run = &TScriptRunner::Show},
-      {.Name = "activate", .Usage = "", .MinArgs = 0, .MaxArgs = 0, .Run = &TScriptRunner::Activate},
-      {.Name = "deactivate", .Usage = "", .MinArgs = 0, .MaxArgs = 0, .Run = &TScriptRunner::Deactivate},
+      {.Name = "activate",
+       .Usage = "",
+       .MinArgs = 0,
+       .MaxArgs = 0,
+       .Run = &TScriptRunner::Activate},
+      {.Name = "deactivate",
+       .Usage = "",
+       .MinArgs = 0,
+       .MaxArgs = 0,
+       .Run = &TScriptRunner::Deactivate},
       {.Name = "down", .Usage = "K", .MinArgs = 1, .MaxArgs = 1, .Run = &TScriptRunner::Down},
       {.Name = "up", .Usage = "K", .MinArgs = 1, .MaxArgs = 1, .Run = &TScriptRunner::Up},
       {.Name = "tick", .Usage = "[N]", .MinArgs = 0, .MaxArgs = 1, .Run = &TScriptRunner::Tick},
       {.Name = "hires", .Usage = "[N]", .MinArgs = 0, .MaxArgs = 1, .Run = &TScriptRunner::Hires},
       {.Name = "idle", .Usage = "[N]", .MinArgs = 0, .MaxArgs = 1, .Run = &TScriptRunner::Idle},
       {.Name = "lose", .Usage = "", .MinArgs = 0, .MaxArgs = 0, .Run = &TScriptRunner::Lose},
-      {.Name = "fail", .Usage = "OP CODE [N]", .MinArgs = 2, .MaxArgs = 3, .Run = &TScriptRunner::Fail},
+      {.Name = "fail",
+       .Usage = "OP CODE [N]",
+       .MinArgs = 2,
+       .MaxArgs = 3,
+       .Run = &TScriptRunner::Fail},
       {.Name = "shot", .Usage = "FILE", .MinArgs = 1, .MaxArgs = 1, .Run = &TScriptRunner::Shot},
       {.Name = "state", .Usage = "", .MinArgs = 0, .MaxArgs = 0, .Run = &TScriptRunner::State},
   };
@@ -134,11 +146,13 @@ std::string TScriptRunner::CommandList() {
   return list;
 }
 
-const TScriptRunner::TCommand& TScriptRunner::FindCommand(const std::string& name, size_t argCount) {
+const TScriptRunner::TCommand& TScriptRunner::FindCommand(const std::string& name,
+                                                          size_t argCount) {
   for (const TCommand& command : Commands()) {
     if (command.Name != name) continue;
     if (argCount < command.MinArgs || argCount > command.MaxArgs)
-      throw TScriptError("wrong number of arguments to '" + name + "'; the commands are: " + CommandList());
+      throw TScriptError("wrong number of arguments to '" + name +
+                         "'; the commands are: " + CommandList());
     return command;
   }
   throw TScriptError("unknown command '" + name + "'; the commands are: " + CommandList());

@@ -94,7 +94,8 @@ void THeadlessOutput::Present(const uint8_t* pixels, int32_t width, int32_t heig
   m_frame.Height = height;
   m_frame.Pixels.resize(size_t(width) * size_t(height));
   for (int32_t y = 0; y < height; ++y)
-    std::copy_n(pixels + intptr_t(y) * pitch, width, m_frame.Pixels.data() + size_t(y) * size_t(width));
+    std::copy_n(pixels + intptr_t(y) * pitch, width,
+                m_frame.Pixels.data() + size_t(y) * size_t(width));
   m_frame.Palette = palette;
   ++m_presents;
 }

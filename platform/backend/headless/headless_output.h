@@ -18,7 +18,9 @@ struct THeadlessFrame {
   std::vector<uint8_t> Pixels;  // Width * Height palette indexes, top row first
   TPalette Palette{};
 
-  uint8_t At(int32_t x, int32_t y) const { return Pixels.at(size_t(y) * size_t(Width) + size_t(x)); }
+  uint8_t At(int32_t x, int32_t y) const {
+    return Pixels.at(size_t(y) * size_t(Width) + size_t(x));
+  }
 };
 
 // The display mode the driver last set.

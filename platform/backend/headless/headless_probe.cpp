@@ -50,8 +50,9 @@ std::vector<TPalette> THeadlessProbe::PaletteSettings() const {
 
 int THeadlessProbe::Flips() const {
   const std::vector<TDisplayEvent> events = Events();
-  return int(std::count_if(events.begin(), events.end(),
-                           [](const TDisplayEvent& event) { return event.Kind == TDisplayEventKind::Flip; }));
+  return int(std::count_if(events.begin(), events.end(), [](const TDisplayEvent& event) {
+    return event.Kind == TDisplayEventKind::Flip;
+  }));
 }
 
 void THeadlessProbe::ClearRecord() {

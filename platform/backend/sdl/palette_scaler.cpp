@@ -18,15 +18,16 @@ namespace platform {
 namespace {
 
 template <int Factor>
-void WidenRowPlain(const uint8_t* source, int32_t width, const TPaletteLookup& lookup, uint32_t* dest) {
+void WidenRowPlain(const uint8_t* source, int32_t width, const TPaletteLookup& lookup,
+                   uint32_t* dest) {
   for (int32_t x = 0; x < width; ++x) {
     const uint32_t pixel = lookup[source[x]];
     for (int i = 0; i < Factor; ++i) dest[x * Factor + i] = pixel;
   }
 }
 
-void WidenRowAnyFactor(const uint8_t* source, int32_t width, const TPaletteLookup& lookup, uint32_t* dest,
-                       int32_t factor) {
+void WidenRowAnyFactor(const uint8_t* source, int32_t width, const TPaletteLookup& lookup,
+                       uint32_t* dest, int32_t factor) {
   for (int32_t x = 0; x < width; ++x)
     for (int32_t i = 0; i < factor; ++i) *dest++ = lookup[source[x]];
 }
@@ -36,13 +37,14 @@ void WidenRowAnyFactor(const uint8_t* source, int32_t width, const TPaletteLooku
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 #define QUORVANE_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
-#define QUORVANE_VBMI_INLINE __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline
+#define QUORVANE_VBMI_INLINE \
+  __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline
 
 template <int Factor>
 struct TVbmiTables {
-  __m512i Quarter[4][4];    // [byte plane][entries 0-63, 64-127, 128-191, 192-255]
-  __m512i Order;            // the input order the unpacking turns into pixel order
-  __m512i Spread[Factor];   // the pixels each 16-pixel store of a widened vector takes
+  __m512i Quarter[4][4];   // [byte plane][entries 0-63, 64-127, 128-191, 192-255]
+  __m512i Order;           // the input order the unpacking turns into pixel order
+  __m512i Spread[Factor];  // the pixels each 16-pixel store of a widened vector takes
 };
 
 // After two rounds of in-lane unpacking, output vector m, lane L, place q holds the index
@@ -66,7 +68,8 @@ QUORVANE_VBMI_INLINE void LoadTables(const TPaletteLookup& lookup, TVbmiTables<F
   }
 }
 
-QUORVANE_VBMI_INLINE __m512i LookUpPlane(__m512i indexes, __mmask64 high, const __m512i (&quarter)[4]) {
+QUORVANE_VBMI_INLINE __m512i LookUpPlane(__m512i indexes, __mmask64 high,
+                                         const __m512i (&quarter)[4]) {
   const __m512i low = _mm512_permutex2var_epi8(quarter[0], indexes, quarter[1]);
   const __m512i upper = _mm512_permutex2var_epi8(quarter[2], indexes, quarter[3]);
   return _mm512_mask_blend_epi8(high, low, upper);
@@ -74,7 +77,8 @@ QUORVANE_VBMI_INLINE __m512i LookUpPlane(__m512i indexes, __mmask64 high, const 
 
 // 64 indexes to 64 pixels, in order, as four vectors of 16.
 template <int Factor>
-QUORVANE_VBMI_INLINE void LookUp64(const uint8_t* source, const TVbmiTables<Factor>& tables, __m512i (&pixels)[4]) {
+QUORVANE_VBMI_INLINE void LookUp64(const uint8_t* source, const TVbmiTables<Factor>& tables,
+                                   __m512i (&pixels)[4]) {
   const __m512i indexes = _mm512_permutexvar_epi8(tables.Order, _mm512_loadu_si512(source));
   const __mmask64 high = _mm512_movepi8_mask(indexes);
   const __m512i b0 = LookUpPlane(indexes, high, tables.Quarter[0]);
@@ -90,8 +94,8 @@ QUORVANE_VBMI_INLINE void LookUp64(const uint8_t* source, const TVbmiTables<Fact
 }
 
 template <int Factor>
-QUORVANE_VBMI void WidenRowVbmi(const uint8_t* source, int32_t width, const TPaletteLookup& lookup, uint32_t* dest,
-                                const TVbmiTables<Factor>& tables) {
+QUORVANE_VBMI void WidenRowVbmi(const uint8_t* source, int32_t width, const TPaletteLookup& lookup,
+                                uint32_t* dest, const TVbmiTables<Factor>& tables) {
   int32_t x = 0;
   for (; x + 64 <= width; x += 64) {
     __m512i pixels[4];
@@ -99,7 +103,8 @@ QUORVANE_VBMI void WidenRowVbmi(const uint8_t* source, int32_t width, const TPal
     uint32_t* out = dest + intptr_t(x) * Factor;
     for (int m = 0; m < 4; ++m) {
       for (int k = 0; k < Factor; ++k) {
-        const __m512i widened = Factor == 1 ? pixels[m] : _mm512_permutexvar_epi32(tables.Spread[k], pixels[m]);
+        const __m512i widened =
+            Factor == 1 ? pixels[m] : _mm512_permutexvar_epi32(tables.Spread[k], pixels[m]);
         _mm512_storeu_si512(out + 16 * (Factor * m + k), widened);
       }
     }
@@ -114,13 +119,15 @@ void ScaleRows(const TScaleSource& source, const TScaleTarget& target, TWidenRow
   auto* row = reinterpret_cast<uint8_t*>(target.Pixels);
   for (int32_t y = 0; y < source.Height; ++y) {
     widenRow(source.Pixels + intptr_t(y) * source.Pitch, reinterpret_cast<uint32_t*>(row));
-    for (int32_t i = 1; i < target.Factor; ++i) std::memcpy(row + intptr_t(i) * target.Pitch, row, rowBytes);
+    for (int32_t i = 1; i < target.Factor; ++i)
+      std::memcpy(row + intptr_t(i) * target.Pitch, row, rowBytes);
     row += intptr_t(target.Factor) * target.Pitch;
   }
 }
 
 template <int Factor>
-QUORVANE_VBMI void ScaleVbmi(const TScaleSource& source, const TPaletteLookup& lookup, const TScaleTarget& target) {
+QUORVANE_VBMI void ScaleVbmi(const TScaleSource& source, const TPaletteLookup& lookup,
+                             const TScaleTarget& target) {
   TVbmiTables<Factor> tables;
   LoadTables(lookup, tables);
   ScaleRows(source, target, [&](const uint8_t* from, uint32_t* to) {
@@ -129,9 +136,11 @@ QUORVANE_VBMI void ScaleVbmi(const TScaleSource& source, const TPaletteLookup& l
 }
 
 template <int Factor>
-void ScalePlain(const TScaleSource& source, const TPaletteLookup& lookup, const TScaleTarget& target) {
-  ScaleRows(source, target,
-            [&](const uint8_t* from, uint32_t* to) { WidenRowPlain<Factor>(from, source.Width, lookup, to); });
+void ScalePlain(const TScaleSource& source, const TPaletteLookup& lookup,
+                const TScaleTarget& target) {
+  ScaleRows(source, target, [&](const uint8_t* from, uint32_t* to) {
+    WidenRowPlain<Factor>(from, source.Width, lookup, to);
+  });
 }
 
 bool HasVbmi() {
@@ -142,13 +151,17 @@ bool HasVbmi() {
 
 }  // namespace
 
-void ScaleThroughPalette(const TScaleSource& source, const TPaletteLookup& lookup, const TScaleTarget& target) {
+void ScaleThroughPalette(const TScaleSource& source, const TPaletteLookup& lookup,
+                         const TScaleTarget& target) {
   assert(target.Factor >= 1 && "the scale factor is a whole number, at least 1");
   const bool vbmi = HasVbmi();
   switch (target.Factor) {
-    case 1: return vbmi ? ScaleVbmi<1>(source, lookup, target) : ScalePlain<1>(source, lookup, target);
-    case 2: return vbmi ? ScaleVbmi<2>(source, lookup, target) : ScalePlain<2>(source, lookup, target);
-    case 3: return vbmi ? ScaleVbmi<3>(source, lookup, target) : ScalePlain<3>(source, lookup, target);
+    case 1:
+      return vbmi ? ScaleVbmi<1>(source, lookup, target) : ScalePlain<1>(source, lookup, target);
+    case 2:
+      return vbmi ? ScaleVbmi<2>(source, lookup, target) : ScalePlain<2>(source, lookup, target);
+    case 3:
+      return vbmi ? ScaleVbmi<3>(source, lookup, target) : ScalePlain<3>(source, lookup, target);
     default:
       ScaleRows(source, target, [&](const uint8_t* from, uint32_t* to) {
         WidenRowAnyFactor(from, source.Width, lookup, to, target.Factor);

@@ -26,6 +26,7 @@ struct TScaleTarget {
 
 // Writes every target pixel of the scaled picture once: each source row is looked up and
 // widened into the first of its target rows, which is then copied to the Factor - 1 below.
-void ScaleThroughPalette(const TScaleSource& source, const TPaletteLookup& lookup, const TScaleTarget& target);
+void ScaleThroughPalette(const TScaleSource& source, const TPaletteLookup& lookup,
+                         const TScaleTarget& target);
 
 }  // namespace platform

@@ -33,7 +33,8 @@ std::string DesktopVideoDrivers() {
   if (std::getenv("SDL_VIDEODRIVER") != nullptr) return {};
   std::string drivers;
   if (std::getenv("DISPLAY") != nullptr) drivers = "x11";
-  if (std::getenv("WAYLAND_DISPLAY") != nullptr) drivers += drivers.empty() ? "wayland" : ",wayland";
+  if (std::getenv("WAYLAND_DISPLAY") != nullptr)
+    drivers += drivers.empty() ? "wayland" : ",wayland";
   if (drivers.empty()) throw Exception("no display to show the game on: DISPLAY is not set");
   return drivers;
 }
@@ -45,18 +46,22 @@ TSdlBackend::TSdlSession::TSdlSession() {
   if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     const char* display = std::getenv("DISPLAY");
-    throw Exception(FormatText("cannot open the display %s: %s",
-                               {display ? display : "", SDL_GetError()}));
+    throw Exception(
+        FormatText("cannot open the display %s: %s", {display ? display : "", SDL_GetError()}));
   }
 }
 
 TSdlBackend::TSdlSession::~TSdlSession() { SDL_Quit(); }
 
-void TSdlBackend::TWindowDestroyer::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+void TSdlBackend::TWindowDestroyer::operator()(SDL_Window* window) const {
+  SDL_DestroyWindow(window);
+}
 
 TSdlBackend::TSdlBackend(const TSdlBackendOptions& options)
-    : m_window(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1, SDL_WINDOW_HIDDEN)) {
-  if (m_window == nullptr) throw Exception(std::string("cannot create the window: ") + SDL_GetError());
+    : m_window(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                SDL_WINDOW_HIDDEN)) {
+  if (m_window == nullptr)
+    throw Exception(std::string("cannot create the window: ") + SDL_GetError());
   m_display = std::make_unique<TSdlDisplay>(m_window.get(), m_clock, options.Windowed);
   m_wakeEvent = SDL_RegisterEvents(1);
 }
@@ -100,9 +105,10 @@ bool TSdlBackend::TranslateWindowEvent(uint8_t windowEvent, TBackendEvent& event
 void TSdlBackend::TakeKey(const SDL_Event& e) {
   const uint16_t key = VirtualKeyFromSdl(e.key.keysym.sym);
   if (key == 0) return;
-  const TBackendEvent event{.Kind = e.type == SDL_KEYDOWN ? TBackendEvent::KeyDown : TBackendEvent::KeyUp,
-                            .Key = key,
-                            .Shift = ShiftFromSdl(e.key.keysym.mod)};
+  const TBackendEvent event{
+      .Kind = e.type == SDL_KEYDOWN ? TBackendEvent::KeyDown : TBackendEvent::KeyUp,
+      .Key = key,
+      .Shift = ShiftFromSdl(e.key.keysym.mod)};
   if (m_altEnter.Take(event, e.key.repeat != 0, m_keys)) m_display->WindowMode().Switch();
 }
 
@@ -135,8 +141,9 @@ void TSdlBackend::UpdateForm(TForm& form) { ApplySettings(form); }
 void TSdlBackend::ApplySettings(TForm& form) {
   SDL_SetWindowTitle(m_window.get(), form.Caption().c_str());
   if (auto icon = DecodeIcon(form.Icon().Data, 32)) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->Pixels.data(), icon->Width, icon->Height, 32,
-                                                              icon->Width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(icon->Pixels.data(), icon->Width, icon->Height, 32,
+                                           icon->Width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (surface != nullptr) {
       SDL_SetWindowIcon(m_window.get(), surface);
       SDL_FreeSurface(surface);
@@ -152,10 +159,13 @@ void TSdlBackend::ApplySettings(TForm& form) {
 
 void TSdlBackend::HideForm(TForm&) { SDL_HideWindow(m_window.get()); }
 
-void TSdlBackend::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void TSdlBackend::SetCursorVisible(bool visible) {
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void TSdlBackend::ReportException(const std::string& className, const std::string& message) {
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, className.c_str(), message.c_str(), m_window.get());
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, className.c_str(), message.c_str(),
+                           m_window.get());
 }
 
 void TSdlBackend::ShowMessageBox(const std::string& text) {

@@ -11,11 +11,24 @@
 namespace platform {
 namespace {
 
-enum TInput { DpadUp, DpadDown, DpadLeft, DpadRight, StickUp, StickDown, StickLeft, StickRight, ButtonA, ButtonX,
-              ButtonStart, InputCount };
+enum TInput {
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
+  StickUp,
+  StickDown,
+  StickLeft,
+  StickRight,
+  ButtonA,
+  ButtonX,
+  ButtonStart,
+  InputCount
+};
 
-constexpr std::array<uint16_t, InputCount> kInputKeys = {
-    VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_END, VK_DELETE, VK_ESCAPE};
+constexpr std::array<uint16_t, InputCount> kInputKeys = {VK_UP,  VK_DOWN,   VK_LEFT,  VK_RIGHT,
+                                                         VK_UP,  VK_DOWN,   VK_LEFT,  VK_RIGHT,
+                                                         VK_END, VK_DELETE, VK_ESCAPE};
 
 struct TButtonInput {
   uint8_t Button;
@@ -23,9 +36,9 @@ struct TButtonInput {
 };
 
 constexpr TButtonInput kButtonInputs[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, DpadUp},       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, DpadDown},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, DpadLeft},   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, DpadRight},
-    {SDL_CONTROLLER_BUTTON_A, ButtonA},            {SDL_CONTROLLER_BUTTON_X, ButtonX},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, DpadUp},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, DpadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, DpadLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, DpadRight},
+    {SDL_CONTROLLER_BUTTON_A, ButtonA},          {SDL_CONTROLLER_BUTTON_X, ButtonX},
     {SDL_CONTROLLER_BUTTON_START, ButtonStart},
 };
 
@@ -69,7 +82,9 @@ bool TSdlControllers::Take(const SDL_Event& event, std::deque<TBackendEvent>& ou
     case SDL_CONTROLLERBUTTONUP:
       Button(event.cbutton.which, event.cbutton.button, event.cbutton.state == SDL_PRESSED, out);
       return true;
-    case SDL_CONTROLLERAXISMOTION: Axis(event.caxis.which, event.caxis.axis, event.caxis.value, out); return true;
+    case SDL_CONTROLLERAXISMOTION:
+      Axis(event.caxis.which, event.caxis.axis, event.caxis.value, out);
+      return true;
     default: return false;
   }
 }
@@ -94,14 +109,16 @@ void TSdlControllers::Close(int32_t instance, std::deque<TBackendEvent>& out) {
   m_controllers.erase(found);
 }
 
-void TSdlControllers::Button(int32_t instance, uint8_t button, bool pressed, std::deque<TBackendEvent>& out) {
+void TSdlControllers::Button(int32_t instance, uint8_t button, bool pressed,
+                             std::deque<TBackendEvent>& out) {
   const auto found = m_controllers.find(instance);
   if (found == m_controllers.end()) return;
   for (const TButtonInput& entry : kButtonInputs)
     if (entry.Button == button) Set(found->second, entry.Input, pressed, out);
 }
 
-void TSdlControllers::Axis(int32_t instance, uint8_t axis, int16_t value, std::deque<TBackendEvent>& out) {
+void TSdlControllers::Axis(int32_t instance, uint8_t axis, int16_t value,
+                           std::deque<TBackendEvent>& out) {
   const auto found = m_controllers.find(instance);
   if (found == m_controllers.end()) return;
   TController& controller = found->second;
@@ -120,7 +137,8 @@ void TSdlControllers::Axis(int32_t instance, uint8_t axis, int16_t value, std::d
   }
 }
 
-void TSdlControllers::Set(TController& controller, int input, bool pressed, std::deque<TBackendEvent>& out) {
+void TSdlControllers::Set(TController& controller, int input, bool pressed,
+                          std::deque<TBackendEvent>& out) {
   if (IsHeld(controller.Held, input) == pressed) return;
   controller.Held ^= 1u << input;
   const uint16_t key = kInputKeys[input];

@@ -15,7 +15,8 @@ constexpr int64_t kDefaultRefreshRate = 60;
 
 }  // namespace
 
-int32_t LargestWholeFactor(int32_t outputWidth, int32_t outputHeight, int32_t width, int32_t height) {
+int32_t LargestWholeFactor(int32_t outputWidth, int32_t outputHeight, int32_t width,
+                           int32_t height) {
   if (width <= 0 || height <= 0 || outputWidth <= 0 || outputHeight <= 0) return 0;
   return std::min(outputWidth / width, outputHeight / height);
 }
@@ -40,13 +41,16 @@ TRect LetterboxRect(int32_t outputWidth, int32_t outputHeight, int32_t width, in
 }
 
 TSdlDisplay::TSdlDisplay(SDL_Window* window, TClock& clock, bool windowed)
-    : m_window(window), m_clock(clock), m_windowMode(window, windowed), m_presenter(MakeSdlPresenter(window)) {}
+    : m_window(window), m_clock(clock), m_windowMode(window, windowed),
+      m_presenter(MakeSdlPresenter(window)) {}
 
 TSdlDisplay::~TSdlDisplay() = default;
 
 void TSdlDisplay::Clear() { m_presenter->Clear(); }
 
-void TSdlDisplay::SetDisplayMode(int32_t width, int32_t height) { m_windowMode.Show(width, height); }
+void TSdlDisplay::SetDisplayMode(int32_t width, int32_t height) {
+  m_windowMode.Show(width, height);
+}
 
 void TSdlDisplay::RestoreDisplayMode() { m_windowMode.Release(); }
 
@@ -57,7 +61,8 @@ void TSdlDisplay::Present(const uint8_t* pixels, int32_t width, int32_t height, 
   if (!paced && !m_inBlank) PaceWithoutVsync();
   m_inBlank = false;
   // A refresh-paced presenter returns at the refresh that shows the frame.
-  m_presenter->Present({.Pixels = pixels, .Width = width, .Height = height, .Pitch = pitch}, palette);
+  m_presenter->Present({.Pixels = pixels, .Width = width, .Height = height, .Pitch = pitch},
+                       palette);
   if (paced) m_lastRefresh = m_clock.NowMicroseconds();
   m_atRefresh = true;
 }

@@ -55,7 +55,8 @@ class TSdlDisplay final : public TDisplayOutput {
 
 // The largest whole factor by which a width x height picture fits an output of outputWidth x
 // outputHeight; 0 when it does not fit at all.
-int32_t LargestWholeFactor(int32_t outputWidth, int32_t outputHeight, int32_t width, int32_t height);
+int32_t LargestWholeFactor(int32_t outputWidth, int32_t outputHeight, int32_t width,
+                           int32_t height);
 
 // Where a width x height picture goes in an output of outputWidth x outputHeight: scaled by
 // the largest whole factor (at least 1) and centred; a picture larger than the output is

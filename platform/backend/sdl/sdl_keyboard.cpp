@@ -12,10 +12,14 @@ uint16_t VirtualKeyFromSdl(int32_t key) {
   switch (key) {
     case SDLK_BACKSPACE: return VK_BACK;
     case SDLK_TAB: return VK_TAB;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
     case SDLK_PAUSE: return VK_PAUSE;
     case SDLK_CAPSLOCK: return VK_CAPITAL;
     case SDLK_ESCAPE: return VK_ESCAPE;
@@ -53,7 +57,8 @@ bool TAltEnterFilter::Take(const TBackendEvent& key, bool repeat, std::deque<TBa
 }
 
 // Alt's own events: a press waits, its repeats follow the press's fate, its release ends it.
-bool TAltEnterFilter::TakeAlt(const TBackendEvent& key, bool repeat, std::deque<TBackendEvent>& out) {
+bool TAltEnterFilter::TakeAlt(const TBackendEvent& key, bool repeat,
+                              std::deque<TBackendEvent>& out) {
   if (key.Kind == TBackendEvent::KeyDown) {
     if (m_alt == TAlt::Up) {
       m_alt = TAlt::HeldBack;

@@ -13,7 +13,8 @@ namespace {
 
 TPaletteLookup LookupFor(const TPalette& palette, const SDL_PixelFormat* format) {
   TPaletteLookup lookup;
-  for (int i = 0; i < 256; ++i) lookup[i] = SDL_MapRGB(format, palette[i].peRed, palette[i].peGreen, palette[i].peBlue);
+  for (int i = 0; i < 256; ++i)
+    lookup[i] = SDL_MapRGB(format, palette[i].peRed, palette[i].peGreen, palette[i].peBlue);
   return lookup;
 }
 
@@ -59,7 +60,8 @@ class TRendererPresenter final : public TSdlPresenter {
   bool EnsureTexture(int32_t width, int32_t height) {
     if (m_texture && width == m_textureWidth && height == m_textureHeight) return true;
     if (m_texture) SDL_DestroyTexture(m_texture);
-    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  width, height);
     m_textureWidth = m_texture ? width : 0;
     m_textureHeight = m_texture ? height : 0;
     if (m_texture) SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
@@ -88,11 +90,15 @@ class TSurfacePresenter final : public TSdlPresenter {
     if (surface == nullptr) return;
     const TRect place = LetterboxRect(surface->w, surface->h, picture.Width, picture.Height);
     FillBars(surface, place);
-    const int32_t factor = LargestWholeFactor(surface->w, surface->h, picture.Width, picture.Height);
+    const int32_t factor =
+        LargestWholeFactor(surface->w, surface->h, picture.Width, picture.Height);
     if (factor >= 1 && surface->format->BytesPerPixel == 4) {
-      auto* origin = static_cast<uint8_t*>(surface->pixels) + intptr_t(place.Top) * surface->pitch + place.Left * 4;
+      auto* origin = static_cast<uint8_t*>(surface->pixels) + intptr_t(place.Top) * surface->pitch +
+                     place.Left * 4;
       ScaleThroughPalette(picture, LookupFor(palette, surface->format),
-                          {.Pixels = reinterpret_cast<uint32_t*>(origin), .Pitch = surface->pitch, .Factor = factor});
+                          {.Pixels = reinterpret_cast<uint32_t*>(origin),
+                           .Pitch = surface->pitch,
+                           .Factor = factor});
     } else {
       PresentThroughScratch(picture, palette, surface, place);
     }
@@ -120,15 +126,18 @@ class TSurfacePresenter final : public TSdlPresenter {
       if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
   }
 
-  void PresentThroughScratch(const TScaleSource& picture, const TPalette& palette, SDL_Surface* surface,
-                             TRect place) {
+  void PresentThroughScratch(const TScaleSource& picture, const TPalette& palette,
+                             SDL_Surface* surface, TRect place) {
     if (!m_scratch || m_scratch->w != picture.Width || m_scratch->h != picture.Height) {
       if (m_scratch) SDL_FreeSurface(m_scratch);
-      m_scratch = SDL_CreateRGBSurfaceWithFormat(0, picture.Width, picture.Height, 32, SDL_PIXELFORMAT_ARGB8888);
+      m_scratch = SDL_CreateRGBSurfaceWithFormat(0, picture.Width, picture.Height, 32,
+                                                 SDL_PIXELFORMAT_ARGB8888);
       if (m_scratch == nullptr) return;
     }
     ScaleThroughPalette(picture, LookupFor(palette, m_scratch->format),
-                        {.Pixels = static_cast<uint32_t*>(m_scratch->pixels), .Pitch = m_scratch->pitch, .Factor = 1});
+                        {.Pixels = static_cast<uint32_t*>(m_scratch->pixels),
+                         .Pitch = m_scratch->pitch,
+                         .Factor = 1});
     SDL_Rect dest{place.Left, place.Top, place.Width(), place.Height()};
     SDL_BlitScaled(m_scratch, nullptr, surface, &dest);
   }
@@ -151,10 +160,12 @@ bool IsSoftwareOpenGl() {
 
 // A renderer that runs on a GPU and waits for the refresh, or nullptr.
 SDL_Renderer* MakeGpuRenderer(SDL_Window* window) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer == nullptr) return nullptr;
   SDL_RendererInfo info;
-  const bool vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  const bool vsync =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
   const bool openGl = std::strncmp(info.name, "opengl", 6) == 0;
   if (vsync && !(openGl && IsSoftwareOpenGl())) return renderer;
   SDL_DestroyRenderer(renderer);
@@ -164,7 +175,8 @@ SDL_Renderer* MakeGpuRenderer(SDL_Window* window) {
 }  // namespace
 
 std::unique_ptr<TSdlPresenter> MakeSdlPresenter(SDL_Window* window) {
-  if (SDL_Renderer* renderer = MakeGpuRenderer(window)) return std::make_unique<TRendererPresenter>(renderer);
+  if (SDL_Renderer* renderer = MakeGpuRenderer(window))
+    return std::make_unique<TRendererPresenter>(renderer);
   // The window's pixels straight to the window system: SDL would otherwise emulate them
   // with a texture on whatever renderer it finds, llvmpipe included.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -13,9 +13,7 @@ namespace platform::testing {
 
 class DisplayFixture : public ::testing::Test {
  public:
-  void SetUp() override {
-    ASSERT_EQ(DirectDrawCreate(&m_directDraw), DD_OK);
-  }
+  void SetUp() override { ASSERT_EQ(DirectDrawCreate(&m_directDraw), DD_OK); }
 
   void TearDown() override {
     for (auto it = m_owned.rbegin(); it != m_owned.rend(); ++it) (*it)->Release();

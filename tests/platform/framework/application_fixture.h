@@ -8,12 +8,8 @@
 
 class ApplicationFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::Application = new platform::TApplication();
-  }
-  void TearDown() override {
-    platform::Free(platform::Application);
-  }
+  void SetUp() override { platform::Application = new platform::TApplication(); }
+  void TearDown() override { platform::Free(platform::Application); }
 
   platform::THeadlessBackend backend;
   const platform::TBackendInstallation installed{backend};

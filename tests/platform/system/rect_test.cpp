@@ -106,20 +106,22 @@ TEST(RectTest, ContainsOnlyWhatLiesWhollyInsideAndIsNotInverted) {
     TRect Inner;
     bool Contained;
   } cases[] = {
-      {{0, 0, 640, 480}, true},    {{10, 20, 30, 40}, true},     {{640, 0, 640, 480}, true},
-      {{-1, 0, 10, 10}, false},    {{0, -1, 10, 10}, false},     {{630, 0, 641, 10}, false},
-      {{0, 470, 10, 481}, false},  {{20, 0, 10, 10}, false},     {{0, 20, 10, 10}, false},
+      {{0, 0, 640, 480}, true},   {{10, 20, 30, 40}, true}, {{640, 0, 640, 480}, true},
+      {{-1, 0, 10, 10}, false},   {{0, -1, 10, 10}, false}, {{630, 0, 641, 10}, false},
+      {{0, 470, 10, 481}, false}, {{20, 0, 10, 10}, false}, {{0, 20, 10, 10}, false},
   };
   for (const auto& test : cases)
     EXPECT_EQ(outer.Contains(test.Inner), test.Contained)
-        << test.Inner.Left << "," << test.Inner.Top << "," << test.Inner.Right << "," << test.Inner.Bottom;
+        << test.Inner.Left << "," << test.Inner.Top << "," << test.Inner.Right << ","
+        << test.Inner.Bottom;
 }
 
 TEST(RectTest, MovedToKeepsTheSizeAndStopsAtTheLargestCoordinate) {
   const TRect rect{5, 6, 123, 180};
   EXPECT_EQ(rect.MovedTo(10, 20), Bounds(10, 20, 118, 174));
   constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
-  EXPECT_EQ(rect.MovedTo(kLargest - 5, kLargest), (TRect{kLargest - 5, kLargest, kLargest, kLargest}));
+  EXPECT_EQ(rect.MovedTo(kLargest - 5, kLargest),
+            (TRect{kLargest - 5, kLargest, kLargest, kLargest}));
   EXPECT_FALSE((TRect{0, 0, 640, 480}).Contains(rect.MovedTo(kLargest - 5, 0)));
 }
 

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "game/form1.h"
-#include "tests/game/game_state_fixture.h"
 #include "platform/framework/application.h"
+#include "tests/game/game_state_fixture.h"
 #include "tools/replay/script_runner.h"
 
 using namespace platform;
@@ -36,7 +36,8 @@ class ReplayTest : public ::testing::Test {
 };
 
 constexpr const char* kStartState =
-    "\"X\":40,\"Y\":300,\"FrameStep\":1,\"Sprite\":0,\"Action\":\"acStand\",\"JumpHeight\":0,\"FacingRight\":true";
+    "\"X\":40,\"Y\":300,\"FrameStep\":1,\"Sprite\":0,\"Action\":\"acStand\",\"JumpHeight\":0,"
+    "\"FacingRight\":true";
 
 TEST_F(ReplayTest, ActivationPutsTheFighterAtHisStart) {
   EXPECT_THAT(Run({"show", "activate", "state"}), testing::HasSubstr(kStartState));
@@ -47,16 +48,20 @@ TEST_F(ReplayTest, ASecondActivationResetsAChangedStateButNotTheKeys) {
   EXPECT_THAT(Run({"state"}), testing::HasSubstr("\"Action\":\"acJumpForward\""));
   const std::string state = Run({"deactivate", "activate", "state"});
   EXPECT_THAT(state, testing::HasSubstr("\"X\":40,\"Y\":300,\"FrameStep\":1,"));
-  EXPECT_THAT(state, testing::HasSubstr("\"Action\":\"acStand\",\"JumpHeight\":0,\"FacingRight\":true"));
-  EXPECT_THAT(state, testing::HasSubstr("\"KeyHistory\":[0,37,35,0],\"KeyHistoryIndex\":2,\"LeftHeld\":true"));
+  EXPECT_THAT(state,
+              testing::HasSubstr("\"Action\":\"acStand\",\"JumpHeight\":0,\"FacingRight\":true"));
+  EXPECT_THAT(state, testing::HasSubstr(
+                         "\"KeyHistory\":[0,37,35,0],\"KeyHistoryIndex\":2,\"LeftHeld\":true"));
   EXPECT_THAT(state, testing::HasSubstr("\"EndHeld\":true"));
 }
 
 TEST_F(ReplayTest, AJumpRunsOnTicksAndEndsStanding) {
   Run({"show", "activate", "down End", "up End"});
-  EXPECT_THAT(Run({"tick 10", "state"}),
-              testing::HasSubstr("\"FrameStep\":1,\"Sprite\":4,\"Action\":\"acStand\",\"JumpHeight\":0"));
-  EXPECT_THAT(Run({"tick", "state"}), testing::HasSubstr("\"FrameStep\":1,\"Sprite\":0,\"Action\":\"acStand\""));
+  EXPECT_THAT(
+      Run({"tick 10", "state"}),
+      testing::HasSubstr("\"FrameStep\":1,\"Sprite\":4,\"Action\":\"acStand\",\"JumpHeight\":0"));
+  EXPECT_THAT(Run({"tick", "state"}),
+              testing::HasSubstr("\"FrameStep\":1,\"Sprite\":0,\"Action\":\"acStand\""));
 }
 
 TEST_F(ReplayTest, EscapeClosesTheFormAndEndsTheRun) {
@@ -72,9 +77,10 @@ TEST_F(ReplayTest, CommentsAndBlankLinesDoNothing) {
 }
 
 TEST_F(ReplayTest, MalformedLinesAreRefusedClearly) {
-  for (const char* line : {"jump", "down", "down Space", "down 70000", "tick -1", "tick many", "tick 1 2", "up 1 2",
-                           "fail Flip", "fail Explode 0x887601C2", "fail Flip 0xZZ", "fail Flip 1 -2", "fail Flip 1 2 3",
-                           "shot", "show now", "state 1"}) {
+  for (const char* line :
+       {"jump", "down", "down Space", "down 70000", "tick -1", "tick many", "tick 1 2", "up 1 2",
+        "fail Flip", "fail Explode 0x887601C2", "fail Flip 0xZZ", "fail Flip 1 -2",
+        "fail Flip 1 2 3", "shot", "show now", "state 1"}) {
     EXPECT_THROW(runner->RunLine(line), replay::TScriptError) << line;
   }
 }
@@ -91,8 +97,10 @@ TEST_F(ReplayTest, AnUnknownCommandOrAWrongArgumentCountListsTheCommands) {
       runner->RunLine(line);
       ADD_FAILURE() << line << " was run";
     } catch (const replay::TScriptError& e) {
-      EXPECT_THAT(e.what(), testing::HasSubstr("the commands are: show, activate, deactivate, down K, up K, tick [N], "
-                                               "hires [N], idle [N], lose, fail OP CODE [N], shot FILE, state"))
+      EXPECT_THAT(e.what(),
+                  testing::HasSubstr(
+                      "the commands are: show, activate, deactivate, down K, up K, tick [N], "
+                      "hires [N], idle [N], lose, fail OP CODE [N], shot FILE, state"))
           << line;
     }
   }
@@ -100,8 +108,8 @@ TEST_F(ReplayTest, AnUnknownCommandOrAWrongArgumentCountListsTheCommands) {
 
 // The program itself: output lines (standard error too, when asked) and exit status.
 std::pair<int, std::string> RunProgram(const std::string& script, bool withErrors = false) {
-  const std::string command =
-      "printf '" + script + "' | " + QUORVANE_REPLAY + " - " + (withErrors ? "2>&1" : "2>/dev/null");
+  const std::string command = "printf '" + script + "' | " + QUORVANE_REPLAY + " - " +
+                              (withErrors ? "2>&1" : "2>/dev/null");
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   char buffer[4096];
@@ -115,14 +123,18 @@ TEST(ReplayProgramTest, PrintsOneJsonLinePerStateAndExitsZero) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2);
   EXPECT_THAT(output, testing::StartsWith(std::string("{") + kStartState));
-  EXPECT_THAT(output, testing::HasSubstr("\"X\":49,\"Y\":300,\"FrameStep\":2,\"Sprite\":16,\"Action\":\"acWalk\",\"JumpHeight\":-10"));
+  EXPECT_THAT(output, testing::HasSubstr("\"X\":49,\"Y\":300,\"FrameStep\":2,\"Sprite\":16,"
+                                         "\"Action\":\"acWalk\",\"JumpHeight\":-10"));
 }
 
 TEST(ReplayProgramTest, AMalformedScriptStopsWithStatusTwoNamingTheLine) {
   auto [status, output] = RunProgram("show\\nfly\\nstate\\n", true);
   EXPECT_EQ(status, 2);
-  EXPECT_THAT(output, testing::StartsWith("quorvane-replay: line 2: unknown command 'fly'; the commands are: show,"));
-  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << "nothing runs after the malformed line";
+  EXPECT_THAT(output,
+              testing::StartsWith(
+                  "quorvane-replay: line 2: unknown command 'fly'; the commands are: show,"));
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1)
+      << "nothing runs after the malformed line";
 }
 
 }  // namespace

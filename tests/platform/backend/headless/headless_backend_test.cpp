@@ -43,7 +43,8 @@ TPngImage ReadPngFrom(FILE* file) {
   int count = 0;
   if (png_get_PLTE(png, info, &colours, &count)) image.Palette.assign(colours, colours + count);
   image.Pixels.resize(size_t(image.Width) * size_t(image.Height));
-  for (int y = 0; y < image.Height; ++y) png_read_row(png, image.Pixels.data() + y * image.Width, nullptr);
+  for (int y = 0; y < image.Height; ++y)
+    png_read_row(png, image.Pixels.data() + y * image.Width, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   return image;
 }
@@ -58,7 +59,8 @@ TPngImage ReadPng(const std::string& fileName) {
 
 TPalette TestPalette() {
   TPalette entries{};
-  for (int i = 0; i < 256; ++i) entries[i] = {uint8_t(i * 7), uint8_t(255 - i), uint8_t(i ^ 0x5A), 0};
+  for (int i = 0; i < 256; ++i)
+    entries[i] = {uint8_t(i * 7), uint8_t(255 - i), uint8_t(i ^ 0x5A), 0};
   return entries;
 }
 
@@ -110,7 +112,8 @@ TEST_F(HeadlessBackendTest, WritingAFrameFailsWithAReasonBeforeAnyFrameOrIntoNoF
 }
 
 TEST_F(HeadlessBackendTest, VerticalBlanksAdvanceTheClockBySixtiethsOfASecond) {
-  for (int i = 0; i < 60; ++i) ASSERT_EQ(m_directDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN), DD_OK);
+  for (int i = 0; i < 60; ++i)
+    ASSERT_EQ(m_directDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN), DD_OK);
   EXPECT_EQ(m_clock.NowMicroseconds(), 1'000'000);
   EXPECT_EQ(m_output.VerticalBlanks(), 60);
   ASSERT_EQ(m_directDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN), DD_OK);

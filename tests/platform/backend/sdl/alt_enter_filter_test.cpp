@@ -28,9 +28,10 @@ std::string Filter(const std::vector<TKeyStep>& steps, int& switches) {
   switches = 0;
   for (const TKeyStep& step : steps) {
     if (step.Key == 'M') altDown = step.Action != '-';
-    const TBackendEvent event{.Kind = step.Action == '-' ? TBackendEvent::KeyUp : TBackendEvent::KeyDown,
-                              .Key = KeyCode(step.Key),
-                              .Shift = altDown ? TShiftState(ssAlt) : TShiftState(0)};
+    const TBackendEvent event{
+        .Kind = step.Action == '-' ? TBackendEvent::KeyUp : TBackendEvent::KeyDown,
+        .Key = KeyCode(step.Key),
+        .Shift = altDown ? TShiftState(ssAlt) : TShiftState(0)};
     switches += filter.Take(event, step.Action == '*', out);
   }
   std::string seen;
@@ -52,14 +53,29 @@ TEST(AltEnterFilterTest, NeitherKeyOfAltEnterReachesTheForm) {
   const TFilterCase cases[] = {
       {"Alt+Enter", {{'+', 'M'}, {'+', 'E'}, {'-', 'E'}, {'-', 'M'}}, "", 1},
       {"Enter released after Alt", {{'+', 'M'}, {'+', 'E'}, {'-', 'M'}, {'-', 'E'}}, "", 1},
-      {"held with repeats", {{'+', 'M'}, {'*', 'M'}, {'+', 'E'}, {'*', 'E'}, {'*', 'M'}, {'-', 'E'}, {'-', 'M'}}, "", 1},
-      {"twice in one Alt", {{'+', 'M'}, {'+', 'E'}, {'-', 'E'}, {'+', 'E'}, {'-', 'E'}, {'-', 'M'}}, "", 2},
+      {"held with repeats",
+       {{'+', 'M'}, {'*', 'M'}, {'+', 'E'}, {'*', 'E'}, {'*', 'M'}, {'-', 'E'}, {'-', 'M'}},
+       "",
+       1},
+      {"twice in one Alt",
+       {{'+', 'M'}, {'+', 'E'}, {'-', 'E'}, {'+', 'E'}, {'-', 'E'}, {'-', 'M'}},
+       "",
+       2},
       {"Alt alone is a tap", {{'+', 'M'}, {'*', 'M'}, {'-', 'M'}}, "+M-M", 0},
-      {"Alt then another key", {{'+', 'M'}, {'+', 'R'}, {'*', 'M'}, {'-', 'R'}, {'-', 'M'}}, "+M+R+M-R-M", 0},
-      {"Enter after Alt went through", {{'+', 'M'}, {'+', 'R'}, {'+', 'E'}, {'-', 'E'}, {'-', 'M'}}, "+M+R-M", 1},
+      {"Alt then another key",
+       {{'+', 'M'}, {'+', 'R'}, {'*', 'M'}, {'-', 'R'}, {'-', 'M'}},
+       "+M+R+M-R-M",
+       0},
+      {"Enter after Alt went through",
+       {{'+', 'M'}, {'+', 'R'}, {'+', 'E'}, {'-', 'E'}, {'-', 'M'}},
+       "+M+R-M",
+       1},
       {"Enter without Alt", {{'+', 'E'}, {'*', 'E'}, {'-', 'E'}}, "+E+E-E", 0},
       {"Enter held before Alt", {{'+', 'E'}, {'+', 'M'}, {'-', 'E'}, {'-', 'M'}}, "+E+M-E-M", 0},
-      {"keys around it untouched", {{'+', 'R'}, {'+', 'M'}, {'+', 'E'}, {'-', 'E'}, {'-', 'M'}, {'-', 'R'}}, "+R-R", 1},
+      {"keys around it untouched",
+       {{'+', 'R'}, {'+', 'M'}, {'+', 'E'}, {'-', 'E'}, {'-', 'M'}, {'-', 'R'}},
+       "+R-R",
+       1},
   };
   for (const TFilterCase& test : cases) {
     int switches = 0;

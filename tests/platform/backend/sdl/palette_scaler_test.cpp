@@ -20,15 +20,17 @@ TEST(PaletteScalerTest, EveryTargetPixelIsTheLookupOfItsSourcePixel) {
   const struct {
     int32_t Width, Height, Factor;
   } cases[] = {{640, 4, 1}, {640, 3, 2}, {640, 2, 3}, {64, 2, 2}, {63, 2, 3}, {65, 2, 1},
-               {130, 3, 2}, {1, 1, 3},  {200, 2, 4}, {70, 2, 5}, {0, 3, 2}};
+               {130, 3, 2}, {1, 1, 3},   {200, 2, 4}, {70, 2, 5}, {0, 3, 2}};
   for (const auto& test : cases) {
     const int32_t pitch = test.Width + 7;
     std::vector<uint8_t> source(size_t(pitch) * test.Height);
     for (uint8_t& pixel : source) pixel = uint8_t(random());
-    const int32_t targetWidth = test.Width * test.Factor + 3, targetHeight = test.Height * test.Factor + 2;
+    const int32_t targetWidth = test.Width * test.Factor + 3,
+                  targetHeight = test.Height * test.Factor + 2;
     std::vector<uint32_t> target(size_t(targetWidth) * targetHeight, kMarker);
-    ScaleThroughPalette({.Pixels = source.data(), .Width = test.Width, .Height = test.Height, .Pitch = pitch}, lookup,
-                        {.Pixels = target.data(), .Pitch = targetWidth * 4, .Factor = test.Factor});
+    ScaleThroughPalette(
+        {.Pixels = source.data(), .Width = test.Width, .Height = test.Height, .Pitch = pitch},
+        lookup, {.Pixels = target.data(), .Pitch = targetWidth * 4, .Factor = test.Factor});
     int wrong = 0;
     for (int32_t y = 0; y < targetHeight; ++y) {
       for (int32_t x = 0; x < targetWidth; ++x) {

@@ -75,9 +75,12 @@ TEST_F(SdlBackendTest, ControllerButtonsArriveAsTheKeyboardsKeys) {
     SDL_GameControllerButton Button;
     const std::string& Key;
   } cases[] = {
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Left}, {SDL_CONTROLLER_BUTTON_DPAD_UP, Up},
-      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Right}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Down},
-      {SDL_CONTROLLER_BUTTON_A, End}, {SDL_CONTROLLER_BUTTON_X, Delete},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Left},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, Up},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Right},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Down},
+      {SDL_CONTROLLER_BUTTON_A, End},
+      {SDL_CONTROLLER_BUTTON_X, Delete},
       {SDL_CONTROLLER_BUTTON_START, Escape},
   };
   for (const auto& test : cases) {
@@ -101,9 +104,9 @@ TEST_F(SdlBackendTest, StickPressesAnArrowBeyondItsDeadZoneWithoutChattering) {
     int16_t Value;
     std::string Keys;
   } steps[] = {
-      {SDL_CONTROLLER_AXIS_LEFTX, int16_t(press - 2), ""},       // inside the dead zone
+      {SDL_CONTROLLER_AXIS_LEFTX, int16_t(press - 2), ""},  // inside the dead zone
       {SDL_CONTROLLER_AXIS_LEFTX, press, "+" + Right},
-      {SDL_CONTROLLER_AXIS_LEFTX, int16_t(press - 2), ""},       // wobbling at the threshold
+      {SDL_CONTROLLER_AXIS_LEFTX, int16_t(press - 2), ""},  // wobbling at the threshold
       {SDL_CONTROLLER_AXIS_LEFTX, press, ""},
       {SDL_CONTROLLER_AXIS_LEFTX, int16_t(release + 1), ""},
       {SDL_CONTROLLER_AXIS_LEFTX, release, "-" + Right},
@@ -114,7 +117,7 @@ TEST_F(SdlBackendTest, StickPressesAnArrowBeyondItsDeadZoneWithoutChattering) {
       {SDL_CONTROLLER_AXIS_LEFTY, 0, "-" + Up},
       {SDL_CONTROLLER_AXIS_LEFTY, 32767, "+" + Down},
       {SDL_CONTROLLER_AXIS_LEFTY, -32768, "-" + Down + "+" + Up},
-      {SDL_CONTROLLER_AXIS_RIGHTX, 32767, ""},                   // the right stick does nothing
+      {SDL_CONTROLLER_AXIS_RIGHTX, 32767, ""},  // the right stick does nothing
   };
   for (const auto& step : steps) {
     pad.Axis(step.Axis, step.Value);
@@ -170,7 +173,8 @@ struct TWindowState {
 
 TWindowState WindowOf(TSdlBackend& backend) {
   SDL_Window* window = static_cast<TSdlDisplay&>(backend.DisplayOutput()).Window();
-  TWindowState state{.FullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0};
+  TWindowState state{.FullScreen =
+                         (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0};
   SDL_GetWindowSize(window, &state.Width, &state.Height);
   return state;
 }

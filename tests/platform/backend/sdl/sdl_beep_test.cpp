@@ -26,8 +26,8 @@ TEST(SdlBeepTest, ToneIsATenthOfASecondAt880HzStartingAndEndingSoftly) {
   EXPECT_LT(std::fabs(tone.front()), 0.01f);
   EXPECT_LT(std::fabs(tone.back()), 0.01f);
   EXPECT_LT(std::fabs(tone[24]), 0.2f * peak);  // half a millisecond in: still rising
-  beep.Play();  // with or without a device, playing returns at once
-  EXPECT_TRUE(beep.HasDevice());  // SDL's dummy driver plays into nothing
+  beep.Play();                                  // with or without a device, playing returns at once
+  EXPECT_TRUE(beep.HasDevice());                // SDL's dummy driver plays into nothing
   beep.Play();
 }
 

@@ -17,9 +17,12 @@ struct TLetterboxCase {
 
 TEST(LetterboxRectTest, LargestWholeFactorCentredInBlack) {
   const TLetterboxCase cases[] = {
-      {640, 480, {0, 0, 640, 480}},       {1920, 1080, {320, 60, 1600, 1020}},
-      {1280, 1024, {0, 32, 1280, 992}},   {2560, 1440, {320, 0, 2240, 1440}},
-      {1279, 959, {319, 239, 959, 719}},  {320, 480, {0, 120, 320, 360}},
+      {640, 480, {0, 0, 640, 480}},
+      {1920, 1080, {320, 60, 1600, 1020}},
+      {1280, 1024, {0, 32, 1280, 992}},
+      {2560, 1440, {320, 0, 2240, 1440}},
+      {1279, 959, {319, 239, 959, 719}},
+      {320, 480, {0, 120, 320, 360}},
       {0, 480, {0, 0, 0, 0}},
   };
   for (const TLetterboxCase& test : cases)
@@ -53,7 +56,8 @@ class SdlDisplayTest : public ::testing::Test {
   void FillWindow(uint32_t rgb) {
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     ASSERT_NE(surface, nullptr) << SDL_GetError();
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGB(surface->format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));
   }
 
   SDL_Window* m_window = nullptr;
@@ -110,7 +114,7 @@ TEST_F(SdlDisplayTest, PresentsWithoutVsyncArePacedByTheRefreshOnTheClock) {
   display.Present(pixels.data(), 64, 4, 64, palette);
   const int64_t second = m_clock.NowMicroseconds();
   EXPECT_GE(second - first, 1'000'000 / 240);  // at least one refresh of any display
-  display.WaitForVerticalBlank();               // the present just met a refresh
+  display.WaitForVerticalBlank();              // the present just met a refresh
   EXPECT_EQ(m_clock.NowMicroseconds(), second);
   display.WaitForVerticalBlank();
   EXPECT_GT(m_clock.NowMicroseconds(), second);
