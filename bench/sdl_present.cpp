@@ -6,6 +6,8 @@
 // On SDL's dummy video driver (the default here) only the CPU's work is measured. Run with
 // SDL_VIDEODRIVER=x11 and DISPLAY set (Xvfb) to add the transport to the X server, where the
 // renderer is OpenGL if the X server offers it; SDL_RENDER_DRIVER picks another renderer.
+// Add SDL_FRAMEBUFFER_ACCELERATION=0, as the presenter sets it without a GPU, or SDL shows
+// the window surface through a texture on that renderer (Mesa's llvmpipe under Xvfb).
 // Every benchmark sets the palette each frame, as a fade does. Compare ratios within one run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
