@@ -99,8 +99,10 @@ uint16_t ParseKey(const std::string& text) {
 uint32_t ParseResultCode(const std::string& text) {
   size_t used = 0;
   unsigned long long code = 0;
+  // 0x887601C2 or decimal; a leading zero is no octal prefix ("010" is ten).
+  const bool hex = text.starts_with("0x") || text.starts_with("0X");
   try {
-    code = std::stoull(text, &used, 0);  // 0x887601C2 or decimal
+    code = std::stoull(text, &used, hex ? 16 : 10);
   } catch (const std::logic_error&) {
     used = 0;
   }
