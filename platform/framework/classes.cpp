@@ -127,7 +127,8 @@ bool IsValidComponentName(const std::string& name) {
 }  // namespace
 
 void TComponent::SetName(const std::string& name) {
-  if (!IsValidComponentName(name)) throw EInvalidOperation("'" + name + "' is not a valid component name");
+  if (!IsValidComponentName(name))
+    throw EInvalidOperation("'" + name + "' is not a valid component name");
   if (m_owner != nullptr && !name.empty()) {
     TComponent* existing = m_owner->FindComponent(name);
     if (existing != nullptr && existing != this) {

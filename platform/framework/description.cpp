@@ -112,7 +112,8 @@ class TDescriptionReader {
   }
 
   void ApplyAll(TPersistent& object, const TObjectNode& node) {
-    for (const TPropertyLine& line : node.Properties) AtLine(line.Line, [&] { Apply(object, line.Path, line); });
+    for (const TPropertyLine& line : node.Properties)
+      AtLine(line.Line, [&] { Apply(object, line.Path, line); });
   }
 
   void Apply(TPersistent& object, const std::string& path, const TPropertyLine& line) {

@@ -59,7 +59,8 @@ class TParser {
     TObjectNode node;
     if (Identifier() != "object") Fail("'object' expected");
     node.Line = m_line;
-    if (depth > kMaxNesting) Fail("objects nested deeper than " + std::to_string(kMaxNesting) + " levels");
+    if (depth > kMaxNesting)
+      Fail("objects nested deeper than " + std::to_string(kMaxNesting) + " levels");
     // "object Name: TClass", or "object TClass" for a component without a name.
     node.ClassName = Identifier();
     if (Peek() == ':') {

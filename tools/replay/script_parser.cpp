@@ -12,9 +12,13 @@ namespace {
 
 using TArgs = std::vector<std::string>;
 
-void ParseKeyArgument(const TArgs& args, TScriptCommand& command) { command.Key = ParseKey(args[0]); }
+void ParseKeyArgument(const TArgs& args, TScriptCommand& command) {
+  command.Key = ParseKey(args[0]);
+}
 
-void ParseCountArgument(const TArgs& args, TScriptCommand& command) { command.Count = ParseCount(args, 0); }
+void ParseCountArgument(const TArgs& args, TScriptCommand& command) {
+  command.Count = ParseCount(args, 0);
+}
 
 void ParseFileArgument(const TArgs& args, TScriptCommand& command) { command.File = args[0]; }
 
@@ -23,7 +27,8 @@ void ParseFailArguments(const TArgs& args, TScriptCommand& command) {
   command.Count = ParseCount(args, 2);
   if (command.Count > INT32_MAX) throw TScriptError("invalid count '" + args[2] + "'");
   command.Code = ParseResultCode(args[1]);
-  const std::optional<platform::TDriverOperation> operation = platform::FindDriverOperation(args[0]);
+  const std::optional<platform::TDriverOperation> operation =
+      platform::FindDriverOperation(args[0]);
   if (!operation) throw TScriptError("unknown driver operation '" + args[0] + "'");
   command.Operation = *operation;
 }
@@ -41,17 +46,45 @@ constexpr TCommandSyntax kCommands[] = {
     {.Name = "show", .Kind = TCommandKind::Show},
     {.Name = "activate", .Kind = TCommandKind::Activate},
     {.Name = "deactivate", .Kind = TCommandKind::Deactivate},
-    {.Name = "down", .Usage = "K", .MinArgs = 1, .MaxArgs = 1, .Kind = TCommandKind::Down,
+    {.Name = "down",
+     .Usage = "K",
+     .MinArgs = 1,
+     .MaxArgs = 1,
+     .Kind = TCommandKind::Down,
      .ParseArguments = ParseKeyArgument},
-    {.Name = "up", .Usage = "K", .MinArgs = 1, .MaxArgs = 1, .Kind = TCommandKind::Up,
+    {.Name = "up",
+     .Usage = "K",
+     .MinArgs = 1,
+     .MaxArgs = 1,
+     .Kind = TCommandKind::Up,
      .ParseArguments = ParseKeyArgument},
-    {.Name = "tick", .Usage = "[N]", .MaxArgs = 1, .Kind = TCommandKind::Tick, .ParseArguments = ParseCountArgument},
-    {.Name = "hires", .Usage = "[N]", .MaxArgs = 1, .Kind = TCommandKind::Hires, .ParseArguments = ParseCountArgument},
-    {.Name = "idle", .Usage = "[N]", .MaxArgs = 1, .Kind = TCommandKind::Idle, .ParseArguments = ParseCountArgument},
+    {.Name = "tick",
+     .Usage = "[N]",
+     .MaxArgs = 1,
+     .Kind = TCommandKind::Tick,
+     .ParseArguments = ParseCountArgument},
+    {.Name = "hires",
+     .Usage = "[N]",
+     .MaxArgs = 1,
+     .Kind = TCommandKind::Hires,
+     .ParseArguments = ParseCountArgument},
+    {.Name = "idle",
+     .Usage = "[N]",
+     .MaxArgs = 1,
+     .Kind = TCommandKind::Idle,
+     .ParseArguments = ParseCountArgument},
     {.Name = "lose", .Kind = TCommandKind::Lose},
-    {.Name = "fail", .Usage = "OP CODE [N]", .MinArgs = 2, .MaxArgs = 3, .Kind = TCommandKind::Fail,
+    {.Name = "fail",
+     .Usage = "OP CODE [N]",
+     .MinArgs = 2,
+     .MaxArgs = 3,
+     .Kind = TCommandKind::Fail,
      .ParseArguments = ParseFailArguments},
-    {.Name = "shot", .Usage = "FILE", .MinArgs = 1, .MaxArgs = 1, .Kind = TCommandKind::Shot,
+    {.Name = "shot",
+     .Usage = "FILE",
+     .MinArgs = 1,
+     .MaxArgs = 1,
+     .Kind = TCommandKind::Shot,
      .ParseArguments = ParseFileArgument},
     {.Name = "state", .Kind = TCommandKind::State},
 };
@@ -71,7 +104,8 @@ const TCommandSyntax& FindCommand(const std::string& name, size_t argCount) {
   for (const TCommandSyntax& command : kCommands) {
     if (command.Name != name) continue;
     if (argCount < command.MinArgs || argCount > command.MaxArgs)
-      throw TScriptError("wrong number of arguments to '" + name + "'; the commands are: " + CommandList());
+      throw TScriptError("wrong number of arguments to '" + name +
+                         "'; the commands are: " + CommandList());
     return command;
   }
   throw TScriptError("unknown command '" + name + "'; the commands are: " + CommandList());
@@ -81,7 +115,7 @@ const TCommandSyntax& FindCommand(const std::string& name, size_t argCount) {
 
 uint16_t ParseKey(const std::string& text) {
   static const std::map<std::string, uint16_t> names = {
-      {"Escape", platform::VK_ESCAPE}, {"End", platform::VK_END},   {"Left", platform::VK_LEFT},
+      {"Escape", platform::VK_ESCAPE}, {"End", platform::VK_END},     {"Left", platform::VK_LEFT},
       {"Up", platform::VK_UP},         {"Right", platform::VK_RIGHT}, {"Down", platform::VK_DOWN},
       {"Delete", platform::VK_DELETE}};
   if (auto it = names.find(text); it != names.end()) return it->second;
@@ -92,7 +126,8 @@ uint16_t ParseKey(const std::string& text) {
   } catch (const std::logic_error&) {
     used = 0;
   }
-  if (used == 0 || used != text.size() || code > 0xFFFF) throw TScriptError("unknown key '" + text + "'");
+  if (used == 0 || used != text.size() || code > 0xFFFF)
+    throw TScriptError("unknown key '" + text + "'");
   return static_cast<uint16_t>(code);
 }
 
@@ -106,7 +141,8 @@ uint32_t ParseResultCode(const std::string& text) {
   } catch (const std::logic_error&) {
     used = 0;
   }
-  if (used == 0 || used != text.size() || code > UINT32_MAX) throw TScriptError("invalid result code '" + text + "'");
+  if (used == 0 || used != text.size() || code > UINT32_MAX)
+    throw TScriptError("invalid result code '" + text + "'");
   return static_cast<uint32_t>(code);
 }
 

@@ -19,17 +19,30 @@ struct TScriptError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class TCommandKind { Show, Activate, Deactivate, Down, Up, Tick, Hires, Idle, Lose, Fail, Shot, State };
+enum class TCommandKind {
+  Show,
+  Activate,
+  Deactivate,
+  Down,
+  Up,
+  Tick,
+  Hires,
+  Idle,
+  Lose,
+  Fail,
+  Shot,
+  State
+};
 inline constexpr size_t CommandKindCount = size_t(TCommandKind::State) + 1;
 
 // One parsed line; only the fields its kind uses are set.
 struct TScriptCommand {
   TCommandKind Kind = TCommandKind::Show;
-  uint16_t Key = 0;                                // down, up
-  int64_t Count = 1;                               // tick, hires, idle, fail
-  platform::TDriverOperation Operation{};          // fail
-  uint32_t Code = 0;                               // fail
-  std::string File;                                // shot
+  uint16_t Key = 0;                        // down, up
+  int64_t Count = 1;                       // tick, hires, idle, fail
+  platform::TDriverOperation Operation{};  // fail
+  uint32_t Code = 0;                       // fail
+  std::string File;                        // shot
 };
 
 // The command's name as scripts spell it ("fail").

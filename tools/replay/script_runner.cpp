@@ -80,11 +80,13 @@ TScriptRunner::THandler TScriptRunner::Handler(TCommandKind kind) {
       {.Kind = TCommandKind::State, .Run = &TScriptRunner::State},
   };
   static_assert(std::size(handlers) == CommandKindCount);
-  static_assert([] {
-    for (size_t i = 0; i < std::size(handlers); ++i)
-      if (size_t(handlers[i].Kind) != i) return false;
-    return true;
-  }(), "one handler for each command kind, in the order of TCommandKind");
+  static_assert(
+      [] {
+        for (size_t i = 0; i < std::size(handlers); ++i)
+          if (size_t(handlers[i].Kind) != i) return false;
+        return true;
+      }(),
+      "one handler for each command kind, in the order of TCommandKind");
   return handlers[size_t(kind)].Run;
 }
 
@@ -97,7 +99,9 @@ void TScriptRunner::Activate(const TScriptCommand&) { Push(TBackendEvent::Activa
 
 void TScriptRunner::Deactivate(const TScriptCommand&) { Push(TBackendEvent::Deactivate); }
 
-void TScriptRunner::Down(const TScriptCommand& command) { Push(TBackendEvent::KeyDown, command.Key); }
+void TScriptRunner::Down(const TScriptCommand& command) {
+  Push(TBackendEvent::KeyDown, command.Key);
+}
 
 void TScriptRunner::Up(const TScriptCommand& command) { Push(TBackendEvent::KeyUp, command.Key); }
 
@@ -126,7 +130,8 @@ void TScriptRunner::Lose(const TScriptCommand&) {
 }
 
 void TScriptRunner::Fail(const TScriptCommand& command) {
-  m_backend.DriverProbe().FailNext(command.Operation, command.Code, static_cast<int>(command.Count));
+  m_backend.DriverProbe().FailNext(command.Operation, command.Code,
+                                   static_cast<int>(command.Count));
 }
 
 void TScriptRunner::Shot(const TScriptCommand& command) {

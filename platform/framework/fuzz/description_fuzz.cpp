@@ -34,9 +34,10 @@ class TFuzzForm : public TForm {
   void FormKeyDown(TObject*, uint16_t&, TShiftState) {}
 
   std::any FindMethod(const std::string& name) override {
-    static const TMethodTable<TFuzzForm> methods = TMethodTable<TFuzzForm>()
-                                                       .Add("FormActivate", &TFuzzForm::FormActivate)
-                                                       .Add("FormKeyDown", &TFuzzForm::FormKeyDown);
+    static const TMethodTable<TFuzzForm> methods =
+        TMethodTable<TFuzzForm>()
+            .Add("FormActivate", &TFuzzForm::FormActivate)
+            .Add("FormKeyDown", &TFuzzForm::FormKeyDown);
     return methods.Find(this, name);
   }
 };
@@ -66,19 +67,25 @@ class TFuzzPart : public TComponent {
 
   void DefinePublished(TPropList& list) override {
     TComponent::DefinePublished(list);
-    list.Integer<TFuzzPart>("Count", [](TFuzzPart& p) { return p.Count; },
-                            [](TFuzzPart& p, int64_t v) { p.Count = v; }, 0);
+    list.Integer<TFuzzPart>(
+        "Count", [](TFuzzPart& p) { return p.Count; }, [](TFuzzPart& p, int64_t v) { p.Count = v; },
+        0);
     list.Last().Constants = ColorIdentifiers();
-    list.String<TFuzzPart>("Label", [](TFuzzPart& p) { return p.Label; },
-                           [](TFuzzPart& p, const std::string& v) { p.Label = v; });
-    list.Enumeration<TFuzzPart>("Shade", {"shLight", "shDark"}, [](TFuzzPart& p) -> int64_t { return p.Shade; },
-                                [](TFuzzPart& p, int64_t v) { p.Shade = static_cast<TFuzzShade>(v); }, shLight);
-    list.Set<TFuzzPart>("Flags", {"pfA", "pfB", "pfC"}, [](TFuzzPart& p) { return p.Flags; },
-                        [](TFuzzPart& p, int64_t v) { p.Flags = v; }, 0);
-    list.Boolean<TFuzzPart>("Ready", [](TFuzzPart& p) { return p.Ready; },
-                            [](TFuzzPart& p, bool v) { p.Ready = v; }, true);
-    list.Component<TFuzzPart>("Partner", [](TFuzzPart& p) { return p.Partner; },
-                              [](TFuzzPart& p, TComponent* v) { p.Partner = v; });
+    list.String<TFuzzPart>(
+        "Label", [](TFuzzPart& p) { return p.Label; },
+        [](TFuzzPart& p, const std::string& v) { p.Label = v; });
+    list.Enumeration<TFuzzPart>(
+        "Shade", {"shLight", "shDark"}, [](TFuzzPart& p) -> int64_t { return p.Shade; },
+        [](TFuzzPart& p, int64_t v) { p.Shade = static_cast<TFuzzShade>(v); }, shLight);
+    list.Set<TFuzzPart>(
+        "Flags", {"pfA", "pfB", "pfC"}, [](TFuzzPart& p) { return p.Flags; },
+        [](TFuzzPart& p, int64_t v) { p.Flags = v; }, 0);
+    list.Boolean<TFuzzPart>(
+        "Ready", [](TFuzzPart& p) { return p.Ready; }, [](TFuzzPart& p, bool v) { p.Ready = v; },
+        true);
+    list.Component<TFuzzPart>(
+        "Partner", [](TFuzzPart& p) { return p.Partner; },
+        [](TFuzzPart& p, TComponent* v) { p.Partner = v; });
     list.Event<TFuzzPart>("OnPoke", &TFuzzPart::OnPoke);
     list.Object<TFuzzPart>("Font", [](TFuzzPart& p) -> TPersistent* { return &p.Font; });
   }
@@ -90,7 +97,8 @@ class TFuzzPart : public TComponent {
           Blob.resize(static_cast<size_t>(s.Remaining()));
           s.ReadBuffer(Blob.data(), static_cast<int64_t>(Blob.size()));
         },
-        [this](TStream& s) { s.WriteBuffer(Blob.data(), static_cast<int64_t>(Blob.size())); }, !Blob.empty());
+        [this](TStream& s) { s.WriteBuffer(Blob.data(), static_cast<int64_t>(Blob.size())); },
+        !Blob.empty());
   }
 };
 

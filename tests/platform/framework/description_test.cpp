@@ -89,12 +89,13 @@ class TPart : public TComponent {
     list.Event<TPart>("OnPoke", &TPart::OnPoke);
     list.Object<TPart>("Font", [](TPart& p) -> TPersistent* { return &p.Font; });
     // A setter that refuses some values with a failure of its own, as a timer's interval does.
-    list.Integer<TPart>("Limit", [](TPart& p) { return p.Limit; },
-                        [](TPart& p, int64_t v) {
-                          if (v < 0) throw EInvalidOperation("Invalid limit");
-                          p.Limit = v;
-                        },
-                        0);
+    list.Integer<TPart>(
+        "Limit", [](TPart& p) { return p.Limit; },
+        [](TPart& p, int64_t v) {
+          if (v < 0) throw EInvalidOperation("Invalid limit");
+          p.Limit = v;
+        },
+        0);
   }
 
   void DefineProperties(TFiler& filer) override {
@@ -221,12 +222,15 @@ TEST_F(DescriptionTest, FaultyDescriptionsNameTheFaultAndLeaveNothingBehind) {
       {"  end\n  object Part2", "  object Part2", "'end' expected"},
       // Failures of the components' own code count as the description's, at their line.
       {"Count = -42", "Limit = -1", "line 5: Invalid limit"},
-      {"object Part2: TPart", "object Part1: TPart", "line 19: A component named Part1 already exists"},
+      {"object Part2: TPart", "object Part1: TPart",
+       "line 19: A component named Part1 already exists"},
       {"Count = -42", "Name = 'Part2'", "line 19: A component named Part2 already exists"},
       // A name must read back as one when the description is written.
       {"Count = -42", "Name = 'a b'", "line 5: 'a b' is not a valid component name"},
-      {"object Part2: TPart", "object 2Part: TPart", "line 19: '2Part' is not a valid component name"},
-      {"object Part2: TPart", "object Part.2: TPart", "line 19: 'Part.2' is not a valid component name"},
+      {"object Part2: TPart", "object 2Part: TPart",
+       "line 19: '2Part' is not a valid component name"},
+      {"object Part2: TPart", "object Part.2: TPart",
+       "line 19: 'Part.2' is not a valid component name"},
   };
   for (const auto& c : cases) {
     std::string text = kDescription;
@@ -264,7 +268,9 @@ TEST_F(DescriptionTest, ObjectsNestUpToSixtyFourLevels) {
         ReadComponentDescription(root, text);
         ADD_FAILURE() << "accepted " << c.levels << " levels";
       } catch (const EReadError& e) {
-        EXPECT_THAT(e.Message(), testing::HasSubstr("line 65: objects nested deeper than 64 levels")) << c.levels;
+        EXPECT_THAT(e.Message(),
+                    testing::HasSubstr("line 65: objects nested deeper than 64 levels"))
+            << c.levels;
       }
       EXPECT_EQ(g_liveParts, 0) << c.levels;
     }

@@ -1,10 +1,10 @@
 // quorvane-replay's script parser: what each line parses to, and where a script's reader
 // reports a malformed line.
+#include "tools/replay/script_parser.h"
+
 #include <gmock/gmock.h>
 
 #include <sstream>
-
-#include "tools/replay/script_parser.h"
 
 using namespace replay;
 using platform::TDriverOperation;
@@ -24,11 +24,18 @@ TEST(ScriptParserTest, ALineParsesToItsCommandWithCheckedArguments) {
       {"idle 0", {.Kind = TCommandKind::Idle, .Count = 0}},
       {"hires 12", {.Kind = TCommandKind::Hires, .Count = 12}},
       {"fail Flip 0x887601C2",
-       {.Kind = TCommandKind::Fail, .Count = 1, .Operation = TDriverOperation::Flip, .Code = 0x887601C2}},
+       {.Kind = TCommandKind::Fail,
+        .Count = 1,
+        .Operation = TDriverOperation::Flip,
+        .Code = 0x887601C2}},
       {"fail BltFast 0X10 3",
-       {.Kind = TCommandKind::Fail, .Count = 3, .Operation = TDriverOperation::BltFast, .Code = 16}},
+       {.Kind = TCommandKind::Fail,
+        .Count = 3,
+        .Operation = TDriverOperation::BltFast,
+        .Code = 16}},
       // A leading zero is decimal, as documented, not an octal prefix.
-      {"fail Lock 010", {.Kind = TCommandKind::Fail, .Count = 1, .Operation = TDriverOperation::Lock, .Code = 10}},
+      {"fail Lock 010",
+       {.Kind = TCommandKind::Fail, .Count = 1, .Operation = TDriverOperation::Lock, .Code = 10}},
       {"shot frame.png\r", {.Kind = TCommandKind::Shot, .File = "frame.png"}},
   };
   for (const auto& c : cases) {
@@ -44,7 +51,8 @@ TEST(ScriptParserTest, ALineParsesToItsCommandWithCheckedArguments) {
 }
 
 TEST(ScriptParserTest, BlankAndCommentLinesHoldNoCommand) {
-  for (const char* line : {"", " \t\r", "# show", "   #"}) EXPECT_FALSE(ParseScriptLine(line).has_value()) << line;
+  for (const char* line : {"", " \t\r", "# show", "   #"})
+    EXPECT_FALSE(ParseScriptLine(line).has_value()) << line;
 }
 
 TEST(ScriptParserTest, MalformedArgumentsAreNamed) {
