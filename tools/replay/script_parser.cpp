@@ -34,8 +34,8 @@ void ParseFailArguments(const TArgs& args, TScriptCommand& command) {
 }
 
 struct TCommandSyntax {
-  std::string_view Name;
-  std::string_view Usage;  // the arguments as the usage shows them: "K", "[N]", "OP CODE [N]"
+  std::string_view Name{};
+  std::string_view Usage{};  // the arguments as the usage shows them: "K", "[N]", "OP CODE [N]"
   size_t MinArgs = 0;
   size_t MaxArgs = 0;
   TCommandKind Kind = TCommandKind::Show;

@@ -42,7 +42,7 @@ struct TScriptCommand {
   int64_t Count = 1;                       // tick, hires, idle, fail
   platform::TDriverOperation Operation{};  // fail
   uint32_t Code = 0;                       // fail
-  std::string File;                        // shot
+  std::string File{};                      // shot
 };
 
 // The command's name as scripts spell it ("fail").
