@@ -7,6 +7,7 @@ QUORVANE_PACKAGES=(
   build-essential cmake ninja-build
   libsdl2-dev libpng-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool
+  clang libclang-rt-dev  # the fuzz targets: clang and its libFuzzer runtime (libclang-rt-14-dev)
 )
 
 quorvane_missing_packages() {
@@ -38,4 +39,51 @@ quorvane_build() {
   local preset=$1
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
+}
+
+# Each libFuzzer target with its seeds and its longest input: target:seeds:max_len.
+QUORVANE_FUZZ_TARGETS=(
+  imagelib_fuzz:tests/engine/imagelib/corpus:8192
+  description_fuzz:tests/platform/framework/description_corpus:8192
+  replay_script_fuzz:tests/tools/replay/corpus:4096
+)
+
+# True when clang can build a libFuzzer program.
+quorvane_fuzz_available() {
+  command -v clang++ >/dev/null || return 1
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
+    clang++ -x c++ -fsanitize=fuzzer,address,undefined - -o /dev/null 2>/dev/null
+}
+
+# Builds the fuzz targets (clang, ASan, UBSan, optimised) into build-fuzz/bin/fuzz/.
+quorvane_build_fuzz() {
+  local targets=("${QUORVANE_FUZZ_TARGETS[@]%%:*}")
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_C_COMPILER=clang -DQUORVANE_FUZZ=ON -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCHMARKS=OFF >/dev/null
+  cmake --build build-fuzz --target "${targets[@]}"
+}
+
+# Runs each fuzz target for the given seconds (or, with -runs=N as the second argument, for N
+# inputs) from its seeds. New inputs go to a scratch folder, so the seeds stay as committed; an
+# input that fails is kept as build-fuzz/findings/TARGET-crash-... and the function fails.
+quorvane_fuzz() {
+  local seconds=$1 limit=${2:-}
+  mkdir -p build-fuzz/findings
+  local entry target seeds max_len scratch log
+  for entry in "${QUORVANE_FUZZ_TARGETS[@]}"; do
+    IFS=: read -r target seeds max_len <<<"$entry"
+    scratch=$(mktemp -d)
+    log=build-fuzz/findings/$target.log
+    if ! build-fuzz/bin/fuzz/"$target" -max_total_time="$seconds" ${limit:+"$limit"} -max_len="$max_len" \
+      -malloc_limit_mb=64 -print_final_stats=1 -artifact_prefix=build-fuzz/findings/"$target"- \
+      "$scratch" "$seeds" >"$log" 2>&1; then
+      tail -n 40 "$log" >&2
+      rm -rf "$scratch"
+      echo "error: $target failed; the input is in build-fuzz/findings/" >&2
+      return 1
+    fi
+    rm -rf "$scratch"
+    echo "$target: $(awk '/stat::number_of_executed_units/ {print $2}' "$log") inputs in" \
+      "$(awk '/stat::average_exec_per_sec/ {print $2}' "$log")/s, no finding"
+  done
 }

@@ -49,21 +49,27 @@ inline __m128i Keyed16(const uint8_t* source, const uint8_t* dest, __m128i key) 
   return _mm_or_si128(_mm_and_si128(transparent, Load16(dest)), _mm_andnot_si128(transparent, s));
 }
 
-void FillSse2(const TFillInfo& info) {
-  const uint8_t colourByte = info.Colour;
-  const __m128i colour = _mm_set1_epi8(char(colourByte));
+// The fill of whole rectangles, each row by FillRow; inlined like the copies below.
+template <void (*FillRow)(uint8_t*, int32_t, uint8_t)>
+__attribute__((always_inline)) inline void FillRows(const TFillInfo& info) {
+  const uint8_t colour = info.Colour;
   const int32_t width = info.Width, height = info.Height;
   const intptr_t destPitch = info.DestPitch;
   uint8_t* row = info.Dest;
-  for (int32_t y = 0; y < height; ++y, row += destPitch) {
-    if (width < 16) {
-      FillShortRow(row, width, colourByte);
-      continue;
-    }
-    for (int32_t x = 0; x + 16 < width; x += 16) Store16(row + x, colour);
-    Store16(row + width - 16, colour);
-  }
+  for (int32_t y = 0; y < height; ++y, row += destPitch) FillRow(row, width, colour);
 }
+
+inline void FillRowSse2(uint8_t* row, int32_t width, uint8_t colourByte) {
+  if (width < 16) {
+    FillShortRow(row, width, colourByte);
+    return;
+  }
+  const __m128i colour = _mm_set1_epi8(char(colourByte));
+  for (int32_t x = 0; x + 16 < width; x += 16) Store16(row + x, colour);
+  Store16(row + width - 16, colour);
+}
+
+void FillSse2(const TFillInfo& info) { FillRows<FillRowSse2>(info); }
 
 // Copies one row or run of 1 or more bytes, the last vector ending on its edge.
 inline void CopyRunSse2(const uint8_t* source, uint8_t* dest, int32_t length) {
@@ -173,24 +179,23 @@ QUORVANE_AVX2 __m256i Keyed32(const uint8_t* source, const uint8_t* dest, __m256
   return _mm256_blendv_epi8(s, Load32(dest), _mm256_cmpeq_epi8(s, key));
 }
 
-__attribute__((target("avx2"))) void FillAvx2(const TFillInfo& info) {
-  const uint8_t colourByte = info.Colour;
-  const __m256i colour = _mm256_set1_epi8(char(colourByte));
-  const __m128i colour16 = _mm_set1_epi8(char(colourByte));
-  const int32_t width = info.Width, height = info.Height;
-  const intptr_t destPitch = info.DestPitch;
-  uint8_t* row = info.Dest;
-  for (int32_t y = 0; y < height; ++y, row += destPitch) {
-    if (width < 16) {
-      FillShortRow(row, width, colourByte);
-    } else if (width < 32) {
-      Store16(row, colour16);
-      Store16(row + width - 16, colour16);
-    } else {
-      for (int32_t x = 0; x + 32 < width; x += 32) Store32(row + x, colour);
-      Store32(row + width - 32, colour);
-    }
+__attribute__((target("avx2"))) inline void FillRowAvx2(uint8_t* row, int32_t width,
+                                                        uint8_t colourByte) {
+  if (width < 16) {
+    FillShortRow(row, width, colourByte);
+  } else if (width < 32) {
+    const __m128i colour = _mm_set1_epi8(char(colourByte));
+    Store16(row, colour);
+    Store16(row + width - 16, colour);
+  } else {
+    const __m256i colour = _mm256_set1_epi8(char(colourByte));
+    for (int32_t x = 0; x + 32 < width; x += 32) Store32(row + x, colour);
+    Store32(row + width - 32, colour);
   }
+}
+
+__attribute__((target("avx2"))) void FillAvx2(const TFillInfo& info) {
+  FillRows<FillRowAvx2>(info);
 }
 
 __attribute__((target("avx2"))) inline void KeyedRowAvx2(const uint8_t* source, uint8_t* dest,

@@ -1,6 +1,7 @@
 #include "platform/framework/classes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 namespace platform {
@@ -116,7 +117,18 @@ TComponent* TComponent::FindComponent(const std::string& name) const {
   return nullptr;
 }
 
+namespace {
+// Empty, or an identifier: stored descriptions write a name unquoted and refer to it by it.
+bool IsValidComponentName(const std::string& name) {
+  auto identifierChar = [](unsigned char c) { return std::isalnum(c) || c == '_'; };
+  return name.empty() || (!std::isdigit(static_cast<unsigned char>(name[0])) &&
+                          std::all_of(name.begin(), name.end(), identifierChar));
+}
+}  // namespace
+
 void TComponent::SetName(const std::string& name) {
+  if (!IsValidComponentName(name))
+    throw EInvalidOperation("'" + name + "' is not a valid component name");
   if (m_owner != nullptr && !name.empty()) {
     TComponent* existing = m_owner->FindComponent(name);
     if (existing != nullptr && existing != this) {

@@ -87,6 +87,8 @@ class TComponent : public TPersistent {
   TComponent* FindComponent(const std::string& name) const;
 
   const std::string& Name() const { return m_name; }
+  // A name is empty or an identifier (letters, digits and '_', not starting with a digit),
+  // unique among the owner's components; EInvalidOperation otherwise.
   void SetName(const std::string& name);
 
   unsigned ComponentState() const { return m_state; }

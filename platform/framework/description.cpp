@@ -16,6 +16,23 @@ namespace {
   description::FailAtLine(line.Line, what);
 }
 
+// Runs the components' own code for one line of a description: a constructor, a naming, a
+// setter, a raw property's reader. Whatever framework failure that raises (a name already
+// taken, a timer interval out of range, a malformed image library) is the description's
+// fault, reported as EReadError at the line; running out of memory stays what it is.
+template <class TCall>
+void AtLine(int line, TCall&& call) {
+  try {
+    call();
+  } catch (const description::ELineError&) {
+    throw;
+  } catch (const EOutOfMemory&) {
+    throw;
+  } catch (const Exception& e) {
+    description::FailAtLine(line, e.Message());
+  }
+}
+
 // Hands one stored raw value to whichever DefineProperties declares its name.
 class TValueFiler final : public TFiler {
  public:
@@ -62,7 +79,7 @@ class TDescriptionReader {
     }
     try {
       m_root.BeginLoading();
-      m_root.SetName(node.Name);
+      AtLine(node.Line, [&] { m_root.SetName(node.Name); });
       ApplyAll(m_root, node);
       for (const TObjectNode& child : node.Children) CreateComponent(child);
       ResolveReferences();
@@ -85,16 +102,18 @@ class TDescriptionReader {
   void CreateComponent(const TObjectNode& node) {
     TComponentFactory factory = FindComponentClass(node.ClassName);
     if (!factory) description::FailAtLine(node.Line, "class " + node.ClassName + " not found");
-    TComponent* component = factory(&m_root);
+    TComponent* component = nullptr;
+    AtLine(node.Line, [&] { component = factory(&m_root); });
     m_created.push_back(component);
     component->BeginLoading();
-    component->SetName(node.Name);
+    AtLine(node.Line, [&] { component->SetName(node.Name); });
     ApplyAll(*component, node);
     for (const TObjectNode& child : node.Children) CreateComponent(child);
   }
 
   void ApplyAll(TPersistent& object, const TObjectNode& node) {
-    for (const TPropertyLine& line : node.Properties) Apply(object, line.Path, line);
+    for (const TPropertyLine& line : node.Properties)
+      AtLine(line.Line, [&] { Apply(object, line.Path, line); });
   }
 
   void Apply(TPersistent& object, const std::string& path, const TPropertyLine& line) {
@@ -158,11 +177,7 @@ class TDescriptionReader {
         return;
       case TPropKind::Event:
         if (value.Kind != TValue::IdentifierValue) invalid();
-        try {
-          return info.BindMethod(object, m_root, value.Text);
-        } catch (const EReadError& e) {
-          Fail(line, e.Message());
-        }
+        return info.BindMethod(object, m_root, value.Text);
       case TPropKind::Object: invalid();
     }
   }
@@ -174,7 +189,7 @@ class TDescriptionReader {
                            : name == m_root.Name()  ? &m_root
                                                     : m_root.FindComponent(name);
       if (target == nullptr && name != "nil") Fail(*ref.Line, "component " + name + " not found");
-      ref.Info->SetComponent(*ref.Object, target);
+      AtLine(ref.Line->Line, [&] { ref.Info->SetComponent(*ref.Object, target); });
     }
   }
 

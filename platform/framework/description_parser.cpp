@@ -8,12 +8,16 @@ namespace platform::description {
 
 namespace {
 
+// Objects nest as deep as this: the parser and the reader recurse once a level, so a deeper
+// description would exhaust the stack instead of failing.
+constexpr int kMaxNesting = 64;
+
 class TParser {
  public:
   explicit TParser(std::string_view text) : m_text(text) {}
 
   TObjectNode ParseRoot() {
-    TObjectNode root = ParseObject();
+    TObjectNode root = ParseObject(1);
     SkipSpace();
     if (m_pos < m_text.size()) Fail("text after the last 'end'");
     return root;
@@ -51,10 +55,12 @@ class TParser {
     return std::string(m_text.substr(start, m_pos - start));
   }
 
-  TObjectNode ParseObject() {
+  TObjectNode ParseObject(int depth) {
     TObjectNode node;
     if (Identifier() != "object") Fail("'object' expected");
     node.Line = m_line;
+    if (depth > kMaxNesting)
+      Fail("objects nested deeper than " + std::to_string(kMaxNesting) + " levels");
     // "object Name: TClass", or "object TClass" for a component without a name.
     node.ClassName = Identifier();
     if (Peek() == ':') {
@@ -71,7 +77,7 @@ class TParser {
       if (word == "object") {
         m_pos = mark;
         m_line = line;
-        node.Children.push_back(ParseObject());
+        node.Children.push_back(ParseObject(depth + 1));
         continue;
       }
       Expect('=');
@@ -206,7 +212,7 @@ std::string QuoteString(const std::string& text) {
 }  // namespace
 
 void FailAtLine(int line, const std::string& what) {
-  throw EReadError("Stored description, line " + std::to_string(line) + ": " + what);
+  throw ELineError("Stored description, line " + std::to_string(line) + ": " + what);
 }
 
 TObjectNode Parse(std::string_view text) { return TParser(text).ParseRoot(); }

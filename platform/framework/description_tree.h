@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/framework/sysutils.h"
+
 namespace platform::description {
 
 struct TValue {
@@ -31,8 +33,14 @@ struct TObjectNode {
   int Line = 0;
 };
 
-// Raises EReadError "Stored description, line N: what": every failure of reading a stored
-// description names its line this way.
+// A failure of reading a stored description, naming its line.
+class ELineError final : public EReadError {
+ public:
+  using EReadError::EReadError;
+};
+
+// Raises ELineError, an EReadError "Stored description, line N: what": every failure of
+// reading a stored description names its line this way.
 [[noreturn]] void FailAtLine(int line, const std::string& what);
 
 // Parses a whole description; EReadError with the line number on a syntax error.

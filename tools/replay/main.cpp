@@ -29,15 +29,14 @@ int main(int argc, char** argv) {
   const TBackendInstallation installed(backend);
   RegisterGameClasses();
   int status = 0;
-  int lineNumber = 0;
+  replay::TScriptReader reader(script);
   try {
     replay::TScriptRunner runner(backend, std::cout);
-    for (std::string line; std::getline(script, line);) {
-      ++lineNumber;
-      if (!runner.RunLine(line)) break;
+    while (const std::optional<replay::TScriptCommand> command = reader.Next()) {
+      if (!runner.Run(*command)) break;
     }
   } catch (const replay::TScriptError& e) {
-    std::cerr << "quorvane-replay: line " << lineNumber << ": " << e.what() << "\n";
+    std::cerr << "quorvane-replay: line " << reader.Line() << ": " << e.what() << "\n";
     status = 2;
   } catch (const Exception& e) {
     std::cout << "{\"exception\":" << replay::JsonString(e.Message()) << "}\n";

@@ -1,16 +1,13 @@
-// Runs the real game on the headless backend, one script command at a time. The commands are
-// a table of name, arguments and handler.
+// Runs the real game on the headless backend, one parsed script command at a time: a table
+// holds each command kind's handler.
 #pragma once
 
 #include <cstdint>
 #include <ostream>
-#include <span>
-#include <stdexcept>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "platform/backend/headless/headless_backend.h"
+#include "tools/replay/script_parser.h"
 
 namespace replay {
 
@@ -24,54 +21,36 @@ class TScriptRunner {
   TScriptRunner(const TScriptRunner&) = delete;
   TScriptRunner& operator=(const TScriptRunner&) = delete;
 
-  // Runs one line of a script; false once the run has ended (the form closed). A malformed
-  // line throws TScriptError; an exception that ends the game's run passes through after the
-  // forms are destroyed.
+  // Runs one command; false once the run has ended (the form closed), and then nothing more
+  // runs. A command the game cannot carry out (a shot before any frame) throws TScriptError; an
+  // exception that ends the game's run passes through after the forms are destroyed.
+  bool Run(const TScriptCommand& command);
+  // Parses one line of a script and runs it; a malformed line throws TScriptError.
   bool RunLine(const std::string& line);
   // The run ends: the forms and their components are destroyed.
   void Finish();
 
  private:
-  using TArgs = std::vector<std::string>;
-  struct TCommand {
-    std::string_view Name;
-    std::string_view Usage;  // the arguments as the usage shows them: "K", "[N]", "OP CODE [N]"
-    size_t MinArgs = 0;
-    size_t MaxArgs = 0;
-    void (TScriptRunner::*Run)(const TArgs& args) = nullptr;
-  };
-  static std::span<const TCommand> Commands();
-  static std::string CommandList();
-  static const TCommand& FindCommand(const std::string& name, size_t argCount);
+  using THandler = void (TScriptRunner::*)(const TScriptCommand& command);
+  static THandler Handler(TCommandKind kind);
 
-  void Show(const TArgs& args);
-  void Activate(const TArgs& args);
-  void Deactivate(const TArgs& args);
-  void Down(const TArgs& args);
-  void Up(const TArgs& args);
-  void Tick(const TArgs& args);
-  void Hires(const TArgs& args);
-  void Idle(const TArgs& args);
-  void Lose(const TArgs& args);
-  void Fail(const TArgs& args);
-  void Shot(const TArgs& args);
-  void State(const TArgs& args);
+  void Show(const TScriptCommand& command);
+  void Activate(const TScriptCommand& command);
+  void Deactivate(const TScriptCommand& command);
+  void Down(const TScriptCommand& command);
+  void Up(const TScriptCommand& command);
+  void Tick(const TScriptCommand& command);
+  void Hires(const TScriptCommand& command);
+  void Idle(const TScriptCommand& command);
+  void Lose(const TScriptCommand& command);
+  void Fail(const TScriptCommand& command);
+  void Shot(const TScriptCommand& command);
+  void State(const TScriptCommand& command);
   void Push(TBackendEventKind kind, uint16_t key = 0);
   void Settle();
 
   platform::THeadlessBackend& m_backend;
   std::ostream& m_out;
 };
-
-struct TScriptError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// A key by decimal code or by name (Escape End Left Up Right Down Delete).
-uint16_t ParseKey(const std::string& text);
-// A driver result code, hexadecimal (0x...) or decimal.
-uint32_t ParseResultCode(const std::string& text);
-// A count argument, default 1 when absent.
-int64_t ParseCount(const std::vector<std::string>& args, size_t index);
 
 }  // namespace replay

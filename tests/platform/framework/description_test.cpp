@@ -64,6 +64,7 @@ class TPart : public TComponent {
   TNotifyEvent OnPoke;
   TFont Font;
   std::vector<uint8_t> Blob;
+  int64_t Limit = 0;
   bool ownerHandlerAtCreation = false;
   bool loaded = false;
   bool partnerKnownWhenLoaded = false;
@@ -87,6 +88,14 @@ class TPart : public TComponent {
                           [](TPart& p, TComponent* v) { p.Partner = v; });
     list.Event<TPart>("OnPoke", &TPart::OnPoke);
     list.Object<TPart>("Font", [](TPart& p) -> TPersistent* { return &p.Font; });
+    // A setter that refuses some values with a failure of its own, as a timer's interval does.
+    list.Integer<TPart>(
+        "Limit", [](TPart& p) { return p.Limit; },
+        [](TPart& p, int64_t v) {
+          if (v < 0) throw EInvalidOperation("Invalid limit");
+          p.Limit = v;
+        },
+        0);
   }
 
   void DefineProperties(TFiler& filer) override {
@@ -211,6 +220,17 @@ TEST_F(DescriptionTest, FaultyDescriptionsNameTheFaultAndLeaveNothingBehind) {
       {"Label = 'first'", "Label = 'first", "unterminated string"},
       {"7f}", "7}", "odd number of hexadecimal digits"},
       {"  end\n  object Part2", "  object Part2", "'end' expected"},
+      // Failures of the components' own code count as the description's, at their line.
+      {"Count = -42", "Limit = -1", "line 5: Invalid limit"},
+      {"object Part2: TPart", "object Part1: TPart",
+       "line 19: A component named Part1 already exists"},
+      {"Count = -42", "Name = 'Part2'", "line 19: A component named Part2 already exists"},
+      // A name must read back as one when the description is written.
+      {"Count = -42", "Name = 'a b'", "line 5: 'a b' is not a valid component name"},
+      {"object Part2: TPart", "object 2Part: TPart",
+       "line 19: '2Part' is not a valid component name"},
+      {"object Part2: TPart", "object Part.2: TPart",
+       "line 19: 'Part.2' is not a valid component name"},
   };
   for (const auto& c : cases) {
     std::string text = kDescription;
@@ -226,6 +246,34 @@ TEST_F(DescriptionTest, FaultyDescriptionsNameTheFaultAndLeaveNothingBehind) {
     }
     EXPECT_EQ(root.ComponentCount(), 0) << c.with;
     EXPECT_EQ(g_liveParts, 0) << c.with;
+  }
+}
+
+TEST_F(DescriptionTest, ObjectsNestUpToSixtyFourLevels) {
+  // Deeper descriptions fail before the parser's and the reader's recursion runs out of stack.
+  const struct {
+    int levels;
+    bool accepted;
+  } cases[] = {{64, true}, {65, false}, {100000, false}};
+  for (const auto& c : cases) {
+    std::string text = "object Root1: TRootForTest\n";
+    for (int i = 1; i < c.levels; ++i) text += "object TPart\n";
+    for (int i = 0; i < c.levels; ++i) text += "end\n";
+    TRootForTest root(nullptr);
+    if (c.accepted) {
+      ReadComponentDescription(root, text);
+      EXPECT_EQ(root.ComponentCount(), c.levels - 1);
+    } else {
+      try {
+        ReadComponentDescription(root, text);
+        ADD_FAILURE() << "accepted " << c.levels << " levels";
+      } catch (const EReadError& e) {
+        EXPECT_THAT(e.Message(),
+                    testing::HasSubstr("line 65: objects nested deeper than 64 levels"))
+            << c.levels;
+      }
+      EXPECT_EQ(g_liveParts, 0) << c.levels;
+    }
   }
 }
 

@@ -1,0 +1,93 @@
+// quorvane-replay's script parser: what each line parses to, and where a script's reader
+// reports a malformed line.
+#include "tools/replay/script_parser.h"
+
+#include <gmock/gmock.h>
+
+#include <sstream>
+
+using namespace replay;
+using platform::TDriverOperation;
+
+namespace {
+
+TEST(ScriptParserTest, ALineParsesToItsCommandWithCheckedArguments) {
+  const struct {
+    const char* line;
+    TScriptCommand expected;
+  } cases[] = {
+      {"show", {.Kind = TCommandKind::Show}},
+      {"  state  # now", {.Kind = TCommandKind::State}},
+      {"down Escape", {.Kind = TCommandKind::Down, .Key = 27}},
+      {"up 65535", {.Kind = TCommandKind::Up, .Key = 65535}},
+      {"tick", {.Kind = TCommandKind::Tick, .Count = 1}},
+      {"idle 0", {.Kind = TCommandKind::Idle, .Count = 0}},
+      {"hires 12", {.Kind = TCommandKind::Hires, .Count = 12}},
+      {"fail Flip 0x887601C2",
+       {.Kind = TCommandKind::Fail,
+        .Count = 1,
+        .Operation = TDriverOperation::Flip,
+        .Code = 0x887601C2}},
+      {"fail BltFast 0X10 3",
+       {.Kind = TCommandKind::Fail,
+        .Count = 3,
+        .Operation = TDriverOperation::BltFast,
+        .Code = 16}},
+      // A leading zero is decimal, as documented, not an octal prefix.
+      {"fail Lock 010",
+       {.Kind = TCommandKind::Fail, .Count = 1, .Operation = TDriverOperation::Lock, .Code = 10}},
+      {"shot frame.png\r", {.Kind = TCommandKind::Shot, .File = "frame.png"}},
+  };
+  for (const auto& c : cases) {
+    const std::optional<TScriptCommand> parsed = ParseScriptLine(c.line);
+    ASSERT_TRUE(parsed.has_value()) << c.line;
+    EXPECT_EQ(parsed->Kind, c.expected.Kind) << c.line;
+    EXPECT_EQ(parsed->Key, c.expected.Key) << c.line;
+    EXPECT_EQ(parsed->Count, c.expected.Count) << c.line;
+    EXPECT_EQ(parsed->Operation, c.expected.Operation) << c.line;
+    EXPECT_EQ(parsed->Code, c.expected.Code) << c.line;
+    EXPECT_EQ(parsed->File, c.expected.File) << c.line;
+  }
+}
+
+TEST(ScriptParserTest, BlankAndCommentLinesHoldNoCommand) {
+  for (const char* line : {"", " \t\r", "# show", "   #"})
+    EXPECT_FALSE(ParseScriptLine(line).has_value()) << line;
+}
+
+TEST(ScriptParserTest, MalformedArgumentsAreNamed) {
+  const struct {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"down Space", "unknown key 'Space'"},
+      {"tick -1", "invalid count '-1'"},
+      {"fail Flip 1 2147483648", "invalid count '2147483648'"},
+      {"fail Flip 0x100000000", "invalid result code '0x100000000'"},
+      {"fail Flip 08x", "invalid result code '08x'"},
+      {"fail Explode 1", "unknown driver operation 'Explode'"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseScriptLine(c.line);
+      ADD_FAILURE() << "accepted: " << c.line;
+    } catch (const TScriptError& e) {
+      EXPECT_STREQ(e.what(), c.message) << c.line;
+    }
+  }
+}
+
+TEST(ScriptParserTest, TheReaderSkipsBlankLinesAndNamesTheMalformedLine) {
+  std::istringstream script("show\n\n# comment\ntick 2\n\nfly\nstate\n");
+  TScriptReader reader(script);
+  EXPECT_EQ(reader.Next()->Kind, TCommandKind::Show);
+  EXPECT_EQ(reader.Line(), 1);
+  EXPECT_EQ(reader.Next()->Count, 2);
+  EXPECT_EQ(reader.Line(), 4);
+  EXPECT_THROW(reader.Next(), TScriptError);
+  EXPECT_EQ(reader.Line(), 6);
+  EXPECT_EQ(reader.Next()->Kind, TCommandKind::State);
+  EXPECT_FALSE(reader.Next().has_value());
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// Feeds arbitrary text to quorvane-replay's script reader. A script either reads to its end or
+// stops at a malformed line with TScriptError; nothing else may leave the parser. Every command
+// read holds values its runner accepts, and written back as a line it parses to itself.
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "tools/replay/script_parser.h"
+
+using namespace replay;
+
+namespace {
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+std::string Line(const TScriptCommand& command) {
+  std::string line(CommandName(command.Kind));
+  switch (command.Kind) {
+    case TCommandKind::Down:
+    case TCommandKind::Up: return line + " " + std::to_string(command.Key);
+    case TCommandKind::Tick:
+    case TCommandKind::Hires:
+    case TCommandKind::Idle: return line + " " + std::to_string(command.Count);
+    case TCommandKind::Fail:
+      return line + " " + std::string(platform::DriverOperationName(command.Operation)) + " " +
+             std::to_string(command.Code) + " " + std::to_string(command.Count);
+    case TCommandKind::Shot: return line + " " + command.File;
+    default: return line;
+  }
+}
+
+bool Same(const TScriptCommand& a, const TScriptCommand& b) {
+  return a.Kind == b.Kind && a.Key == b.Key && a.Count == b.Count && a.Operation == b.Operation &&
+         a.Code == b.Code && a.File == b.File;
+}
+
+void CheckCommand(const TScriptCommand& command) {
+  Check(command.Count >= 0);
+  Check(command.Kind != TCommandKind::Fail || command.Count <= INT32_MAX);
+  Check(int(command.Operation) < platform::DriverOperationCount);
+  Check(command.File.find_first_of(" \t\n\v\f\r#") == std::string::npos);
+  const std::optional<TScriptCommand> again = ParseScriptLine(Line(command));
+  Check(again.has_value() && Same(*again, command));
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::istringstream script(std::string(reinterpret_cast<const char*>(data), size));
+  TScriptReader reader(script);
+  int lastLine = 0;
+  try {
+    while (const std::optional<TScriptCommand> command = reader.Next()) {
+      Check(reader.Line() > lastLine);
+      lastLine = reader.Line();
+      CheckCommand(*command);
+    }
+  } catch (const TScriptError& e) {
+    Check(reader.Line() > lastLine && e.what()[0] != '\0');
+  }
+  return 0;
+}

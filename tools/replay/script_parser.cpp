@@ -1,0 +1,191 @@
+#include "tools/replay/script_parser.h"
+
+#include <map>
+#include <span>
+#include <sstream>
+
+#include "platform/framework/messages.h"
+
+namespace replay {
+
+namespace {
+
+using TArgs = std::vector<std::string>;
+
+void ParseKeyArgument(const TArgs& args, TScriptCommand& command) {
+  command.Key = ParseKey(args[0]);
+}
+
+void ParseCountArgument(const TArgs& args, TScriptCommand& command) {
+  command.Count = ParseCount(args, 0);
+}
+
+void ParseFileArgument(const TArgs& args, TScriptCommand& command) { command.File = args[0]; }
+
+// fail OP CODE [N]: the count is checked first, then the code, then the operation's name.
+void ParseFailArguments(const TArgs& args, TScriptCommand& command) {
+  command.Count = ParseCount(args, 2);
+  if (command.Count > INT32_MAX) throw TScriptError("invalid count '" + args[2] + "'");
+  command.Code = ParseResultCode(args[1]);
+  const std::optional<platform::TDriverOperation> operation =
+      platform::FindDriverOperation(args[0]);
+  if (!operation) throw TScriptError("unknown driver operation '" + args[0] + "'");
+  command.Operation = *operation;
+}
+
+struct TCommandSyntax {
+  std::string_view Name{};
+  std::string_view Usage{};  // the arguments as the usage shows them: "K", "[N]", "OP CODE [N]"
+  size_t MinArgs = 0;
+  size_t MaxArgs = 0;
+  TCommandKind Kind = TCommandKind::Show;
+  void (*ParseArguments)(const TArgs& args, TScriptCommand& command) = nullptr;
+};
+
+constexpr TCommandSyntax kCommands[] = {
+    {.Name = "show", .Kind = TCommandKind::Show},
+    {.Name = "activate", .Kind = TCommandKind::Activate},
+    {.Name = "deactivate", .Kind = TCommandKind::Deactivate},
+    {.Name = "down",
+     .Usage = "K",
+     .MinArgs = 1,
+     .MaxArgs = 1,
+     .Kind = TCommandKind::Down,
+     .ParseArguments = ParseKeyArgument},
+    {.Name = "up",
+     .Usage = "K",
+     .MinArgs = 1,
+     .MaxArgs = 1,
+     .Kind = TCommandKind::Up,
+     .ParseArguments = ParseKeyArgument},
+    {.Name = "tick",
+     .Usage = "[N]",
+     .MaxArgs = 1,
+     .Kind = TCommandKind::Tick,
+     .ParseArguments = ParseCountArgument},
+    {.Name = "hires",
+     .Usage = "[N]",
+     .MaxArgs = 1,
+     .Kind = TCommandKind::Hires,
+     .ParseArguments = ParseCountArgument},
+    {.Name = "idle",
+     .Usage = "[N]",
+     .MaxArgs = 1,
+     .Kind = TCommandKind::Idle,
+     .ParseArguments = ParseCountArgument},
+    {.Name = "lose", .Kind = TCommandKind::Lose},
+    {.Name = "fail",
+     .Usage = "OP CODE [N]",
+     .MinArgs = 2,
+     .MaxArgs = 3,
+     .Kind = TCommandKind::Fail,
+     .ParseArguments = ParseFailArguments},
+    {.Name = "shot",
+     .Usage = "FILE",
+     .MinArgs = 1,
+     .MaxArgs = 1,
+     .Kind = TCommandKind::Shot,
+     .ParseArguments = ParseFileArgument},
+    {.Name = "state", .Kind = TCommandKind::State},
+};
+
+// "show, activate, ..., down K, ..., fail OP CODE [N], ..."
+std::string CommandList() {
+  std::string list;
+  for (const TCommandSyntax& command : kCommands) {
+    if (!list.empty()) list += ", ";
+    list += command.Name;
+    if (!command.Usage.empty()) (list += ' ') += command.Usage;
+  }
+  return list;
+}
+
+const TCommandSyntax& FindCommand(const std::string& name, size_t argCount) {
+  for (const TCommandSyntax& command : kCommands) {
+    if (command.Name != name) continue;
+    if (argCount < command.MinArgs || argCount > command.MaxArgs)
+      throw TScriptError("wrong number of arguments to '" + name +
+                         "'; the commands are: " + CommandList());
+    return command;
+  }
+  throw TScriptError("unknown command '" + name + "'; the commands are: " + CommandList());
+}
+
+}  // namespace
+
+uint16_t ParseKey(const std::string& text) {
+  static const std::map<std::string, uint16_t> names = {
+      {"Escape", platform::VK_ESCAPE}, {"End", platform::VK_END},     {"Left", platform::VK_LEFT},
+      {"Up", platform::VK_UP},         {"Right", platform::VK_RIGHT}, {"Down", platform::VK_DOWN},
+      {"Delete", platform::VK_DELETE}};
+  if (auto it = names.find(text); it != names.end()) return it->second;
+  size_t used = 0;
+  unsigned long code = 0;
+  try {
+    code = std::stoul(text, &used, 10);
+  } catch (const std::logic_error&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || code > 0xFFFF)
+    throw TScriptError("unknown key '" + text + "'");
+  return static_cast<uint16_t>(code);
+}
+
+uint32_t ParseResultCode(const std::string& text) {
+  size_t used = 0;
+  unsigned long long code = 0;
+  // 0x887601C2 or decimal; a leading zero is no octal prefix ("010" is ten).
+  const bool hex = text.starts_with("0x") || text.starts_with("0X");
+  try {
+    code = std::stoull(text, &used, hex ? 16 : 10);
+  } catch (const std::logic_error&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || code > UINT32_MAX)
+    throw TScriptError("invalid result code '" + text + "'");
+  return static_cast<uint32_t>(code);
+}
+
+int64_t ParseCount(const std::vector<std::string>& args, size_t index) {
+  if (args.size() <= index) return 1;
+  size_t used = 0;
+  long long count = -1;
+  try {
+    count = std::stoll(args[index], &used, 10);
+  } catch (const std::logic_error&) {
+    used = 0;
+  }
+  if (used == 0 || used != args[index].size() || count < 0) {
+    throw TScriptError("invalid count '" + args[index] + "'");
+  }
+  return count;
+}
+
+std::string_view CommandName(TCommandKind kind) {
+  for (const TCommandSyntax& command : kCommands) {
+    if (command.Kind == kind) return command.Name;
+  }
+  throw std::invalid_argument("no such command kind");
+}
+
+std::optional<TScriptCommand> ParseScriptLine(std::string_view line) {
+  std::istringstream words(std::string(line.substr(0, line.find('#'))));
+  std::string name;
+  if (!(words >> name)) return std::nullopt;
+  TArgs args;
+  for (std::string arg; words >> arg;) args.push_back(arg);
+  const TCommandSyntax& syntax = FindCommand(name, args.size());
+  TScriptCommand command{.Kind = syntax.Kind};
+  if (syntax.ParseArguments != nullptr) syntax.ParseArguments(args, command);
+  return command;
+}
+
+std::optional<TScriptCommand> TScriptReader::Next() {
+  for (std::string line; std::getline(m_script, line);) {
+    ++m_line;
+    if (std::optional<TScriptCommand> command = ParseScriptLine(line)) return command;
+  }
+  return std::nullopt;
+}
+
+}  // namespace replay
