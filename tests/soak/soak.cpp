@@ -26,25 +26,28 @@ namespace {
 
 using enum TDriverOperation;
 
-// Met while a frame is composed and flipped. GetDC's result is not looked at: on any failure
-// the canvas has no device context and the frame-rate text raises.
+// Met while a frame is composed and flipped. GetDC's and ReleaseDC's results are not looked
+// at: after a failed GetDC the canvas has no device context and the frame-rate text raises;
+// after a failed ReleaseDC the device context stays out, the back buffer stays locked and the
+// flip fails.
 constexpr TFaultKind kFrameFaults[] = {
     {.Operation = Flip, .Code = DDERR_SURFACELOST, .MayEnd = false},
     {.Operation = BltFast, .Code = DDERR_SURFACELOST, .MayEnd = false},
-    {.Operation = ReleaseDC, .Code = DDERR_GENERIC, .MayEnd = false},
-    {.Operation = ReleaseDC, .Code = DDERR_SURFACELOST, .MayEnd = false},
+    {.Operation = ReleaseDC, .Code = DDERR_GENERIC, .MayEnd = true},
+    {.Operation = ReleaseDC, .Code = DDERR_SURFACELOST, .MayEnd = true},
     {.Operation = Flip, .Code = DDERR_GENERIC, .MayEnd = true},
     {.Operation = BltFast, .Code = DDERR_GENERIC, .MayEnd = true},
     {.Operation = GetDC, .Code = DDERR_SURFACELOST, .MayEnd = true},
     {.Operation = GetDC, .Code = DDERR_GENERIC, .MayEnd = true},
 };
 
-// Met while lost display memory is restored and the image surfaces are made again.
+// Met while lost display memory is restored and the image surfaces are made again. A surface
+// whose description could not be read has no row pitch to copy its image with: that raises.
 constexpr TFaultKind kRestoreFaults[] = {
     {.Operation = Lock, .Code = DDERR_SURFACELOST, .MayEnd = false},
     {.Operation = Lock, .Code = DDERR_GENERIC, .MayEnd = false},
     {.Operation = Unlock, .Code = DDERR_GENERIC, .MayEnd = false},
-    {.Operation = GetSurfaceDesc, .Code = DDERR_GENERIC, .MayEnd = false},
+    {.Operation = GetSurfaceDesc, .Code = DDERR_GENERIC, .MayEnd = true},
     {.Operation = Restore, .Code = DDERR_GENERIC, .MayEnd = true},
     {.Operation = Restore, .Code = DDERR_WRONGMODE, .MayEnd = true},
     {.Operation = CreateSurface, .Code = DDERR_OUTOFMEMORY, .MayEnd = true},
