@@ -4,12 +4,14 @@
 // failure that ends it, that the game state stays within the fighter's tables, that the frame
 // shown after a restore equals one composed after a clean restore, and that memory use stays
 // flat. A failed check writes the quorvane-replay script of the run so far and exits 1.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
@@ -43,10 +45,11 @@ constexpr TFaultKind kFrameFaults[] = {
 
 // Met while lost display memory is restored and the image surfaces are made again. A surface
 // whose description could not be read has no row pitch to copy its image with: that raises.
+// Unlock's result is not looked at: a surface left locked makes the next draw from it fail.
 constexpr TFaultKind kRestoreFaults[] = {
     {.Operation = Lock, .Code = DDERR_SURFACELOST, .MayEnd = false},
     {.Operation = Lock, .Code = DDERR_GENERIC, .MayEnd = false},
-    {.Operation = Unlock, .Code = DDERR_GENERIC, .MayEnd = false},
+    {.Operation = Unlock, .Code = DDERR_GENERIC, .MayEnd = true},
     {.Operation = GetSurfaceDesc, .Code = DDERR_GENERIC, .MayEnd = true},
     {.Operation = Restore, .Code = DDERR_GENERIC, .MayEnd = true},
     {.Operation = Restore, .Code = DDERR_WRONGMODE, .MayEnd = true},
@@ -110,12 +113,15 @@ struct TOptions {
 
 struct TCounts {
   int64_t Frames = 0, FramesShown = 0, Keys = 0, Ticks = 0, HiRes = 0, Deactivations = 0;
-  int64_t Losses = 0, Restores = 0, RestoreChecks = 0, Beeps = 0;
+  int64_t Losses = 0, Restores = 0, RestoreChecks = 0, RestoresWithBlankImage = 0, Beeps = 0;
   int64_t EndedRestarts = 0, EscapeRestarts = 0, FailedStartups = 0;
   std::map<std::string, int64_t> Endings;  // by exception
 };
 
+// Freed heap is given back to the system first, so that the figure follows the memory in use
+// rather than what the allocator keeps cached after the game's many starts.
 int64_t ResidentKiB() {
+  malloc_trim(0);
   std::ifstream statm("/proc/self/statm");
   int64_t size = 0, resident = 0;
   statm >> size >> resident;
@@ -144,6 +150,7 @@ class TSoak {
   void IdleFrame();
   void CheckRestoredFrame(const TStateCopy& before);
   bool Examine(const TStepOutcome& outcome, int animationSteps = 0);
+  void NoteRestores(const TStepOutcome& outcome);
   void CheckState();
   void Fail(const std::string& what);
   bool Failed() const { return !m_failure.empty(); }
@@ -158,6 +165,9 @@ class TSoak {
   std::set<uint16_t> m_held;
   bool m_inactive = false;
   bool m_restoreCheckPending = false;
+  // A fault that may end the program was met and reported, and the game went on: what it left
+  // half made (an image surface table with empty entries, say) may end the program later.
+  bool m_faultCarried = false;
   int64_t m_frame = 0;
   int64_t m_residentEarly = 0, m_residentEnd = 0;
   std::string m_failure;
@@ -192,6 +202,7 @@ void TSoak::StartGame() {
         fault);
     m_held.clear();
     m_inactive = false;
+    m_faultCarried = false;
     m_reach = {};
     if (!Examine(outcome)) continue;  // ended on a fault that ends it: started again
     if (m_game.FullyOpen()) return;
@@ -286,11 +297,11 @@ void TSoak::CheckRestoredFrame(const TStateCopy& before) {
 bool TSoak::Examine(const TStepOutcome& outcome, int animationSteps) {
   m_counts.Beeps += outcome.Beeps;
   m_counts.Restores += outcome.Restores;
-  if (outcome.Restores > 0) m_restoreCheckPending = true;
+  NoteRestores(outcome);
   if (outcome.Beeps + outcome.Reports > 0 && outcome.FaultsMet == 0)
     Fail("a failure was reported with no fault met");
   if (outcome.Ended) {
-    if (!outcome.MetFaultThatMayEnd)
+    if (!outcome.MetFaultThatMayEnd && !m_faultCarried)
       Fail("the program ended on " + outcome.Exception + " with no fault met that ends it");
     ++m_counts.EndedRestarts;
     ++m_counts.Endings[outcome.Exception];
@@ -300,9 +311,20 @@ bool TSoak::Examine(const TStepOutcome& outcome, int animationSteps) {
     ++m_counts.EscapeRestarts;
     return false;
   }
+  m_faultCarried |= outcome.MetFaultThatMayEnd;
   m_reach.AnimationSteps += animationSteps;
   CheckState();
   return true;
+}
+
+// A restore remakes every image surface, so it also ends whatever an earlier fault left half
+// made. One that met a failed Lock left that image's surface blank, as the engine does by
+// design: its frame is not compared.
+void TSoak::NoteRestores(const TStepOutcome& outcome) {
+  if (outcome.Restores == 0) return;
+  m_faultCarried = outcome.MetFaultThatMayEnd;
+  m_restoreCheckPending = !outcome.MetLockFault;
+  m_counts.RestoresWithBlankImage += outcome.MetLockFault;
 }
 
 void TSoak::CheckState() {
@@ -329,9 +351,10 @@ void TSoak::Print() const {
   std::printf("frames %lld (shown %lld); keys %lld, ticks %lld, hires periods %lld\n",
               (long long)c.Frames, (long long)c.FramesShown, (long long)c.Keys, (long long)c.Ticks,
               (long long)c.HiRes);
-  std::printf("focus lost %lld; display memory lost %lld; restores %lld (%lld checked)\n",
+  std::printf("focus lost %lld; display memory lost %lld; restores %lld (%lld frames checked, "
+              "%lld with an image left blank by a failed Lock)\n",
               (long long)c.Deactivations, (long long)c.Losses, (long long)c.Restores,
-              (long long)c.RestoreChecks);
+              (long long)c.RestoreChecks, (long long)c.RestoresWithBlankImage);
   std::printf("faults met by kind:\n");
   for (const auto& [kind, count] : m_game.FaultsMet())
     std::printf("  %-34s %lld\n", kind.c_str(), (long long)count);
@@ -369,8 +392,10 @@ int main(int argc, char** argv) {
   std::printf("quorvane-soak --seed %u --frames %lld\n", options.Seed, (long long)options.Frames);
   std::fflush(stdout);
   // The screen's trace lines go to a directory of our own where no viewer listens.
-  char traceDirectory[] = "/tmp/quorvane-soak-XXXXXX";
-  if (mkdtemp(traceDirectory) != nullptr) setenv(kTraceDirectoryVariable, traceDirectory, 1);
+  std::string traceDirectory =
+      (std::filesystem::temp_directory_path() / "quorvane-soak-XXXXXX").string();
+  if (mkdtemp(traceDirectory.data()) != nullptr)
+    setenv(kTraceDirectoryVariable, traceDirectory.c_str(), 1);
   RegisterGameClasses();
   const auto started = std::chrono::steady_clock::now();
   TSoak soak(options);
@@ -378,6 +403,6 @@ int main(int argc, char** argv) {
   soak.Print();
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
   std::printf("%s in %.1f s\n", passed ? "passed" : "FAILED", took.count());
-  rmdir(traceDirectory);
+  rmdir(traceDirectory.c_str());
   return passed ? 0 : 1;
 }

@@ -194,6 +194,7 @@ void TSoakGame::CountFaultsMet(TStepOutcome& outcome) {
     outcome.MetFaultThatMayEnd |= armed.Fault.MayEnd;
     m_faultsMet[FaultName(armed.Fault)] += met;
     if (operation == TDriverOperation::Restore) failedRestores += met;
+    if (operation == TDriverOperation::Lock) outcome.MetLockFault = true;
   }
   outcome.Restores = probe.Calls(TDriverOperation::Restore) - failedRestores;
 }

@@ -33,6 +33,7 @@ struct TStepOutcome {
   bool Closed = false;  // the main form closed
   int FaultsMet = 0;
   bool MetFaultThatMayEnd = false;
+  bool MetLockFault = false;
   int Beeps = 0;
   int Reports = 0;
   int Restores = 0;  // successful ones
