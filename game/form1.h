@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "engine/imagelib/image_lib.h"
+#include "engine/screen/screen.h"
+#include "engine/timer/hi_res_timer.h"
 #include "platform/framework/forms.h"
 #include "platform/framework/timers.h"
 
@@ -15,14 +17,20 @@ class TForm1 : public platform::TForm {
   // Created from the form's stored description, built into the program.
   explicit TForm1(platform::TComponent* owner);
 
+  TDGCScreen* DGCScreen1 = nullptr;
   TDGCImageLib* DGCImageLib1 = nullptr;
   platform::TTimer* Timer1 = nullptr;
+  THiResTimer* HiResTimer1 = nullptr;
 
   void FormActivate(platform::TObject* Sender);
   void FormKeyDown(platform::TObject* Sender, uint16_t& Key, platform::TShiftState Shift);
   void FormKeyUp(platform::TObject* Sender, uint16_t& Key, platform::TShiftState Shift);
+  void DGCScreen1Initialize(platform::TObject* Sender);
   void FormShow(platform::TObject* Sender);
   void Timer1Timer(platform::TObject* Sender);
+  // On the high-resolution timer's worker thread: touches only the two frame counters.
+  void HiResTimer1Timer(platform::TObject* Sender);
+  void DGCScreen1Flip(platform::TObject* Sender);
 
   std::any FindMethod(const std::string& name) override;
 };

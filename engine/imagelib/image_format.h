@@ -25,6 +25,13 @@ constexpr int32_t RowStride(int32_t width) {
   return static_cast<int32_t>((static_cast<int64_t>(width) * 8 + 31) / 32 * 4);
 }
 
+// Whether an image of width x height has a row stride and a pixel size (RowStride(Width) *
+// Height) that the format's 32-bit integers can hold; a width or height of 0 fits here.
+constexpr bool ImageSizeFits(int64_t width, int64_t height) {
+  if (width < 0 || height < 0 || width > kMaxImageWidth) return false;
+  return RowStride(static_cast<int32_t>(width)) * height <= std::numeric_limits<int32_t>::max();
+}
+
 // A short string of at most 11 characters: a length byte and 11 character bytes. The bytes
 // behind the length are carried unchanged; nothing interprets a name.
 struct TImageName {

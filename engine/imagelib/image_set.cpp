@@ -1,5 +1,6 @@
 #include "engine/imagelib/image_set.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -41,13 +42,11 @@ void CheckImageCount(int32_t count) {
 
 // RowStride(Width) * Height, refusing sizes the format gives no meaning.
 int32_t PixelSize(const ImgHdr& record, int32_t index) {
-  const int64_t size = static_cast<int64_t>(RowStride(record.Width)) * record.Height;
-  if (record.Width < 0 || record.Height < 0 || record.Width > kMaxImageWidth ||
-      size > std::numeric_limits<int32_t>::max()) {
+  if (!ImageSizeFits(record.Width, record.Height)) {
     throw Exception(FormatText(kBadSize, {std::to_string(index), std::to_string(record.Width),
                                           std::to_string(record.Height)}));
   }
-  return static_cast<int32_t>(size);
+  return RowStride(record.Width) * record.Height;
 }
 
 // Reads image index's 20-byte header and pixel rows into its record of the table.
@@ -94,6 +93,26 @@ void TDGCImages::SaveToStream(TStream& stream) const {
 void TDGCImages::LoadFromFile(const std::string& fileName) {
   platform::TFileStream stream(fileName, platform::fmOpenRead);
   LoadFromStream(stream);
+}
+
+void TDGCImages::SetContent(const LibHdr& header, std::span<const ImgHdr> images) {
+  Clear();
+  const auto count = static_cast<int32_t>(
+      std::min<size_t>(images.size(), std::numeric_limits<int32_t>::max()));
+  CheckImageCount(count);
+  TImageTable table(count);
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t size = PixelSize(images[i], i);
+    uint8_t* bits = table.TakeBits(i, size);
+    if (bits == nullptr) throw Exception(kNoBits);
+    std::memcpy(bits, images[i].Bits, static_cast<size_t>(size));
+    table[i].Width = images[i].Width;
+    table[i].Height = images[i].Height;
+    table[i].Name = images[i].Name;
+  }
+  m_header = header;
+  m_header.ImageCount = count;
+  m_images = std::move(table);
 }
 
 void TDGCImages::GetImage(int32_t index, ImgHdr& hdr) const {

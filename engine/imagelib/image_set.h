@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/imagelib/image_format.h"
@@ -32,6 +33,11 @@ class TDGCImages : public platform::TPersistent {
   // Opens the file for reading, reads it, closes it. A file that cannot be opened
   // (EFOpenError) leaves the set untouched.
   void LoadFromFile(const std::string& fileName);
+  // Replaces the content with header's signature, Reserved and palette and a copy of each
+  // image: its size, its stored name and RowStride(Width) * Height bytes from its Bits.
+  // ImageCount becomes the number of images. Sizes the format gives no meaning fail as when
+  // reading; a failure leaves the set cleared. This is how a set is made other than by reading.
+  void SetContent(const LibHdr& header, std::span<const ImgHdr> images);
 
   // Copies record index into hdr. Bits stays the set's and is valid until the set is next
   // cleared, read into, copied into or destroyed. An index outside 0 to ImageCount - 1 fails

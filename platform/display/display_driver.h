@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/display/driver_codes.h"
+#include "platform/framework/device_context.h"
 #include "platform/system/palette_entry.h"
 #include "platform/system/rect.h"
 
@@ -36,17 +37,6 @@ struct DDCOLORKEY {
 struct DDBLTFX {
   uint32_t dwSize = sizeof(DDBLTFX);
   uint32_t dwFillColor = 0;
-};
-
-// A device context on a surface: where text output writes palette indexes. Valid from GetDC
-// to the matching ReleaseDC; the surface stays busy in between. Palette is the display's
-// palette at GetDC time (all black when none is attached), for mapping colours to indexes.
-struct TDeviceContext {
-  uint8_t* Pixels = nullptr;
-  int32_t Pitch = 0;
-  int32_t Width = 0;
-  int32_t Height = 0;
-  TPalette Palette{};
 };
 
 // Every driver object is given back with Release; the last Release destroys it. ObjectId

@@ -11,6 +11,16 @@ const std::vector<std::pair<std::string, int64_t>>& ColorIdentifiers() {
   return identifiers;
 }
 
+// The standard values of the system colours the framework names; 0x80000000 | index.
+TColor ColorToRGB(TColor color) {
+  if (color >= 0) return color;
+  switch (static_cast<uint32_t>(color) & 0xFF) {
+    case 0x08: return clBlack;   // clWindowText
+    case 0x0F: return 0xC0C0C0;  // clBtnFace
+    default: return clBlack;
+  }
+}
+
 void TFont::DefinePublished(TPropList& list) {
   list.Integer<TFont>("Color", [](TFont& f) -> int64_t { return f.Color; },
                       [](TFont& f, int64_t v) { f.Color = static_cast<TColor>(v); }, clWindowText);
@@ -29,6 +39,15 @@ void TFont::Assign(const TPersistent* source) {
     Height = font->Height;
     Name = font->Name;
     Style = font->Style;
+    return;
+  }
+  TPersistent::Assign(source);
+}
+
+void TBrush::Assign(const TPersistent* source) {
+  if (const auto* brush = dynamic_cast<const TBrush*>(source)) {
+    Color = brush->Color;
+    Style = brush->Style;
     return;
   }
   TPersistent::Assign(source);

@@ -21,6 +21,9 @@ constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clWindowText = static_cast<TColor>(0x80000008u);
 constexpr TColor clBtnFace = static_cast<TColor>(0x8000000Fu);
 
+// The RGB value of a colour: system colours become their standard values, the rest stay.
+TColor ColorToRGB(TColor color);
+
 // The colour identifiers stored descriptions use in place of numbers.
 const std::vector<std::pair<std::string, int64_t>>& ColorIdentifiers();
 
@@ -36,6 +39,19 @@ class TFont : public TPersistent {
   uint32_t Style = 0;  // bit per TFontStyle
 
   void DefinePublished(TPropList& list) override;
+  void Assign(const TPersistent* source) override;
+};
+
+enum TBrushStyle { bsSolid, bsClear };
+
+// What a canvas fills with: behind text, a solid brush paints a box in its colour.
+class TBrush : public TPersistent {
+ public:
+  QUORVANE_CLASS_NAME(TBrush)
+
+  TColor Color = clWhite;
+  TBrushStyle Style = bsSolid;
+
   void Assign(const TPersistent* source) override;
 };
 

@@ -79,6 +79,11 @@ class TPropList {
   void Component(std::string name, std::function<TComponent*(T&)> get, std::function<void(T&, TComponent*)> set);
   template <class T, class Signature>
   void Event(std::string name, TEvent<Signature> T::*member);
+  // An event behind accessors, for a component that guards its event against the threads
+  // that call it.
+  template <class T, class Signature>
+  void Event(std::string name, std::function<TEvent<Signature>(T&)> get,
+             std::function<void(T&, const TEvent<Signature>&)> set);
   template <class T>
   void Object(std::string name, std::function<TPersistent*(T&)> get);
 
@@ -164,20 +169,28 @@ std::any FindRootMethod(TComponent& root, const std::string& methodName);
 
 template <class T, class Signature>
 void TPropList::Event(std::string name, TEvent<Signature> T::*member) {
+  Event<T, Signature>(
+      std::move(name), [member](T& o) { return o.*member; },
+      [member](T& o, const TEvent<Signature>& event) { o.*member = event; });
+}
+
+template <class T, class Signature>
+void TPropList::Event(std::string name, std::function<TEvent<Signature>(T&)> get,
+                      std::function<void(T&, const TEvent<Signature>&)> set) {
   TPropInfo info;
   info.Name = name;
   info.Kind = TPropKind::Event;
-  info.GetMethodName = [member](TPersistent& o, const TComponent* root) -> std::string {
-    const TEvent<Signature>& event = PropertyOwner<T>(o).*member;
+  info.GetMethodName = [get](TPersistent& o, const TComponent* root) -> std::string {
+    const TEvent<Signature> event = get(PropertyOwner<T>(o));
     return event && event.Receiver() == static_cast<const void*>(root) ? event.MethodName() : std::string();
   };
-  info.BindMethod = [member, name](TPersistent& o, TComponent& root, const std::string& methodName) {
+  info.BindMethod = [set, name](TPersistent& o, TComponent& root, const std::string& methodName) {
     std::any method = FindRootMethod(root, methodName);
     auto* event = std::any_cast<TEvent<Signature>>(&method);
     if (event == nullptr) {
       throw EReadError("Method " + methodName + " does not fit event " + name);
     }
-    PropertyOwner<T>(o).*member = *event;
+    set(PropertyOwner<T>(o), *event);
   };
   Add(std::move(info));
 }

@@ -20,10 +20,12 @@ class Exception : public std::exception {
 };
 
 // Declares an exception class with its system name: QUORVANE_EXCEPTION(EReadError, EStreamError).
+// Base may be qualified (platform::Exception) where the macro is used outside the namespace.
 #define QUORVANE_EXCEPTION(Name, Base)                                              \
   class Name : public Base {                                                        \
    public:                                                                          \
-    using Base::Base;                                                               \
+    using BaseClass = Base;                                                         \
+    using BaseClass::BaseClass;                                                     \
     const char* ClassName() const noexcept override { return #Name; }               \
   }
 
@@ -35,6 +37,8 @@ QUORVANE_EXCEPTION(EConvertError, Exception);
 QUORVANE_EXCEPTION(EOutOfMemory, Exception);
 QUORVANE_EXCEPTION(EInvalidOperation, Exception);
 QUORVANE_EXCEPTION(EAbort, Exception);
+// A checked typecast to a class the object is not of.
+QUORVANE_EXCEPTION(EInvalidCast, Exception);
 
 // The framework's out-of-memory failure: EOutOfMemory with this text.
 inline constexpr const char* kOutOfMemoryText = "Out of memory";

@@ -24,6 +24,7 @@ void TThread::Start() {
   std::lock_guard lock(m_mutex);
   if (m_thread.joinable() || m_finished.load()) throw EInvalidOperation(kStartedTwice);
   m_thread = std::thread([this] { Run(); });
+  m_started.store(true);
 }
 
 void TThread::WaitFor() {

@@ -33,6 +33,8 @@ class TThread {
   void WaitFor();
 
   bool Terminated() const { return m_terminated.load(); }
+  // True once Start has run: the thread is running or has ended.
+  bool Started() const { return m_started.load(); }
   bool Finished() const { return m_finished.load(); }
   // The exception that left Execute, if any; read it after WaitFor.
   std::exception_ptr FatalException() const { return m_fatalException; }
@@ -56,6 +58,7 @@ class TThread {
   void Run();
 
   std::atomic<bool> m_terminated{false};
+  std::atomic<bool> m_started{false};
   std::atomic<bool> m_finished{false};
   std::atomic<std::thread::id> m_threadId;  // set by the thread before Execute
   std::exception_ptr m_fatalException;      // written by the thread before it ends

@@ -6,6 +6,7 @@
 #include "platform/framework/description.h"
 #include "platform/framework/icon_decoder.h"
 #include "game/key_history.h"
+#include "platform/system/multimedia_timer.h"
 #include "game/keys.h"
 #include "tests/game/game_state_fixture.h"
 #include "tests/platform/framework/application_fixture.h"
@@ -35,16 +36,52 @@ TEST_F(Form1Test, TakesEveryStoredSetting) {
   EXPECT_EQ(Form1->Top(), 189);
   EXPECT_EQ(Form1->Width(), 640);
   EXPECT_EQ(Form1->Height(), 480);
-  EXPECT_EQ(Form1->BorderIcons(), (1u << biSystemMenu) | (1u << biMinimize));
+  // The stored border icons never take effect: the screen's loading makes the form borderless.
+  EXPECT_EQ(Form1->BorderStyle(), bsNone);
+  EXPECT_EQ(Form1->BorderIcons(), 0u);
+  EXPECT_EQ(Form1->FormStyle(), fsStayOnTop);
+  EXPECT_EQ(Form1->Color(), clBlack);
   EXPECT_EQ(Form1->Font().Color, clWindowText);
   EXPECT_EQ(Form1->Font().Height, -11);
   EXPECT_EQ(Form1->Font().Name, "MS Sans Serif");
   EXPECT_EQ(Form1->Font().Style, 0u);
   EXPECT_FALSE(Form1->Scaled());
   EXPECT_EQ(Application->MainForm(), Form1);
-  for (const char* event : {"FormActivate", "FormKeyDown", "FormKeyUp", "FormShow"}) {
+  for (const char* event : {"FormKeyDown", "FormKeyUp", "FormShow", "HiResTimer1Timer", "DGCScreen1Flip",
+                            "DGCScreen1Initialize"}) {
     EXPECT_THAT(WriteComponentDescription(*Form1), testing::HasSubstr(std::string("= ") + event));
   }
+  EXPECT_EQ(Form1->OnActivate.Receiver(), Form1->DGCScreen1) << "FormActivate is reached through the screen";
+}
+
+TEST_F(Form1Test, TheScreenTakesItsStoredSettings) {
+  TDGCScreen* screen = Form1->DGCScreen1;
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->DisplayMode(), dm640x480x8);
+  EXPECT_TRUE(screen->FlippingEnabled());
+  EXPECT_TRUE(screen->Debug());
+  EXPECT_EQ(screen->ImageLibrary(), Form1->DGCImageLib1);
+  EXPECT_TRUE(screen->BeepOnException());
+  EXPECT_EQ(screen->OnFlip.MethodName(), "DGCScreen1Flip");
+  EXPECT_EQ(screen->OnInitialize.MethodName(), "DGCScreen1Initialize");
+  EXPECT_FALSE(screen->OnPaint);
+  EXPECT_FALSE(screen->OnCleanUp);
+  EXPECT_EQ(Application->OnIdle.Receiver(), screen) << "the flip loop is hooked while the form loads";
+}
+
+// The first activation: FormActivate, the display opened, then the start-up fade of three
+// calls (2 + 1 flip + 101 vertical blanks) and the library attached a second time.
+TEST_F(Form1Test, TheFirstActivationOpensTheDisplayAndFadesIn) {
+  Form1->Show();
+  backend.Push({TBackendEvent::Activate});
+  Application->ProcessMessages();
+  EXPECT_EQ(GameState.X, 40);
+  TDGCScreen* screen = Form1->DGCScreen1;
+  EXPECT_TRUE(screen->DisplayOpen());
+  EXPECT_EQ(backend.DisplayOutput().VerticalBlanks(), 2 + 101);
+  EXPECT_EQ(backend.DriverProbe().Calls(TDriverOperation::CreateSurface), 1 + 21 + 21);
+  EXPECT_EQ(screen->ImageSurfaceCount(), 21);
+  EXPECT_TRUE(backend.Reports().empty());
 }
 
 TEST_F(Form1Test, TheIconHoldsTwoSixteenColourPictures) {
@@ -72,6 +109,23 @@ TEST_F(Form1Test, Timer1TicksEveryMillisecondRequestedAndStepsTheFighter) {
   EXPECT_EQ(GameState.X, 9);
 }
 
+TEST_F(Form1Test, HiResTimer1StartsAtShowAndEachPeriodSamplesTheFrameCounter) {
+  THiResTimer* timer = Form1->HiResTimer1;
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->Interval(), 1000);
+  EXPECT_EQ(timer->Resolution(), 100);
+  EXPECT_EQ(timer->OnTimer().MethodName(), "HiResTimer1Timer");
+  EXPECT_FALSE(timer->Enabled()) << "loading the form starts no timer";
+  Form1->Show();
+  EXPECT_TRUE(timer->Enabled());
+  for (int32_t frames : {57, 0, 3}) {
+    GameState.FrameCount = frames;
+    FirePeriodicTimers(1);
+    EXPECT_EQ(GameState.FramesPerSecond, frames);
+    EXPECT_EQ(GameState.FrameCount, 0);
+  }
+}
+
 TEST_F(Form1Test, ShowComesBeforeActivationAndEachActivationResetsTheGame) {
   Form1->Show();
   EXPECT_EQ(GameState.X, 0) << "showing does not reset the game";
@@ -92,12 +146,22 @@ TEST_F(Form1Test, ShowComesBeforeActivationAndEachActivationResetsTheGame) {
   EXPECT_EQ(GameState.Sprite, 12) << "the picture is not part of the reset";
 }
 
-TEST_F(Form1Test, EscapeClosesTheFormAndStillRecordsThePress) {
+TEST_F(Form1Test, EscapeFadesOutClosesTheFormAndStillRecordsThePress) {
   Form1->Show();
+  backend.Push({TBackendEvent::Activate});
+  Application->ProcessMessages();
   backend.Push({TBackendEvent::KeyDown, 27});
   Application->ProcessMessages();
   EXPECT_TRUE(Application->Terminated());
   EXPECT_EQ(KeyHistoryAt(0), 27);
+}
+
+TEST_F(Form1Test, EscapeWithoutAPaletteIsReportedAndTheGameGoesOn) {
+  Form1->Show();
+  backend.Push({TBackendEvent::KeyDown, 27});
+  Application->ProcessMessages();
+  EXPECT_FALSE(Application->Terminated()) << "the fade failed before Close";
+  EXPECT_EQ(KeyHistoryAt(0), 0) << "the failure left the handler before the press was recorded";
 }
 
 }  // namespace

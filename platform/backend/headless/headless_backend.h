@@ -23,9 +23,13 @@ class THeadlessBackend final : public TBackend {
   THeadlessBackend& operator=(const THeadlessBackend&) = delete;
 
   TVirtualClock& Clock() override { return m_clock; }
-  // Periodic timers run only through FirePeriodicTimers, unless paced by the virtual clock.
-  TClock* PeriodicTimerPacing() override { return m_timersPacedByClock ? &m_clock : nullptr; }
-  void SetPeriodicTimersPacedByClock(bool byClock) { m_timersPacedByClock = byClock; }
+  // Periodic timers run only through FirePeriodicTimers, unless paced by a clock: the virtual
+  // one, or another a test steps itself.
+  TClock* PeriodicTimerPacing() override { return m_periodicTimerPacing; }
+  void SetPeriodicTimerPacing(TClock* clock) { m_periodicTimerPacing = clock; }
+  void SetPeriodicTimersPacedByClock(bool byClock) {
+    SetPeriodicTimerPacing(byClock ? &m_clock : nullptr);
+  }
 
   // What the display shows, and the driver's fault injection and records.
   THeadlessOutput& DisplayOutput() override { return m_output; }
@@ -70,7 +74,7 @@ class THeadlessBackend final : public TBackend {
   THeadlessProbe m_probe;
   std::deque<TBackendEvent> m_events;
   bool m_timersFollowClock = false;
-  bool m_timersPacedByClock = false;
+  TClock* m_periodicTimerPacing = nullptr;
   std::atomic<int> m_beeps = 0;
   std::atomic<int> m_wakes = 0;
   bool m_cursorVisible = true;

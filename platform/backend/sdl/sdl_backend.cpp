@@ -1,50 +1,23 @@
+// The SDL backend: SDL events to the backend's events, the window following the form.
 #include "platform/backend/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/backend/sdl/sdl_display.h"
+#include "platform/backend/sdl/sdl_window_mode.h"
 #include "platform/framework/forms.h"
 #include "platform/framework/icon_decoder.h"
 #include "platform/framework/sysutils.h"
 
 namespace platform {
 
-uint16_t VirtualKeyFromSdl(int32_t key) {
-  if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint16_t>('A' + (key - SDLK_a));
-  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<uint16_t>('0' + (key - SDLK_0));
-  if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<uint16_t>(VK_F1 + (key - SDLK_F1));
-  switch (key) {
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_RETURN: return VK_RETURN;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT:
-    case SDLK_RALT: return VK_MENU;
-    case SDLK_PAUSE: return VK_PAUSE;
-    case SDLK_CAPSLOCK: return VK_CAPITAL;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
-    default: return 0;
-  }
-}
-
 namespace {
+
 TShiftState ShiftFromSdl(uint16_t mod) {
   TShiftState shift = 0;
   if (mod & KMOD_SHIFT) shift |= ssShift;
@@ -52,11 +25,29 @@ TShiftState ShiftFromSdl(uint16_t mod) {
   if (mod & KMOD_CTRL) shift |= ssCtrl;
   return shift;
 }
+
+// The video drivers that show a window to someone: those of the desktops the environment
+// names. Left to itself SDL falls back to its offscreen driver and runs the game unseen. An
+// explicit SDL_VIDEODRIVER (the dummy driver in tests) is SDL's to follow.
+std::string DesktopVideoDrivers() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return {};
+  std::string drivers;
+  if (std::getenv("DISPLAY") != nullptr) drivers = "x11";
+  if (std::getenv("WAYLAND_DISPLAY") != nullptr)
+    drivers += drivers.empty() ? "wayland" : ",wayland";
+  if (drivers.empty()) throw Exception("no display to show the game on: DISPLAY is not set");
+  return drivers;
+}
+
 }  // namespace
 
 TSdlBackend::TSdlSession::TSdlSession() {
+  const std::string drivers = DesktopVideoDrivers();
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
+    const char* display = std::getenv("DISPLAY");
+    throw Exception(
+        FormatText("cannot open the display %s: %s", {display ? display : "", SDL_GetError()}));
   }
 }
 
@@ -66,12 +57,12 @@ void TSdlBackend::TWindowDestroyer::operator()(SDL_Window* window) const {
   SDL_DestroyWindow(window);
 }
 
-TSdlBackend::TSdlBackend()
+TSdlBackend::TSdlBackend(const TSdlBackendOptions& options)
     : m_window(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                                 SDL_WINDOW_HIDDEN)) {
   if (m_window == nullptr)
-    throw Exception(std::string("Cannot create the window: ") + SDL_GetError());
-  m_display = std::make_unique<TSdlDisplay>(m_window.get(), m_clock);
+    throw Exception(std::string("cannot create the window: ") + SDL_GetError());
+  m_display = std::make_unique<TSdlDisplay>(m_window.get(), m_clock, options.Windowed);
   m_wakeEvent = SDL_RegisterEvents(1);
 }
 
@@ -81,38 +72,44 @@ TDisplayOutput& TSdlBackend::DisplayOutput() { return *m_display; }
 
 bool TSdlBackend::PollEvent(TBackendEvent& event) {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        const uint16_t key = VirtualKeyFromSdl(e.key.keysym.sym);
-        if (key == 0) continue;
-        event.Kind = e.type == SDL_KEYDOWN ? TBackendEvent::KeyDown : TBackendEvent::KeyUp;
-        event.Key = key;
-        event.Shift = ShiftFromSdl(e.key.keysym.mod);
-        return true;
-      }
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-          event.Kind = TBackendEvent::Activate;
-          return true;
-        }
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          event.Kind = TBackendEvent::Deactivate;
-          return true;
-        }
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-          event.Kind = TBackendEvent::CloseRequest;
-          return true;
-        }
-        continue;
-      case SDL_QUIT:
-        event.Kind = TBackendEvent::CloseRequest;
-        return true;
-      default: continue;
-    }
+  while (m_keys.empty() && SDL_PollEvent(&e)) {
+    if (TranslateEvent(e, event)) return true;
   }
-  return false;
+  if (m_keys.empty()) return false;
+  event = m_keys.front();
+  m_keys.pop_front();
+  return true;
+}
+
+// One SDL event: a window or quit event becomes event at once; keys and controllers queue
+// theirs in m_keys, as one of their events may make none or two.
+bool TSdlBackend::TranslateEvent(const SDL_Event& e, TBackendEvent& event) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: TakeKey(e); return false;
+    case SDL_WINDOWEVENT: return TranslateWindowEvent(e.window.event, event);
+    case SDL_QUIT: event = {.Kind = TBackendEvent::CloseRequest}; return true;
+    default: m_controllers.Take(e, m_keys); return false;
+  }
+}
+
+bool TSdlBackend::TranslateWindowEvent(uint8_t windowEvent, TBackendEvent& event) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: event = {.Kind = TBackendEvent::Activate}; return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST: event = {.Kind = TBackendEvent::Deactivate}; return true;
+    case SDL_WINDOWEVENT_CLOSE: event = {.Kind = TBackendEvent::CloseRequest}; return true;
+    default: return false;
+  }
+}
+
+void TSdlBackend::TakeKey(const SDL_Event& e) {
+  const uint16_t key = VirtualKeyFromSdl(e.key.keysym.sym);
+  if (key == 0) return;
+  const TBackendEvent event{
+      .Kind = e.type == SDL_KEYDOWN ? TBackendEvent::KeyDown : TBackendEvent::KeyUp,
+      .Key = key,
+      .Shift = ShiftFromSdl(e.key.keysym.mod)};
+  if (m_altEnter.Take(event, e.key.repeat != 0, m_keys)) m_display->WindowMode().Switch();
 }
 
 void TSdlBackend::WaitForEvents(int64_t deadlineMicroseconds) {
@@ -144,24 +141,27 @@ void TSdlBackend::UpdateForm(TForm& form) { ApplySettings(form); }
 void TSdlBackend::ApplySettings(TForm& form) {
   SDL_SetWindowTitle(m_window.get(), form.Caption().c_str());
   if (auto icon = DecodeIcon(form.Icon().Data, 32)) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->Pixels.data(), icon->Width, icon->Height, 32,
-                                                              icon->Width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(icon->Pixels.data(), icon->Width, icon->Height, 32,
+                                           icon->Width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (surface != nullptr) {
       SDL_SetWindowIcon(m_window.get(), surface);
       SDL_FreeSurface(surface);
     }
   }
+  // While the display's mode is set, the display places the window.
+  if (m_display->WindowMode().OwnsWindow()) return;
   SDL_SetWindowBordered(m_window.get(), form.BorderStyle() == bsNone ? SDL_FALSE : SDL_TRUE);
   SDL_SetWindowAlwaysOnTop(m_window.get(), form.FormStyle() == fsStayOnTop ? SDL_TRUE : SDL_FALSE);
-  if (!(SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN)) {
-    SDL_SetWindowPosition(m_window.get(), form.Left(), form.Top());
-    SDL_SetWindowSize(m_window.get(), std::max(form.Width(), 1), std::max(form.Height(), 1));
-  }
+  SDL_SetWindowPosition(m_window.get(), form.Left(), form.Top());
+  SDL_SetWindowSize(m_window.get(), std::max(form.Width(), 1), std::max(form.Height(), 1));
 }
 
 void TSdlBackend::HideForm(TForm&) { SDL_HideWindow(m_window.get()); }
 
-void TSdlBackend::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void TSdlBackend::SetCursorVisible(bool visible) {
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void TSdlBackend::ReportException(const std::string& className, const std::string& message) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, className.c_str(), message.c_str(),

@@ -1,28 +1,37 @@
 // The real window through SDL2: one window for the main form, the keyboard as virtual-key
-// codes (automatic repeat included), window focus as application activation, closing the
-// window as closing the form, the display output drawing into the window, the beep through
-// the audio device, error boxes and the pointer. Time is the real clock, which also paces
-// periodic timers.
+// codes (automatic repeat included, Alt+Enter kept for switching between full screen and a
+// window), game controllers as the same keys, window focus as application activation,
+// closing the window as closing the form, the display output drawing into the window, the
+// beep through the audio device, error boxes and the pointer. Time is the real clock, which
+// also paces periodic timers.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 
 #include "platform/backend/sdl/sdl_beep.h"
+#include "platform/backend/sdl/sdl_controllers.h"
+#include "platform/backend/sdl/sdl_keyboard.h"
 #include "platform/framework/backend.h"
 #include "platform/system/clock.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace platform {
 
 class TSdlDisplay;
 
+struct TSdlBackendOptions {
+  bool Windowed = false;  // the display's mode shows in a window rather than full screen
+};
+
 class TSdlBackend final : public TBackend {
  public:
   // Starts SDL's video and makes the main form's window, hidden until the form is shown, with
-  // its renderer; throws Exception when no display can be reached.
-  TSdlBackend();
+  // its renderer; throws Exception, saying what is missing, when no display can be reached.
+  explicit TSdlBackend(const TSdlBackendOptions& options = {});
   ~TSdlBackend() override;
   TSdlBackend(const TSdlBackend&) = delete;
   TSdlBackend& operator=(const TSdlBackend&) = delete;
@@ -43,6 +52,9 @@ class TSdlBackend final : public TBackend {
 
  private:
   void ApplySettings(TForm& form);
+  bool TranslateEvent(const SDL_Event& e, TBackendEvent& event);
+  bool TranslateWindowEvent(uint8_t windowEvent, TBackendEvent& event);
+  void TakeKey(const SDL_Event& e);
 
   // SDL itself, started first and quit last.
   struct TSdlSession {
@@ -58,10 +70,10 @@ class TSdlBackend final : public TBackend {
   std::unique_ptr<SDL_Window, TWindowDestroyer> m_window;
   std::unique_ptr<TSdlDisplay> m_display;  // draws into m_window
   TSdlBeep m_beep;
+  TSdlControllers m_controllers;
+  TAltEnterFilter m_altEnter;
+  std::deque<TBackendEvent> m_keys;  // key events made but not yet taken, oldest first
   uint32_t m_wakeEvent = 0;
 };
-
-// The virtual-key code of an SDL key, 0 for keys the game's platform has no code for.
-uint16_t VirtualKeyFromSdl(int32_t sdlKeycode);
 
 }  // namespace platform

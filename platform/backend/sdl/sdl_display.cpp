@@ -1,25 +1,30 @@
-// The SDL display output: palette lookup into a streaming texture, whole-factor letterboxing,
-// presents paced by the display's refresh.
+// The SDL display output: the window's mode, whole-factor letterboxing, presents paced by the
+// display's refresh.
 #include "platform/backend/sdl/sdl_display.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
-#include "platform/framework/sysutils.h"
+#include "platform/backend/sdl/sdl_presenter.h"
 
 namespace platform {
 namespace {
 
-constexpr const char* kNoRenderer = "Cannot draw into the window: %s";
 constexpr int64_t kDefaultRefreshRate = 60;
 
 }  // namespace
 
+int32_t LargestWholeFactor(int32_t outputWidth, int32_t outputHeight, int32_t width,
+                           int32_t height) {
+  if (width <= 0 || height <= 0 || outputWidth <= 0 || outputHeight <= 0) return 0;
+  return std::min(outputWidth / width, outputHeight / height);
+}
+
 TRect LetterboxRect(int32_t outputWidth, int32_t outputHeight, int32_t width, int32_t height) {
   if (width <= 0 || height <= 0 || outputWidth <= 0 || outputHeight <= 0) return {};
   int64_t scaledWidth = width, scaledHeight = height;
-  const int32_t factor = std::min(outputWidth / width, outputHeight / height);
+  const int32_t factor = LargestWholeFactor(outputWidth, outputHeight, width, height);
   if (factor >= 1) {
     scaledWidth *= factor;
     scaledHeight *= factor;
@@ -35,83 +40,46 @@ TRect LetterboxRect(int32_t outputWidth, int32_t outputHeight, int32_t width, in
   return Bounds(left, top, int32_t(scaledWidth), int32_t(scaledHeight));
 }
 
-TSdlDisplay::TSdlDisplay(SDL_Window* window, TClock& clock) : m_window(window), m_clock(clock) {
-  m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!m_renderer) m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!m_renderer) throw Exception(FormatText(kNoRenderer, {SDL_GetError()}));
-  // The software renderer reports vsync but presents at once: it is paced like one without.
-  SDL_RendererInfo info;
-  m_vsync = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
-            !(info.flags & SDL_RENDERER_SOFTWARE);
-  m_format = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
-}
+TSdlDisplay::TSdlDisplay(SDL_Window* window, TClock& clock, bool windowed)
+    : m_window(window), m_clock(clock), m_windowMode(window, windowed),
+      m_presenter(MakeSdlPresenter(window)) {}
 
-TSdlDisplay::~TSdlDisplay() {
-  if (m_texture) SDL_DestroyTexture(m_texture);
-  if (m_format) SDL_FreeFormat(m_format);
-  SDL_DestroyRenderer(m_renderer);
-}
+TSdlDisplay::~TSdlDisplay() = default;
 
-void TSdlDisplay::Clear() {
-  SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-  SDL_RenderClear(m_renderer);
-  SDL_RenderPresent(m_renderer);
-}
+void TSdlDisplay::Clear() { m_presenter->Clear(); }
 
 void TSdlDisplay::SetDisplayMode(int32_t width, int32_t height) {
-  SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  EnsureTexture(width, height);
+  m_windowMode.Show(width, height);
 }
 
-void TSdlDisplay::RestoreDisplayMode() { SDL_SetWindowFullscreen(m_window, 0); }
-
-bool TSdlDisplay::EnsureTexture(int32_t width, int32_t height) {
-  if (m_texture && width == m_textureWidth && height == m_textureHeight) return true;
-  if (m_texture) SDL_DestroyTexture(m_texture);
-  m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                width, height);
-  m_textureWidth = m_texture ? width : 0;
-  m_textureHeight = m_texture ? height : 0;
-  if (m_texture) SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
-  return m_texture != nullptr;
-}
-
-// Palette indexes become texture pixels through one 256-entry table.
-void TSdlDisplay::Upload(const uint8_t* pixels, int32_t width, int32_t height, int32_t pitch,
-                         const TPalette& palette) {
-  for (int i = 0; i < 256; ++i)
-    m_lookup[i] = SDL_MapRGB(m_format, palette[i].peRed, palette[i].peGreen, palette[i].peBlue);
-  void* texels = nullptr;
-  int texturePitch = 0;
-  if (SDL_LockTexture(m_texture, nullptr, &texels, &texturePitch) != 0) return;
-  for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* source = pixels + intptr_t(y) * pitch;
-    auto* dest = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + intptr_t(y) * texturePitch);
-    for (int32_t x = 0; x < width; ++x) dest[x] = m_lookup[source[x]];
-  }
-  SDL_UnlockTexture(m_texture);
-}
+void TSdlDisplay::RestoreDisplayMode() { m_windowMode.Release(); }
 
 void TSdlDisplay::Present(const uint8_t* pixels, int32_t width, int32_t height, int32_t pitch,
                           const TPalette& palette) {
-  if (!EnsureTexture(width, height)) return;
-  Upload(pixels, width, height, pitch, palette);
-  int outputWidth = 0, outputHeight = 0;
-  SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight);
-  const TRect place = LetterboxRect(outputWidth, outputHeight, width, height);
-  const SDL_Rect dest{place.Left, place.Top, place.Width(), place.Height()};
-  SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-  SDL_RenderClear(m_renderer);
-  SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest);
-  if (!m_vsync) PaceWithoutVsync();
-  SDL_RenderPresent(m_renderer);  // with vsync: returns at the refresh that shows the frame
-  m_lastRefresh = m_clock.NowMicroseconds();
+  const bool paced = m_presenter->PacedByRefresh();
+  // A present right after a wait for the vertical blank goes out in that blank, as a flip does.
+  if (!paced && !m_inBlank) PaceWithoutVsync();
+  m_inBlank = false;
+  // A refresh-paced presenter returns at the refresh that shows the frame.
+  m_presenter->Present({.Pixels = pixels, .Width = width, .Height = height, .Pitch = pitch},
+                       palette);
+  if (paced) m_lastRefresh = m_clock.NowMicroseconds();
   m_atRefresh = true;
 }
 
-// Without a vsync renderer a present waits for the next refresh after the previous one.
+// Without a refresh-paced presenter a present waits for the first refresh after the last one
+// that is not already past, on the grid of whole periods from it, so the presenting's own
+// time does not add to the period.
 void TSdlDisplay::PaceWithoutVsync() {
-  if (m_lastRefresh >= 0) m_clock.SleepUntil(m_lastRefresh + RefreshPeriod());
+  const int64_t now = m_clock.NowMicroseconds();
+  if (m_lastRefresh < 0) {
+    m_lastRefresh = now;
+    return;
+  }
+  const int64_t period = RefreshPeriod();
+  const int64_t periods = std::max<int64_t>(1, (now - m_lastRefresh + period - 1) / period);
+  m_lastRefresh += periods * period;
+  m_clock.SleepUntil(m_lastRefresh);
 }
 
 int64_t TSdlDisplay::RefreshPeriod() const {
@@ -137,6 +105,7 @@ void TSdlDisplay::WaitForVerticalBlank() {
   m_clock.SleepUntil(next);
   m_lastRefresh = next;
   m_atRefresh = false;
+  m_inBlank = true;
 }
 
 }  // namespace platform

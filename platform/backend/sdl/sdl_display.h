@@ -1,32 +1,34 @@
 // The display output in the real window: the front surface through the palette, scaled by the
-// largest whole factor, letterboxed in black, nearest-neighbour. A present waits for the
-// display's refresh as page-flipping hardware does, so frames come at the refresh rate.
+// largest whole factor, letterboxed in black, nearest-neighbour (by a presenter, see
+// sdl_presenter.h). A present waits for the display's refresh as page-flipping hardware
+// does, so frames come at the refresh rate; every palette change is presented at once.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <memory>
 
+#include "platform/backend/sdl/sdl_window_mode.h"
 #include "platform/display/display_output.h"
 #include "platform/system/clock.h"
 #include "platform/system/rect.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_PixelFormat;
 
 namespace platform {
 
+class TSdlPresenter;
+
 class TSdlDisplay final : public TDisplayOutput {
  public:
-  // Makes the window's renderer (vsync where the display offers it), the one renderer of the
-  // window. Raises Exception when no renderer can be had.
-  TSdlDisplay(SDL_Window* window, TClock& clock);
+  // Chooses how the window shows the picture: a GPU renderer waiting for the refresh where
+  // there is one, the window's own pixels otherwise.
+  TSdlDisplay(SDL_Window* window, TClock& clock, bool windowed = false);
   ~TSdlDisplay() override;
   TSdlDisplay(const TSdlDisplay&) = delete;
   TSdlDisplay& operator=(const TSdlDisplay&) = delete;
 
-  // Full screen at the desktop's resolution; RestoreDisplayMode gives the desktop back.
+  // Full screen at the desktop's resolution, or the whole-factor window; RestoreDisplayMode
+  // gives the desktop back.
   void SetDisplayMode(int32_t width, int32_t height) override;
   void RestoreDisplayMode() override;
   void Present(const uint8_t* pixels, int32_t width, int32_t height, int32_t pitch,
@@ -35,27 +37,26 @@ class TSdlDisplay final : public TDisplayOutput {
 
   // The window turns black until the first present.
   void Clear();
-  SDL_Renderer* Renderer() const { return m_renderer; }
+  SDL_Window* Window() const { return m_window; }
+  TSdlWindowMode& WindowMode() { return m_windowMode; }
 
  private:
-  bool EnsureTexture(int32_t width, int32_t height);
-  void Upload(const uint8_t* pixels, int32_t width, int32_t height, int32_t pitch,
-              const TPalette& palette);
   int64_t RefreshPeriod() const;
   void PaceWithoutVsync();
 
   SDL_Window* m_window;
   TClock& m_clock;
-  SDL_Renderer* m_renderer = nullptr;
-  bool m_vsync = false;
-  SDL_Texture* m_texture = nullptr;
-  SDL_PixelFormat* m_format = nullptr;
-  int32_t m_textureWidth = 0;
-  int32_t m_textureHeight = 0;
-  std::array<uint32_t, 256> m_lookup{};
-  int64_t m_lastRefresh = -1;      // when the last present met a refresh, microseconds
-  bool m_atRefresh = false;        // nothing has waited since that present
+  TSdlWindowMode m_windowMode;
+  std::unique_ptr<TSdlPresenter> m_presenter;
+  int64_t m_lastRefresh = -1;  // when the last present met a refresh, microseconds
+  bool m_atRefresh = false;    // nothing has waited since that present
+  bool m_inBlank = false;      // a wait has just slept to a refresh; no present since
 };
+
+// The largest whole factor by which a width x height picture fits an output of outputWidth x
+// outputHeight; 0 when it does not fit at all.
+int32_t LargestWholeFactor(int32_t outputWidth, int32_t outputHeight, int32_t width,
+                           int32_t height);
 
 // Where a width x height picture goes in an output of outputWidth x outputHeight: scaled by
 // the largest whole factor (at least 1) and centred; a picture larger than the output is

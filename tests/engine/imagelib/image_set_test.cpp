@@ -234,4 +234,39 @@ TEST(ImageSet, StoredPropertyReaderFillsTheSet) {
   EXPECT_EQ(Saved(images), library);
 }
 
+TEST(ImageSet, SetContentBuildsTheSetThatReadingItsBytesGives) {
+  // The records of a read set, handed back in, write the same bytes: header fields and names
+  // are taken as given, rows are copied with their fill bytes.
+  const std::vector<uint8_t> library = OddLibrary();
+  TDGCImages read;
+  Load(read, library);
+  std::vector<ImgHdr> records(read.ImageCount());
+  for (int32_t i = 0; i < read.ImageCount(); ++i) read.GetImage(i, records[i]);
+  LibHdr header = read.Header();
+  header.ImageCount = 99;  // counted from the images, not taken from the header
+  TDGCImages built;
+  built.SetContent(header, records);
+  read.Clear();
+  EXPECT_EQ(built.ImageCount(), 5);
+  EXPECT_EQ(Saved(built), library);
+}
+
+TEST(ImageSet, SetContentRefusesSizesTheFormatCannotHoldAndEndsCleared) {
+  const std::vector<uint8_t> library = OddLibrary();
+  uint8_t pixel[4] = {};
+  const std::pair<int32_t, int32_t> sizes[] = {
+      {0, 1}, {1, 0}, {-1, 1}, {kMaxImageWidth + 1, 1}, {65536, 32768}};
+  for (const auto& [width, height] : sizes) {
+    SCOPED_TRACE(testing::Message() << width << " x " << height);
+    TDGCImages images;
+    Load(images, library);
+    const ImgHdr records[2] = {
+        {.Width = 1, .Height = 1, .Name = {}, .Bits = pixel},
+        {.Width = width, .Height = height, .Name = {}, .Bits = pixel}};
+    EXPECT_THROW(images.SetContent(images.Header(), records), platform::Exception);
+    EXPECT_EQ(images.ImageCount(), 0);
+    EXPECT_FALSE(images.HasTable());
+  }
+}
+
 }  // namespace

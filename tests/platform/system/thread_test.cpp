@@ -49,7 +49,9 @@ TEST(ThreadTest, NothingRunsUntilStartedThenExecuteRunsOnceOnItsOwnThread) {
   TLoopThread thread(log);
   EXPECT_EQ(log.runs, 0);  // created suspended: there is no thread yet
   EXPECT_FALSE(thread.Finished());
+  EXPECT_FALSE(thread.Started());
   thread.Start();
+  EXPECT_TRUE(thread.Started());
   log.started.wait();
   EXPECT_FALSE(thread.Terminated());
   thread.Terminate();

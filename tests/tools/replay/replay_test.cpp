@@ -86,9 +86,38 @@ TEST_F(ReplayTest, MalformedLinesAreRefusedClearly) {
 }
 
 TEST_F(ReplayTest, DriverFaultsAndLossAreHandedToTheHeadlessDisplay) {
-  Run({"show", "activate", "fail Flip 0x887601C2 2", "fail WaitForVerticalBlank 5", "lose"});
   EXPECT_THROW(runner->RunLine("shot /tmp/quorvane-nothing-shown.png"), replay::TScriptError)
       << "nothing has been shown yet";
+  Run({"show", "activate", "fail Flip 0x887601C2 2", "fail WaitForVerticalBlank 5", "lose"});
+  EXPECT_EQ(backend.DriverProbe().Calls(platform::TDriverOperation::Restore), 0) << "nothing met the loss yet";
+  Run({"idle"});
+  EXPECT_EQ(backend.DriverProbe().Calls(platform::TDriverOperation::Restore), 2)
+      << "the frame's first drawing met the loss and restored, then the injected lost flip restored";
+}
+
+TEST_F(ReplayTest, IdleComposesAndFlipsAFramePerTurnOnceActive) {
+  Run({"show", "activate"});
+  const int flips = backend.DriverProbe().Flips();
+  EXPECT_EQ(GameState.FrameCount, 0);
+  Run({"idle 3"});
+  EXPECT_EQ(backend.DriverProbe().Flips(), flips + 3);
+  EXPECT_EQ(GameState.FrameCount, 3);
+}
+
+TEST_F(ReplayTest, ARefusedPaletteSettingLeavesTheDisplayOpenWithoutImageSurfaces) {
+  const std::string output = Run({"fail SetEntries 1", "show", "activate"});
+  EXPECT_THAT(output, testing::HasSubstr("{\"beep\":1}"));
+  EXPECT_TRUE(Form1->DGCScreen1->DisplayOpen());
+  EXPECT_FALSE(Form1->DGCScreen1->HasImageSurfaces());
+  EXPECT_EQ(GameState.X, 40) << "the game's own activation ran first";
+}
+
+TEST_F(ReplayTest, HiresRunsThePeriodsOfTheTimerThatShowStarted) {
+  Run({"hires 2"});  // before show the timer is off: nothing to run
+  GameState.FrameCount = 31;
+  EXPECT_THAT(Run({"show", "hires", "state"}), testing::HasSubstr("\"FrameCount\":0,\"FramesPerSecond\":31}"));
+  GameState.FrameCount = 5;
+  EXPECT_THAT(Run({"hires 2", "state"}), testing::HasSubstr("\"FrameCount\":0,\"FramesPerSecond\":0}"));
 }
 
 TEST_F(ReplayTest, AnUnknownCommandOrAWrongArgumentCountListsTheCommands) {

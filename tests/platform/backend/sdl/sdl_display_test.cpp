@@ -1,5 +1,5 @@
-// The SDL display output on SDL's dummy video driver (software renderer): letterbox placement,
-// whole-factor nearest-neighbour scaling and the palette lookup, read back from the renderer.
+// The SDL display output on SDL's dummy video driver (no GPU: the window's own pixels):
+// letterbox placement, whole-factor nearest-neighbour scaling and the palette lookup.
 #include "platform/backend/sdl/sdl_display.h"
 
 #include <SDL.h>
@@ -43,12 +43,21 @@ class SdlDisplayTest : public ::testing::Test {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  uint32_t ReadPixel(SDL_Renderer* renderer, int x, int y) {
-    uint32_t pixel = 0;
-    const SDL_Rect rect{x, y, 1, 1};
-    EXPECT_EQ(SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0)
-        << SDL_GetError();
-    return pixel & 0xFFFFFF;
+  // What the window shows: on the dummy driver, with no GPU, the window's own pixels.
+  uint32_t ReadPixel(int x, int y) {
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    EXPECT_NE(surface, nullptr) << SDL_GetError();
+    uint8_t r = 0, g = 0, b = 0;
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + intptr_t(y) * surface->pitch;
+    SDL_GetRGB(reinterpret_cast<const uint32_t*>(row)[x], surface->format, &r, &g, &b);
+    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+  }
+
+  void FillWindow(uint32_t rgb) {
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGB(surface->format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));
   }
 
   SDL_Window* m_window = nullptr;
@@ -64,22 +73,39 @@ TEST_F(SdlDisplayTest, PresentShowsThePaletteColoursScaledTwiceAndLetterboxed) {
   std::vector<uint8_t> pixels(704 * 480, 1);  // pitch 704, as the driver's rounding would give
   pixels[0] = 2;
   pixels[479 * 704 + 639] = 3;
+  FillWindow(0xFFFFFF);  // the bars must be painted, not found black
   display.Present(pixels.data(), 640, 480, 704, palette);
   // 1300 x 1000 holds the picture twice: 1280 x 960 at (10, 20).
-  SDL_Renderer* renderer = display.Renderer();
-  EXPECT_EQ(ReadPixel(renderer, 9, 500), 0x000000u);
-  EXPECT_EQ(ReadPixel(renderer, 10, 19), 0x000000u);
-  EXPECT_EQ(ReadPixel(renderer, 10, 20), 0x0000FFu);
-  EXPECT_EQ(ReadPixel(renderer, 11, 21), 0x0000FFu);
-  EXPECT_EQ(ReadPixel(renderer, 12, 20), 0xFF0000u);
-  EXPECT_EQ(ReadPixel(renderer, 1289, 979), 0x0AC81Eu);
-  EXPECT_EQ(ReadPixel(renderer, 1288, 978), 0x0AC81Eu);
-  EXPECT_EQ(ReadPixel(renderer, 1287, 977), 0xFF0000u);
-  EXPECT_EQ(ReadPixel(renderer, 1290, 500), 0x000000u);
+  EXPECT_EQ(ReadPixel(650, 5), 0x000000u);
+  EXPECT_EQ(ReadPixel(650, 995), 0x000000u);
+  EXPECT_EQ(ReadPixel(9, 500), 0x000000u);
+  EXPECT_EQ(ReadPixel(10, 19), 0x000000u);
+  EXPECT_EQ(ReadPixel(10, 20), 0x0000FFu);
+  EXPECT_EQ(ReadPixel(11, 21), 0x0000FFu);
+  EXPECT_EQ(ReadPixel(12, 20), 0xFF0000u);
+  EXPECT_EQ(ReadPixel(1289, 979), 0x0AC81Eu);
+  EXPECT_EQ(ReadPixel(1288, 978), 0x0AC81Eu);
+  EXPECT_EQ(ReadPixel(1287, 977), 0xFF0000u);
+  EXPECT_EQ(ReadPixel(1290, 500), 0x000000u);
+}
+
+TEST_F(SdlDisplayTest, AWindowSmallerThanThePictureShowsItScaledDownToFit) {
+  SDL_SetWindowSize(m_window, 400, 400);
+  TSdlDisplay display(m_window, m_clock);
+  TPalette palette{};
+  palette[1] = {255, 0, 0, 0};
+  std::vector<uint8_t> pixels(640 * 480, 1);
+  FillWindow(0xFFFFFF);
+  display.Present(pixels.data(), 640, 480, 640, palette);
+  // 400 x 300 at (0, 50).
+  EXPECT_EQ(ReadPixel(200, 49), 0x000000u);
+  EXPECT_EQ(ReadPixel(0, 50), 0xFF0000u);
+  EXPECT_EQ(ReadPixel(399, 349), 0xFF0000u);
+  EXPECT_EQ(ReadPixel(200, 350), 0x000000u);
 }
 
 TEST_F(SdlDisplayTest, PresentsWithoutVsyncArePacedByTheRefreshOnTheClock) {
-  // The dummy video driver's renderer is the software one, which presents at once.
+  // On the dummy video driver there is no GPU to wait for the refresh.
   TSdlDisplay display(m_window, m_clock);
   std::vector<uint8_t> pixels(64 * 4, 0);
   TPalette palette{};

@@ -1,0 +1,208 @@
+// Presenting a 640 x 480 8-bit frame scaled 1x, 2x and 3x into a window: the presenter's
+// lookup-and-widen into the window surface, next to SDL2's two ordinary ways: a converting
+// blit to 32 bits and then a scaled blit onto the window surface, or a texture upload and a
+// scaled copy on the renderer. SDL2 refuses a scaled blit straight from 8 to 32 bits.
+//
+// On SDL's dummy video driver (the default here) only the CPU's work is measured. Run with
+// SDL_VIDEODRIVER=x11 and DISPLAY set (Xvfb) to add the transport to the X server, where the
+// renderer is OpenGL if the X server offers it; SDL_RENDER_DRIVER picks another renderer.
+// Add SDL_FRAMEBUFFER_ACCELERATION=0, as the presenter sets it without a GPU, or SDL shows
+// the window surface through a texture on that renderer (Mesa's llvmpipe under Xvfb).
+// Every benchmark sets the palette each frame, as a fade does. Compare ratios within one run.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "platform/backend/sdl/palette_scaler.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kPitch = 704;  // the software driver's pitch: the width rounded up to 64
+
+struct TFrame {
+  std::vector<uint8_t> Pixels = std::vector<uint8_t>(size_t(kPitch) * kHeight);
+  SDL_Color Palette[256];
+
+  TFrame() {
+    std::mt19937 random(7);
+    for (uint8_t& pixel : Pixels) pixel = uint8_t(random());
+    for (SDL_Color& colour : Palette)
+      colour = {uint8_t(random()), uint8_t(random()), uint8_t(random()), 255};
+  }
+};
+
+const TFrame& Frame() {
+  static const TFrame frame;
+  return frame;
+}
+
+// SDL's video, started once for the whole run: the dummy driver unless one is named.
+bool StartVideo() {
+  static const bool started = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }();
+  return started;
+}
+
+// A window of factor x the frame's size, destroyed at the end of the benchmark.
+struct TBenchWindow {
+  SDL_Window* Window = nullptr;
+  explicit TBenchWindow(int factor) {
+    if (StartVideo())
+      Window = SDL_CreateWindow("bench", 0, 0, kWidth * factor, kHeight * factor, 0);
+  }
+  ~TBenchWindow() {
+    if (Window) SDL_DestroyWindow(Window);
+  }
+};
+
+void CountFrames(benchmark::State& state) {
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_Presenter(benchmark::State& state) {
+  const int factor = int(state.range(0));
+  TBenchWindow bench(factor);
+  SDL_Surface* surface = bench.Window ? SDL_GetWindowSurface(bench.Window) : nullptr;
+  if (surface == nullptr) return state.SkipWithError(SDL_GetError());
+  const TFrame& frame = Frame();
+  TPaletteLookup lookup;
+  for (auto _ : state) {
+    for (int i = 0; i < 256; ++i) {
+      const SDL_Color& c = frame.Palette[i];
+      lookup[i] = SDL_MapRGB(surface->format, c.r, c.g, c.b);
+    }
+    ScaleThroughPalette(
+        {.Pixels = frame.Pixels.data(), .Width = kWidth, .Height = kHeight, .Pitch = kPitch},
+        lookup,
+        {.Pixels = static_cast<uint32_t*>(surface->pixels),
+         .Pitch = surface->pitch,
+         .Factor = factor});
+    SDL_UpdateWindowSurface(bench.Window);
+  }
+  CountFrames(state);
+}
+
+// The frame as an 8-bit SDL surface over the same bytes, and its 32-bit copy in the format
+// it is shown in (a scaled blit between two formats would take SDL's slow general path).
+struct TSdlFrame {
+  SDL_Surface* Indexed = nullptr;
+  SDL_Surface* Converted = nullptr;
+  explicit TSdlFrame(uint32_t format) {
+    Indexed =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(Frame().Pixels.data()), kWidth,
+                                           kHeight, 8, kPitch, SDL_PIXELFORMAT_INDEX8);
+    Converted = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, format);
+  }
+  ~TSdlFrame() {
+    SDL_FreeSurface(Indexed);
+    SDL_FreeSurface(Converted);
+  }
+  // The palette set and the converting blit, as every SDL2 way starts.
+  void Convert() {
+    SDL_SetPaletteColors(Indexed->format->palette, Frame().Palette, 0, 256);
+    SDL_BlitSurface(Indexed, nullptr, Converted, nullptr);
+  }
+};
+
+void BM_SdlConvertThenBlitScaled(benchmark::State& state) {
+  const int factor = int(state.range(0));
+  TBenchWindow bench(factor);
+  SDL_Surface* surface = bench.Window ? SDL_GetWindowSurface(bench.Window) : nullptr;
+  if (surface == nullptr) return state.SkipWithError(SDL_GetError());
+  TSdlFrame frame(surface->format->format);
+  SDL_Rect dest{0, 0, kWidth * factor, kHeight * factor};
+  for (auto _ : state) {
+    frame.Convert();
+    SDL_BlitScaled(frame.Converted, nullptr, surface, &dest);
+    SDL_UpdateWindowSurface(bench.Window);
+  }
+  CountFrames(state);
+}
+
+void BM_SdlConvertThenTextureCopy(benchmark::State& state) {
+  const int factor = int(state.range(0));
+  TBenchWindow bench(factor);
+  SDL_Renderer* renderer = bench.Window ? SDL_CreateRenderer(bench.Window, -1, 0) : nullptr;
+  if (renderer == nullptr) return state.SkipWithError(SDL_GetError());
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(renderer, &info);
+  state.SetLabel(info.name);
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  TSdlFrame frame(SDL_PIXELFORMAT_ARGB8888);
+  SDL_Rect dest{0, 0, kWidth * factor, kHeight * factor};
+  for (auto _ : state) {
+    frame.Convert();
+    SDL_UpdateTexture(texture, nullptr, frame.Converted->pixels, frame.Converted->pitch);
+    SDL_RenderCopy(renderer, texture, nullptr, &dest);
+    SDL_RenderPresent(renderer);
+  }
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(renderer);
+  CountFrames(state);
+}
+
+// The presenter's lookup at 1x into a streaming texture that the renderer scales: the way
+// for a GPU renderer.
+void BM_PresenterTextureCopy(benchmark::State& state) {
+  const int factor = int(state.range(0));
+  TBenchWindow bench(factor);
+  SDL_Renderer* renderer = bench.Window ? SDL_CreateRenderer(bench.Window, -1, 0) : nullptr;
+  if (renderer == nullptr) return state.SkipWithError(SDL_GetError());
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(renderer, &info);
+  state.SetLabel(info.name);
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  const TFrame& frame = Frame();
+  SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+  TPaletteLookup lookup;
+  SDL_Rect dest{0, 0, kWidth * factor, kHeight * factor};
+  for (auto _ : state) {
+    for (int i = 0; i < 256; ++i)
+      lookup[i] = SDL_MapRGB(format, frame.Palette[i].r, frame.Palette[i].g, frame.Palette[i].b);
+    void* texels = nullptr;
+    int pitch = 0;
+    SDL_LockTexture(texture, nullptr, &texels, &pitch);
+    ScaleThroughPalette(
+        {.Pixels = frame.Pixels.data(), .Width = kWidth, .Height = kHeight, .Pitch = kPitch},
+        lookup, {.Pixels = static_cast<uint32_t*>(texels), .Pitch = pitch, .Factor = 1});
+    SDL_UnlockTexture(texture);
+    SDL_RenderCopy(renderer, texture, nullptr, &dest);
+    SDL_RenderPresent(renderer);
+  }
+  SDL_FreeFormat(format);
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(renderer);
+  CountFrames(state);
+}
+
+// Frames per second of real time, which holds the X server's work under Xvfb; CPU time of
+// the whole process, which holds a renderer's own threads (Mesa's llvmpipe has some).
+#define QUORVANE_PRESENT_BENCHMARK(name) \
+  BENCHMARK(name)                        \
+      ->DenseRange(1, 3)                 \
+      ->Unit(benchmark::kMicrosecond)    \
+      ->UseRealTime()                    \
+      ->MeasureProcessCPUTime()
+
+QUORVANE_PRESENT_BENCHMARK(BM_Presenter);
+QUORVANE_PRESENT_BENCHMARK(BM_SdlConvertThenBlitScaled);
+QUORVANE_PRESENT_BENCHMARK(BM_SdlConvertThenTextureCopy);
+QUORVANE_PRESENT_BENCHMARK(BM_PresenterTextureCopy);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,214 @@
+// The game's frame composed through TDGCSurface on the software driver (backdrop tiled
+// opaque, the fighter keyed, the overlay tiled keyed, then the frame-rate text on the canvas)
+// next to SDL2's run-length colour-key path composing the same frame from the same bytes, and
+// to memcpy of the bytes the frame writes. The pictures are the game's own (assets/images.iml).
+// allocs/frame counts heap allocations inside the timed loop. Compare ratios within one run.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "engine/imagelib/image_set.h"
+#include "engine/surface/surface.h"
+#include "platform/display/display_driver.h"
+
+using namespace platform;
+
+namespace {
+std::atomic<int64_t> g_allocations{0};
+}
+
+// Counting replacements of the global allocation functions; GCC takes the library's inlined
+// allocator calls paired with these for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kBackdrop = 10, kOverlay = 20;
+constexpr int32_t kScrollX = 37, kScrollY = 91;   // a backdrop offset mid-drift
+constexpr int32_t kFighterX = 250, kFighterY = 200;
+
+struct TPictures {
+  TDGCImages Images;
+  int Fighter = 0;  // the first picture of the fighter's size
+
+  TPictures() {
+    Images.LoadFromFile(QUORVANE_ASSET_DIR "/images.iml");
+    ImgHdr hdr;
+    for (int i = 0; i < 20; ++i) {
+      Images.GetImage(i, hdr);
+      if (hdr.Width == 135 && hdr.Height == 165) {
+        Fighter = i;
+        break;
+      }
+    }
+  }
+  ImgHdr Get(int index) const {
+    ImgHdr hdr;
+    Images.GetImage(index, hdr);
+    return hdr;
+  }
+};
+
+const TPictures& Pictures() {
+  static const TPictures pictures;
+  return pictures;
+}
+
+// The bytes the frame writes: the whole screen twice (backdrop and overlay cover it) and the
+// fighter.
+int64_t FrameBytes() {
+  const ImgHdr fighter = Pictures().Get(Pictures().Fighter);
+  return 2 * 640 * 480 + int64_t(fighter.Width) * fighter.Height;
+}
+
+// ---- through the engine ----
+
+struct TEngineFrame {
+  IDirectDraw* Device = nullptr;
+  IDirectDrawPalette* Palette = nullptr;
+  std::unique_ptr<TDGCSurface> Primary, Back;
+  std::vector<std::unique_ptr<TDGCSurface>> Images;
+
+  TEngineFrame() {
+    DirectDrawCreate(&Device);
+    Device->SetCooperativeLevel(1, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
+    Device->SetDisplayMode(640, 480, 8);
+    Primary = TDGCSurface::CreatePrimary(Device);
+    Back = TDGCSurface::CreateBackBuffer(*Primary);
+    Device->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, Pictures().Images.Palette().data(), &Palette);
+    Primary->DDSurface()->SetPalette(Palette);
+    for (int index : {kBackdrop, Pictures().Fighter, kOverlay}) Images.push_back(Surface(index));
+  }
+  ~TEngineFrame() {
+    Images.clear();
+    Back.reset();
+    Primary.reset();
+    Palette->Release();
+    Device->Release();
+  }
+  std::unique_ptr<TDGCSurface> Surface(int index) {
+    const ImgHdr hdr = Pictures().Get(index);
+    auto surface = TDGCSurface::CreateOffscreen(Device, hdr.Width, hdr.Height);
+    uint8_t* pixels = surface->Lock();
+    for (int32_t y = 0; y < hdr.Height; ++y)
+      std::memcpy(pixels + y * surface->Pitch(), hdr.Bits + y * RowStride(hdr.Width), size_t(hdr.Width));
+    surface->Unlock();
+    surface->SetTransparentColor(0);
+    return surface;
+  }
+  void Compose() {
+    Back->TileDraw(-kScrollX, -kScrollY, *Images[0], false);
+    Back->Draw(kFighterX, kFighterY, *Images[1], true);
+    Back->TileDraw(0, 0, *Images[2], true);
+    TDGCCanvas& canvas = *Back->Canvas();
+    canvas.Font().Color = clBlue;
+    canvas.Brush().Color = clYellow;
+    canvas.TextOut(0, 0, "60FPS");
+    canvas.Release();
+  }
+};
+
+void EngineFrame(benchmark::State& state) {
+  TEngineFrame frame;
+  frame.Compose();  // the keyed pictures' opaque spans are found at their second blit,
+  frame.Compose();  // outside the timing
+  constexpr int kCountedFrames = 100;
+  const int64_t before = g_allocations;
+  for (int i = 0; i < kCountedFrames; ++i) frame.Compose();
+  state.counters["allocs/frame"] = double(g_allocations - before) / kCountedFrames;
+  for (auto _ : state) {
+    frame.Compose();
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * FrameBytes());
+}
+
+// ---- SDL2, run-length encoded colour keys, on 8-bit surfaces sharing the palette ----
+
+struct TSdlFrame {
+  SDL_Palette* Palette = SDL_AllocPalette(256);
+  SDL_Surface* Screen = NewSurface(640, 480);
+  std::vector<SDL_Surface*> Images;
+
+  TSdlFrame() {
+    Images.push_back(Picture(kBackdrop, false));
+    Images.push_back(Picture(Pictures().Fighter, true));
+    Images.push_back(Picture(kOverlay, true));
+  }
+  ~TSdlFrame() {
+    for (SDL_Surface* image : Images) SDL_FreeSurface(image);
+    SDL_FreeSurface(Screen);
+    SDL_FreePalette(Palette);
+  }
+  SDL_Surface* NewSurface(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
+    SDL_SetSurfacePalette(surface, Palette);
+    return surface;
+  }
+  SDL_Surface* Picture(int index, bool keyed) {
+    const ImgHdr hdr = Pictures().Get(index);
+    SDL_Surface* surface = NewSurface(hdr.Width, hdr.Height);
+    for (int32_t y = 0; y < hdr.Height; ++y)
+      std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
+                  hdr.Bits + y * RowStride(hdr.Width), size_t(hdr.Width));
+    if (keyed) {
+      SDL_SetColorKey(surface, SDL_TRUE, 0);
+      SDL_SetSurfaceRLE(surface, 1);
+    }
+    return surface;
+  }
+  void Tile(SDL_Surface* image, int32_t x, int32_t y) {
+    for (int32_t row = y; row < 480; row += image->h)
+      for (int32_t column = x; column < 640; column += image->w) {
+        SDL_Rect dest{column, row, image->w, image->h};
+        SDL_BlitSurface(image, nullptr, Screen, &dest);
+      }
+  }
+  void Compose() {
+    Tile(Images[0], -kScrollX, -kScrollY);
+    SDL_Rect fighter{kFighterX, kFighterY, Images[1]->w, Images[1]->h};
+    SDL_BlitSurface(Images[1], nullptr, Screen, &fighter);
+    Tile(Images[2], 0, 0);
+  }
+};
+
+void SdlRleFrame(benchmark::State& state) {
+  TSdlFrame frame;
+  frame.Compose();
+  for (auto _ : state) {
+    frame.Compose();
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * FrameBytes());
+}
+
+void MemcpyFrame(benchmark::State& state) {
+  std::vector<uint8_t> source(size_t(FrameBytes()), 1);
+  std::vector<uint8_t> dest(source.size());
+  for (auto _ : state) {
+    std::memcpy(dest.data(), source.data(), source.size());
+    benchmark::DoNotOptimize(dest.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * FrameBytes());
+}
+
+}  // namespace
+
+BENCHMARK(EngineFrame)->Name("GameFrame/Surface");
+BENCHMARK(SdlRleFrame)->Name("GameFrame/SdlKeyRle");
+BENCHMARK(MemcpyFrame)->Name("GameFrame/Memcpy");
+
+BENCHMARK_MAIN();

@@ -1,0 +1,23 @@
+// TDGCAudio: the sound component as far as the screen relies on it. A form holding a screen
+// leaves the component's start-up to the screen, which runs it on every activation of the
+// form. This engine plays no sound: the start-up only records that it ran.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/framework/classes.h"
+
+class TDGCAudio : public platform::TComponent {
+ public:
+  QUORVANE_CLASS_NAME(TDGCAudio)
+
+  explicit TDGCAudio(platform::TComponent* owner) : TComponent(owner) {}
+
+  // The sound component's start-up, run by the screen on each activation of its form.
+  void Startup() { ++m_startups; }
+  // How often the start-up ran.
+  int32_t Startups() const { return m_startups; }
+
+ private:
+  int32_t m_startups = 0;
+};

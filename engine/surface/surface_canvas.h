@@ -1,0 +1,33 @@
+// TDGCCanvas: a canvas on a display surface. It borrows the surface's device context the
+// first time a drawing operation needs one and gives it back on Release or destruction. While
+// the context is out the surface is busy: blits to or from it and flips fail, so callers draw
+// text after their blits and Release before the flip.
+#pragma once
+
+#include "platform/display/display_driver.h"
+#include "platform/framework/canvas.h"
+#include "platform/framework/sysutils.h"
+
+QUORVANE_EXCEPTION(EDGCCanvas, platform::Exception);
+
+class TDGCCanvas : public platform::TCanvas {
+ public:
+  QUORVANE_CLASS_NAME(TDGCCanvas)
+
+  // Takes no device context yet. The surface stays its owner's: the canvas neither counts nor
+  // releases it. A nil surface raises EDGCCanvas "Cannot create canvas for NIL surface".
+  explicit TDGCCanvas(platform::IDirectDrawSurface* surface);
+  ~TDGCCanvas() override;
+
+  // Gives the device context back, if one is held; font and brush settings stay.
+  void Release();
+
+ protected:
+  // Borrows the surface's device context (GetDC). A refusal is not examined: the canvas then
+  // holds none, and the operation that asked raises "Canvas does not allow drawing".
+  void CreateHandle() override;
+
+ private:
+  platform::IDirectDrawSurface* m_surface;
+  platform::TDeviceContext* m_dc = nullptr;
+};

@@ -1,0 +1,71 @@
+// THiResTimer: a component that raises OnTimer every Interval milliseconds on a worker thread
+// of its own. The periodic timer's callback only signals an event; the worker (TTimerThread)
+// waits on it and calls the handler, so a slow handler merges ticks instead of piling them up.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "platform/framework/classes.h"
+#include "platform/framework/sysutils.h"
+#include "platform/system/auto_reset_event.h"
+
+class EHiResTimer : public platform::Exception {
+ public:
+  using Exception::Exception;
+  const char* ClassName() const noexcept override { return "EHiResTimer"; }
+};
+
+class TTimerThread;
+
+class THiResTimer : public platform::TComponent {
+ public:
+  QUORVANE_CLASS_NAME(THiResTimer)
+
+  explicit THiResTimer(platform::TComponent* owner);
+  // Disabled first: the periodic timer and the worker have ended before the event goes.
+  ~THiResTimer() override;
+
+  bool Enabled() const { return m_enabled; }
+  // Main thread only. True starts a worker and the periodic timer ("Unable to create a timer"
+  // when that cannot start, Enabled staying False); False stops both and returns once the
+  // worker has ended. No OnTimer call begins once disabling has begun; one already running
+  // is waited for. In design mode True only shows "Set to True in Form's OnShow event".
+  void SetEnabled(bool value);
+  // Read when enabling: a change while enabled takes effect at the next enabling.
+  int32_t Interval() const { return m_interval; }
+  void SetInterval(int32_t milliseconds) { m_interval = milliseconds; }
+  int32_t Resolution() const { return m_resolution; }
+  void SetResolution(int32_t milliseconds) { m_resolution = milliseconds; }
+  // Read by the worker at every tick, so a change takes effect at the next tick. Guarded:
+  // it may be changed from any thread while the timer runs.
+  platform::TNotifyEvent OnTimer() const;
+  void SetOnTimer(const platform::TNotifyEvent& handler);
+
+  // The worker while enabled, else null.
+  const TTimerThread* Worker() const { return m_worker.get(); }
+
+  void DefinePublished(platform::TPropList& list) override;
+
+ private:
+  friend class TTimerThread;
+
+  // The periodic timer's callback: signals the event of the timer given as user value.
+  static void TimerCallback(uint32_t timerId, uint32_t message, void* user, uintptr_t, uintptr_t);
+  void Enable();
+  void Disable();
+  void RequireControllingThread() const;
+  // The worker's tick: calls OnTimer unless disabling has begun.
+  void Tick();
+
+  uint32_t m_timerId = 0;
+  bool m_enabled = false;
+  int32_t m_interval = 100;
+  int32_t m_resolution = 100;
+  mutable std::mutex m_handlerMutex;  // OnTimer and m_ticking
+  platform::TNotifyEvent m_onTimer;
+  bool m_ticking = false;  // cleared when disabling begins
+  platform::TAutoResetEvent m_event;
+  std::unique_ptr<TTimerThread> m_worker;
+};

@@ -1,0 +1,16 @@
+#include "engine/trace/send_trace.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "platform/system/trace_channel.h"
+
+void SendTrace(const std::string& Text) {
+  char buffer[kMaxTraceText + 1];
+  const size_t length = std::min(Text.size(), kMaxTraceText);
+  std::memcpy(buffer, Text.data(), length);
+  buffer[length] = '\0';
+  // Whether the viewer took it is not looked at: a missing or silent viewer loses the line.
+  platform::TraceChannel().Send(std::string_view(buffer, length + 1));
+}

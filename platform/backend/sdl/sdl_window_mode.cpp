@@ -1,0 +1,51 @@
+// Full screen or a whole-factor window, through SDL's desktop full screen.
+#include "platform/backend/sdl/sdl_window_mode.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/backend/sdl/sdl_display.h"
+
+namespace platform {
+
+void TSdlWindowMode::Show(int32_t width, int32_t height) {
+  m_pictureWidth = width;
+  m_pictureHeight = height;
+  Apply();
+}
+
+void TSdlWindowMode::Release() {
+  m_pictureWidth = m_pictureHeight = 0;
+  SDL_SetWindowFullscreen(m_window, 0);
+}
+
+void TSdlWindowMode::Switch() {
+  m_windowed = !m_windowed;
+  if (OwnsWindow()) Apply();
+}
+
+void TSdlWindowMode::Apply() {
+  if (m_windowed) {
+    ShowInWindow();
+  } else {
+    SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+}
+
+// A plain window, bordered so that it can be moved, centred on its display.
+void TSdlWindowMode::ShowInWindow() {
+  SDL_SetWindowFullscreen(m_window, 0);
+  SDL_Rect desktop{0, 0, m_pictureWidth, m_pictureHeight};
+  const int index = std::max(SDL_GetWindowDisplayIndex(m_window), 0);
+  SDL_GetDisplayUsableBounds(index, &desktop);
+  const int32_t factor =
+      std::max(LargestWholeFactor(desktop.w, desktop.h, m_pictureWidth, m_pictureHeight), 1);
+  SDL_SetWindowAlwaysOnTop(m_window, SDL_FALSE);
+  SDL_SetWindowBordered(m_window, SDL_TRUE);
+  SDL_SetWindowSize(m_window, m_pictureWidth * factor, m_pictureHeight * factor);
+  SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED_DISPLAY(index),
+                        SDL_WINDOWPOS_CENTERED_DISPLAY(index));
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+// TCanvas: drawing on a device context with a font and a brush. A canvas gets its device
+// context on demand: every operation that needs one while none is held first calls the
+// virtual CreateHandle, through which a derived canvas borrows one.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/framework/classes.h"
+#include "platform/framework/device_context.h"
+#include "platform/framework/graphics.h"
+
+namespace platform {
+
+class TCanvas : public TPersistent {
+ public:
+  QUORVANE_CLASS_NAME(TCanvas)
+
+  TCanvas() = default;
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  TFont& Font() { return m_font; }
+  TBrush& Brush() { return m_brush; }
+
+  // The device context, taken through CreateHandle when none is held; EInvalidOperation
+  // "Canvas does not allow drawing" when there is still none.
+  TDeviceContext* Handle();
+  // Draws on dc from now on; nullptr lets go of the current one (font and brush stay).
+  void SetHandle(TDeviceContext* dc) { m_handle = dc; }
+  bool HandleAllocated() const { return m_handle != nullptr; }
+
+  // Writes text with its top-left corner at (x, y) in the font's colour, over a box in the
+  // brush's colour while the brush is solid. Both colours become the nearest entry of the
+  // device context's palette; pixels outside the device context are left out.
+  void TextOut(int32_t x, int32_t y, std::string_view text);
+  // The width and height TextOut gives text: the sum of its glyphs' advances, one line.
+  int64_t TextWidth(std::string_view text) const;
+  int32_t TextHeight(std::string_view text) const;
+
+ protected:
+  // Called when an operation needs a device context and none is held; a canvas that can get
+  // one sets it with SetHandle. The plain canvas has none to give.
+  virtual void CreateHandle() {}
+
+ private:
+  TFont m_font;
+  TBrush m_brush;
+  TDeviceContext* m_handle = nullptr;
+};
+
+// The palette index whose colour is nearest to color (squared RGB distance; the lowest
+// index among equals).
+uint8_t NearestPaletteIndex(const TPalette& palette, TColor color);
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+// A form with a screen and an image library on the headless backend, and helpers to activate
+// the form, to drive the loop and to check failures.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/imagelib/image_lib.h"
+#include "engine/screen/screen.h"
+#include "tests/engine/imagelib/image_set_support.h"
+#include "tests/engine/imagelib/library_bytes.h"
+#include "tests/platform/framework/application_fixture.h"
+
+class ScreenFixture : public ApplicationFixture {
+ protected:
+  void SetUp() override {
+    ApplicationFixture::SetUp();
+    platform::Application->CreateForm(form);
+    form->OnActivate = platform::MakeEvent(this, &ScreenFixture::FormActivate, "FormActivate");
+    screen = new TDGCScreen(form);
+    library = new TDGCImageLib(form);
+    Load(*library->Images(), TwoImageLibrary());
+  }
+
+  // Two small images whose rows carry fill bytes: 5 x 3 (stride 8) and 64 x 2 (stride 64).
+  static std::vector<uint8_t> TwoImageLibrary() {
+    return LibraryBytes(2).Image(5, 3, "five", 3).Image(64, 2, "wide", 9).Bytes();
+  }
+
+  void FormActivate(platform::TObject*) {
+    calls.push_back(screen->DisplayOpen() ? "FormActivate(open)" : "FormActivate");
+  }
+
+  // The form's activation as the framework runs it: OnActivate, whose failures go to the
+  // application's exception handling.
+  void Activate() {
+    platform::GuardedCall(form, [&] { form->SetActive(true); });
+  }
+
+  // Activation with the screen's library set, as the game's form holds it.
+  void OpenWithLibrary() {
+    screen->SetImageLibraryProperty(library);
+    Activate();
+  }
+
+  // One idle turn of the loop; returns Done.
+  bool IdleTurn() { return platform::Application->Idle(); }
+
+  // The application's activation changes as the backend reports them, handled through the loop.
+  void AppActivation(bool active) {
+    backend.Push(
+        {active ? platform::TBackendEvent::Activate : platform::TBackendEvent::Deactivate});
+    platform::Application->ProcessMessages();
+  }
+
+  platform::THeadlessProbe& probe() { return backend.DriverProbe(); }
+  platform::THeadlessOutput& output() { return backend.DisplayOutput(); }
+
+  platform::TForm* form = nullptr;
+  TDGCScreen* screen = nullptr;
+  TDGCImageLib* library = nullptr;
+  std::vector<std::string> calls;
+};
+
+// A file name of this test's own: tests run as parallel processes.
+inline std::string UniqueTempFile(const std::string& prefix) {
+  return testing::TempDir() + prefix +
+         testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+         std::to_string(::getpid()) + ".iml";
+}
+
+// Binds a lambda as a notify event for the screen's events.
+inline platform::TNotifyEvent Handler(std::function<void(platform::TObject*)> code) {
+  static int bound = 0;
+  return platform::TNotifyEvent(std::move(code), &bound, "Handler" + std::to_string(++bound));
+}

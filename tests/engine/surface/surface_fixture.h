@@ -1,0 +1,71 @@
+// The software driver observed by the headless backend's probe, an exclusive display mode, and
+// helpers that read and write a TDGCSurface's pixels through its own Lock. The display's
+// set-up is kept here alone so that the tests follow the backend's installation in one place.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/surface/surface.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/display/display_driver.h"
+
+namespace surface_testing {
+
+using namespace platform;
+
+// Width * Height pixels, top row first.
+struct TPixels {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  std::vector<uint8_t> Values;
+
+  uint8_t& At(int32_t x, int32_t y) { return Values[size_t(y) * size_t(Width) + size_t(x)]; }
+  uint8_t At(int32_t x, int32_t y) const { return Values[size_t(y) * size_t(Width) + size_t(x)]; }
+};
+
+class SurfaceFixture : public ::testing::Test {
+ public:
+  void SetUp() override {
+    ASSERT_EQ(DirectDrawCreate(&m_dd), DD_OK);
+    ASSERT_EQ(m_dd->SetCooperativeLevel(1, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    ASSERT_EQ(m_dd->SetDisplayMode(640, 480, 8), DD_OK);
+  }
+  void TearDown() override {
+    if (m_dd) m_dd->Release();
+  }
+
+  std::unique_ptr<TDGCSurface> Offscreen(int32_t width, int32_t height) {
+    return TDGCSurface::CreateOffscreen(m_dd, width, height);
+  }
+
+  static TPixels Read(TDGCSurface& surface) {
+    TPixels pixels{surface.Width(), surface.Height(), {}};
+    const uint8_t* base = surface.Lock();
+    EXPECT_NE(base, nullptr);
+    if (!base) return pixels;
+    for (int32_t y = 0; y < surface.Height(); ++y)
+      pixels.Values.insert(pixels.Values.end(), base + y * surface.Pitch(),
+                           base + y * surface.Pitch() + surface.Width());
+    surface.Unlock();
+    return pixels;
+  }
+
+  static void Write(TDGCSurface& surface, const TPixels& pixels) {
+    uint8_t* base = surface.Lock();
+    ASSERT_NE(base, nullptr);
+    for (int32_t y = 0; y < surface.Height(); ++y)
+      std::copy_n(pixels.Values.begin() + ptrdiff_t(y) * surface.Width(), surface.Width(),
+                  base + y * surface.Pitch());
+    surface.Unlock();
+  }
+
+  THeadlessBackend m_backend;
+  const TBackendInstallation m_installed{m_backend};
+  THeadlessProbe& m_probe = m_backend.DriverProbe();
+  IDirectDraw* m_dd = nullptr;
+};
+
+}  // namespace surface_testing

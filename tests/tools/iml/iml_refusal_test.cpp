@@ -1,0 +1,244 @@
+// quorvane-iml on bad input: one message, exit status 1, the output as it was; check naming
+// the first problem of a library and its byte offset; the usage text for bad command lines.
+#include <gmock/gmock.h>
+#include <zlib.h>
+
+#include <functional>
+
+#include "tests/engine/imagelib/library_bytes.h"
+#include "tests/tools/iml/iml_fixture.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+constexpr const char* kGameLibrary = "assets/images.iml";
+
+// Palette entry i is (i, 255 - i, 7 * i), flags i % 3.
+std::vector<uint8_t> SmallLibrary() {
+  return LibraryBytes(3, "il10", 5)
+      .Image(5, 3, "abc", 3)
+      .Image(4, 2, "", 4)
+      .Image(6, 2, "elevenchars", 5)
+      .Bytes();
+}
+
+void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  for (uint32_t value : {uint32_t(data.size())}) {
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(value >> shift));
+  }
+  png.insert(png.end(), body.begin(), body.end());
+  const uint32_t crc = static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size())));
+  for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(crc >> shift));
+}
+
+// An indexed PNG claiming 65536 x 32768 pixels: 2 GiB of rows, over what a library holds.
+std::vector<uint8_t> HugePng() {
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  PutChunk(png, "IHDR", {0, 1, 0, 0, 0, 0, 0x80, 0, 8, 3, 0, 0, 0});
+  PutChunk(png, "PLTE", {0, 0, 0});
+  PutChunk(png, "IDAT", {0x78, 0x9C, 0x03, 0, 0, 0, 0, 1});
+  PutChunk(png, "IEND", {});
+  return png;
+}
+
+struct RefusedImport {
+  const char* Title;
+  std::function<void(class ImportRefusals&)> Spoil;
+  std::vector<std::string> Options;
+  std::string Message;
+};
+
+class ImportRefusals : public ImlTest {
+ public:
+  void Replace(const std::string& file, const std::string& from, const std::string& to) {
+    std::string text = ReadText(Path(file));
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    WriteText(Path(file), text.replace(text.find(from), from.size(), to));
+  }
+  platform::TPalette LibraryPalette() {
+    TDGCImages images;
+    LoadSet(Path("small.iml"), images);
+    return images.Palette();
+  }
+};
+
+std::vector<RefusedImport> RefusedImports() {
+  return {
+      {"a PNG that is not 8-bit indexed",
+       [](ImportRefusals& t) {
+         t.WriteRgbaPng(t.Path("lib/01.png"), 1, 1, {1, 2, 3, 255});
+       },
+       {},
+       "lib/01.png: not an 8-bit indexed PNG (use --remap to map its colours)"},
+      {"a PNG whose palette differs",
+       [](ImportRefusals& t) {
+         platform::TPalette palette = t.LibraryPalette();
+         palette[7] = {1, 2, 3, 0};
+         t.WriteIndexedPng(t.Path("lib/02-elevenchars.png"), 6, 2, std::vector<uint8_t>(12, 1),
+                           palette);
+       },
+       {},
+       "lib/02-elevenchars.png: palette entry 7 is 1 2 3, not 7 248 49 as in "},
+      {"an image over the format's limits",
+       [](ImportRefusals& t) { t.WriteBytes(t.Path("lib/01.png"), HugePng()); },
+       {},
+       "lib/01.png: 65536 x 32768 pixels is more than an image library can hold"},
+      {"a file that is no PNG",
+       [](ImportRefusals& t) { t.WriteText(t.Path("lib/01.png"), "GIF89a"); },
+       {},
+       "lib/01.png: not a readable PNG: "},
+      {"a PNG the manifest names is missing",
+       [](ImportRefusals& t) { std::filesystem::remove(t.Path("lib/01.png")); },
+       {},
+       "cannot open "},
+      {"a missing manifest line",
+       [](ImportRefusals& t) { t.Replace("lib/library.txt", "reserved 5\n", ""); },
+       {},
+       "lib/library.txt: no \"reserved\" line"},
+      {"a malformed manifest line",
+       [](ImportRefusals& t) { t.Replace("lib/library.txt", "reserved 5", "reserved five"); },
+       {},
+       "lib/library.txt line 4: reserved is a 32-bit decimal number"},
+      {"an unknown manifest line",
+       [](ImportRefusals& t) { t.Replace("lib/library.txt", "reserved 5", "colour 5"); },
+       {},
+       "lib/library.txt line 4: unknown line \"colour\""},
+      {"fill bytes that no longer fit the picture",
+       [](ImportRefusals& t) {
+         t.WriteIndexedPng(t.Path("lib/00-abc.png"), 4, 3, std::vector<uint8_t>(12, 1),
+                           t.LibraryPalette());
+       },
+       {},
+       "00-abc.png is 4 x 3, so its rows 0 to 2 have 0 fill bytes"},
+      {"a signature that is no library's",
+       [](ImportRefusals& t) { t.Replace("lib/library.txt", "signature il10", "signature IL1O"); },
+       {},
+       "the library made would not read back: byte 0 (library header): Not a valid Image Library "
+       "File"},
+      {"a palette file that is no palette",
+       [](ImportRefusals& t) { t.WriteText(t.Path("bad.gpl"), "GIMP Palette\n1 2\n"); },
+       {"--palette", "@bad.gpl"},
+       "bad.gpl line 2: not a colour \"R G B\" of 0 to 255"},
+      {"a folder without PNGs and manifest",
+       [](ImportRefusals& t) {
+         std::filesystem::remove_all(t.Path("lib")),
+             std::filesystem::create_directory(t.Path("lib"));
+       },
+       {},
+       "lib: no PNG files and no library.txt"},
+      {"remapping with nothing to map to",
+       [](ImportRefusals& t) {
+         std::filesystem::remove_all(t.Path("lib"));
+         t.WriteRgbaPng(t.Path("lib/a.png"), 1, 1, {1, 2, 3, 255});
+       },
+       {"--remap"},
+       "no palette to map the PNGs to: none is 8-bit indexed; give --palette FILE.gpl"},
+  };
+}
+
+TEST_F(ImportRefusals, EachBadInputHasItsMessageAndLeavesTheOutputAlone) {
+  const std::vector<uint8_t> before = {'k', 'e', 'e', 'p'};
+  for (const RefusedImport& refused : RefusedImports()) {
+    SCOPED_TRACE(refused.Title);
+    std::filesystem::remove_all(m_dir);
+    std::filesystem::create_directories(m_dir);
+    WriteBytes(Path("small.iml"), SmallLibrary());
+    ASSERT_EQ(Iml({"export", Path("small.iml"), Path("lib")}).Status, 0);
+    WriteBytes(Path("out.iml"), before);
+    refused.Spoil(*this);
+    std::vector<std::string> args = {"import"};
+    for (const std::string& option : refused.Options)
+      args.push_back(option[0] == '@' ? Path(option.substr(1)) : option);
+    args.insert(args.end(), {Path("lib"), Path("out.iml")});
+    const ImlResult result = Iml(args);
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_THAT(result.Err, testing::StartsWith("quorvane-iml: "));
+    EXPECT_THAT(result.Err, HasSubstr(refused.Message));
+    EXPECT_EQ(std::count(result.Err.begin(), result.Err.end(), '\n'), 1) << result.Err;
+    EXPECT_EQ(ReadBytes(Path("out.iml")), before);
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
+      EXPECT_THAT(entry.path().filename().string(), testing::Not(testing::StartsWith("out.iml.")));
+    }
+  }
+}
+
+TEST_F(ImlTest, ALibraryThatFailsToReadIsNotExportedOrListed) {
+  WriteBytes(Path("bad.iml"), LibraryBytes(1, "IL1O").Image(2, 2, "x").Bytes());
+  const ImlResult exported = Iml({"export", Path("bad.iml"), Path("out")});
+  EXPECT_EQ(exported.Status, 1);
+  EXPECT_THAT(exported.Err,
+              HasSubstr("bad.iml: not a valid image library: byte 0 (library header): "
+                        "Not a valid Image Library File\n"));
+  EXPECT_FALSE(std::filesystem::exists(Path("out")));
+  EXPECT_EQ(Iml({"list", Path("bad.iml")}).Status, 1);
+  EXPECT_THAT(Iml({"list", Path("missing.iml")}).Err, HasSubstr("cannot open "));
+}
+
+TEST_F(ImlTest, CheckSaysValidOrNamesTheFirstProblemAndItsOffset) {
+  std::vector<uint8_t> trailing = ReadBytes(kGameLibrary);
+  trailing.insert(trailing.end(), {1, 2, 3});
+  const struct {
+    const char* Title;
+    std::vector<uint8_t> Bytes;
+    int Status;
+    std::string Verdict;
+  } cases[] = {
+      {"the game's library", ReadBytes(kGameLibrary), 0, "valid, 21 images, 547168 bytes\n"},
+      {"bytes behind the last image", trailing, 0,
+       "valid, 21 images, 547168 bytes, followed by 3 bytes that are not part of it\n"},
+      {"letter O for the digit 0", LibraryBytes(1, "IL1O").Image(2, 2, "x").Bytes(), 1,
+       "not valid: byte 0 (library header): Not a valid Image Library File\n"},
+      {"header one byte short", LibraryBytes(1).Cut(1).Bytes(), 1,
+       "not valid: byte 0 (library header): Stream read error; the file is 1035 bytes long\n"},
+      {"count 0", LibraryBytes(0).Bytes(), 1,
+       "not valid: byte 0 (library header): TDGCImage: GemMem Failed for FImages\n"},
+      {"width 0 in image 1", LibraryBytes(2).Image(4, 4, "a").Image(0, 5, "b").Bytes(), 1,
+       "not valid: byte 1072 (image 1 header): TDGCImage: GemMem Failed for ImgHdr.Bits\n"},
+      {"negative height in image 1",
+       LibraryBytes(2).Image(4, 4, "a").ImageHeader(4, -1, "b").Bytes(), 1,
+       "not valid: byte 1072 (image 1 header): Image library declares an invalid size for image 1: "
+       "4 x -1\n"},
+      {"last row one byte short", LibraryBytes(2).Image(5, 3, "a").Image(7, 2, "b").Cut(1).Bytes(),
+       1,
+       "not valid: byte 1100 (image 1 pixels): Stream read error; the file is 1115 bytes long\n"},
+      {"image 2 missing", LibraryBytes(3).Image(4, 4, "a").Image(4, 4, "b").Bytes(), 1,
+       "not valid: byte 1108 (image 2 header): Stream read error; the file is 1108 bytes long\n"},
+      {"image headers cut", LibraryBytes(5).Image(4, 4, "a").Bytes(), 1,
+       "not valid: byte 1036 (image 0 header): Stream read error; the file is 1072 bytes long\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Title);
+    WriteBytes(Path("lib.iml"), c.Bytes);
+    const ImlResult result = Iml({"check", Path("lib.iml")});
+    EXPECT_EQ(result.Status, c.Status);
+    EXPECT_EQ(result.Out, Path("lib.iml") + ": " + c.Verdict);
+  }
+  const ImlResult missing = Iml({"check", Path("missing.iml")});
+  EXPECT_EQ(missing.Status, 1);
+  EXPECT_THAT(missing.Err, HasSubstr("cannot open " + Path("missing.iml")));
+}
+
+TEST(ImlCommandLine, BadInvocationsPrintTheUsageAndExitWith2) {
+  const std::vector<std::string> invocations[] = {{},
+                                                  {"frobnicate"},
+                                                  {"list"},
+                                                  {"list", "a", "b"},
+                                                  {"export", "a"},
+                                                  {"import", "--bogus", "d", "f"},
+                                                  {"check", "--remap", "f"},
+                                                  {"import", "d", "f", "--palette"},
+                                                  {"import", "d"}};
+  for (const auto& args : invocations) {
+    std::ostringstream out, err;
+    EXPECT_EQ(iml::Run(args, out, err), 2) << testing::PrintToString(args);
+    EXPECT_THAT(err.str(), testing::StartsWith("usage: quorvane-iml COMMAND ARGUMENTS\n"));
+    EXPECT_THAT(err.str(),
+                HasSubstr("quorvane-iml import [--remap] [--palette FILE.gpl] DIR FILE\n"));
+    EXPECT_EQ(out.str(), "");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// quorvane-iml's commands: the table of names, arguments and handlers, and the one entry point.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace iml {
+
+// A command line taken apart: the positional arguments in order and the options given.
+struct TArguments {
+  std::vector<std::string> Positional;
+  bool Remap = false;
+  std::string PaletteFile;  // empty when --palette was not given
+};
+
+// Each handler returns the exit status (0, or 1 for a library that check finds invalid) and
+// throws TToolError for any failure.
+int RunList(const TArguments& args, std::ostream& out);
+int RunExport(const TArguments& args, std::ostream& out);
+int RunImport(const TArguments& args, std::ostream& out);
+int RunCheck(const TArguments& args, std::ostream& out);
+
+// Runs the command named by args[0]. Exit status 0 on success; 1 with one line on err for a
+// failure; 2 with the usage text on err for a command line that names no command or gives it
+// the wrong arguments.
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace iml

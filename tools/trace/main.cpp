@@ -1,0 +1,72 @@
+// quorvane-trace [--json]: the trace viewer. It listens on the trace channel and prints each
+// line it receives with a timestamp, until Ctrl+C (SIGINT) or SIGTERM; its socket goes with it.
+#include <signal.h>
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "platform/framework/sysutils.h"
+#include "platform/system/local_socket_listener.h"
+#include "platform/system/trace_channel.h"
+#include "tools/trace/trace_line.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* kUsage = "usage: quorvane-trace [--json]\n";
+// How often the loop looks for a stop request that came between two waits.
+constexpr int kStopCheckMs = 200;
+
+volatile sig_atomic_t g_stopRequested = 0;
+
+void RequestStop(int) { g_stopRequested = 1; }
+
+// Without SA_RESTART, so a signal also ends the wait for a sender at once.
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = RequestStop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+// Prints every message until a stop is asked for, or the output is gone.
+void PrintLines(TLocalSocketListener& listener, bool json) {
+  while (!g_stopRequested) {
+    const auto message = listener.Receive(kStopCheckMs);
+    if (!message) continue;
+    const auto now = std::chrono::system_clock::now();
+    const std::string text = trace::TraceText(*message);
+    std::cout << (json ? trace::FormatJsonLine(now, text) : trace::FormatPlainLine(now, text)) << std::endl;
+    if (!std::cout) return;
+    listener.Acknowledge();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool json = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--json") == 0) {
+      json = true;
+    } else {
+      std::cerr << kUsage;
+      return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
+    }
+  }
+  CatchStopSignals();
+  try {
+    PrepareTraceDirectory();
+    TLocalSocketListener listener(TraceSocketPath());
+    if (!json) std::cerr << "quorvane-trace: listening at " << listener.Path() << "\n";
+    PrintLines(listener, json);
+  } catch (const Exception& e) {
+    std::cerr << "quorvane-trace: " << e.Message() << "\n";
+    return 1;
+  }
+  return 0;
+}

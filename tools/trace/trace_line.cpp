@@ -1,0 +1,72 @@
+#include "tools/trace/trace_line.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace trace {
+
+namespace {
+
+struct TLocalTime {
+  std::tm fields{};
+  int milliseconds = 0;
+};
+
+TLocalTime Local(TTime time) {
+  using namespace std::chrono;
+  TLocalTime local;
+  const std::time_t seconds = system_clock::to_time_t(time);
+  localtime_r(&seconds, &local.fields);
+  local.milliseconds = static_cast<int>(duration_cast<milliseconds>(time.time_since_epoch()).count() % 1000);
+  if (local.milliseconds < 0) local.milliseconds += 1000;
+  return local;
+}
+
+// Date and time with milliseconds, the two parts joined by separator.
+std::string Timestamp(const TLocalTime& local, char separator) {
+  char text[64];
+  const std::tm& t = local.fields;
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d%c%02d:%02d:%02d.%03d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                separator, t.tm_hour, t.tm_min, t.tm_sec, local.milliseconds);
+  return text;
+}
+
+// "+02:00": the offset of local time from UTC.
+std::string UtcOffset(const TLocalTime& local) {
+  const long offset = local.fields.tm_gmtoff / 60;
+  const long magnitude = offset < 0 ? -offset : offset;
+  char text[32];
+  std::snprintf(text, sizeof text, "%c%02ld:%02ld", offset < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+  return text;
+}
+
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte > 0x7E) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+std::string TraceText(std::string_view message) { return std::string(message.substr(0, message.find('\0'))); }
+
+std::string FormatPlainLine(TTime time, const std::string& text) { return Timestamp(Local(time), ' ') + " " + text; }
+
+std::string FormatJsonLine(TTime time, const std::string& text) {
+  const TLocalTime local = Local(time);
+  return "{\"time\":\"" + Timestamp(local, 'T') + UtcOffset(local) + "\",\"text\":" + JsonString(text) + "}";
+}
+
+}  // namespace trace
