@@ -30,11 +30,38 @@ function(quorvane_add_subdirectories)
   endforeach()
 endfunction()
 
+# Run at the end of a folder that adds a library: every .cpp file of the folder belongs to one
+# of its targets, so a file left out of an explicit list fails the configure step instead of
+# going unbuilt.
+function(quorvane_check_sources_listed)
+  file(GLOB files RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  get_property(targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  set(listed "")
+  foreach(target ${targets})
+    get_target_property(sources ${target} SOURCES)
+    if(sources)
+      list(APPEND listed ${sources})
+    endif()
+  endforeach()
+  foreach(file ${files})
+    if(NOT file IN_LIST listed AND NOT ${CMAKE_CURRENT_SOURCE_DIR}/${file} IN_LIST listed)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${file} belongs to no target; list it in "
+                          "${CMAKE_CURRENT_SOURCE_DIR}/CMakeLists.txt")
+    endif()
+  endforeach()
+endfunction()
+
 # Adds a library of the project: quorvane_add_library(name sources... LIBS deps...)
 function(quorvane_add_library name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PUBLIC quorvane_options ${ARG_LIBS})
+  get_property(checked DIRECTORY PROPERTY QUORVANE_SOURCES_CHECKED)
+  if(NOT checked)
+    set_property(DIRECTORY PROPERTY QUORVANE_SOURCES_CHECKED TRUE)
+    cmake_language(DEFER CALL quorvane_check_sources_listed)
+  endif()
 endfunction()
 
 # Adds one GoogleTest executable registered with CTest: quorvane_add_test(name sources... LIBS deps...)
