@@ -4,7 +4,6 @@
 
 #include "game/form1.h"
 #include "platform/framework/application.h"
-#include "tools/replay/json.h"
 #include "tools/replay/script_runner.h"
 
 using namespace platform;
@@ -40,11 +39,11 @@ int main(int argc, char** argv) {
     std::cerr << "quorvane-replay: line " << lineNumber << ": " << e.what() << "\n";
     status = 2;
   } catch (const Exception& e) {
-    std::cout << "{\"exception\":" << replay::JsonString(e.Message()) << "}\n";
+    std::cout << replay::EventLine("exception", e.Message());
     std::cerr << e.ClassName() << ": " << e.Message() << "\n";
     status = 1;
   } catch (const std::exception& e) {
-    std::cout << "{\"exception\":" << replay::JsonString(e.what()) << "}\n";
+    std::cout << replay::EventLine("exception", e.what());
     status = 1;
   }
   std::cout.flush();

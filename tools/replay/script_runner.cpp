@@ -8,11 +8,15 @@
 #include "game/game_state.h"
 #include "platform/framework/application.h"
 #include "platform/system/multimedia_timer.h"
-#include "tools/replay/json.h"
+#include "tools/json/json_string.h"
 
 using namespace platform;
 
 namespace replay {
+
+std::string EventLine(std::string_view name, const std::string& text) {
+  return "{\"" + std::string(name) + "\":" + tools::JsonString(text) + "}\n";
+}
 
 uint16_t ParseKey(const std::string& text) {
   static const std::map<std::string, uint16_t> names = {
@@ -58,10 +62,14 @@ int64_t ParseCount(const std::vector<std::string>& args, size_t index) {
 }
 
 TScriptRunner::TScriptRunner(THeadlessBackend& backend, std::ostream& out) : m_backend(backend), m_out(out) {
+  // What a user would see or hear, printed as it happens.
   m_backend.OnReport = [this](const std::string& className, const std::string& message) {
-    m_out << "{\"exception\":" << JsonString(message) << "}\n";
+    m_out << EventLine("exception", message);
   };
   m_backend.OnBeep = [this] { m_out << "{\"beep\":1}\n"; };
+  m_backend.TraceChannel().OnLine = [this](const std::string& text) {
+    m_out << EventLine("trace", text);
+  };
   Application = new TApplication();
   Application->Initialize();
   try {
@@ -76,6 +84,7 @@ TScriptRunner::~TScriptRunner() {
   Finish();
   m_backend.OnBeep = nullptr;
   m_backend.OnReport = nullptr;
+  m_backend.TraceChannel().OnLine = nullptr;
 }
 
 void TScriptRunner::Finish() {

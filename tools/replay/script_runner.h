@@ -67,6 +67,9 @@ struct TScriptError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// One printed event with its text, a JSON line: {"trace":"Flip Failed"}.
+std::string EventLine(std::string_view name, const std::string& text);
+
 // A key by decimal code or by name (Escape End Left Up Right Down Delete).
 uint16_t ParseKey(const std::string& text);
 // A driver result code, hexadecimal (0x...) or decimal.
