@@ -1,20 +1,32 @@
-// quorvane-replay SCRIPT: the game without a window, driven by a script, printing JSON lines.
+// quorvane-replay [--images FILE] SCRIPT: the game without a window, driven by a script,
+// printing JSON lines; on the pictures of a library file with --images.
 #include <fstream>
 #include <iostream>
 
 #include "game/form1.h"
+#include "game/image_file.h"
 #include "platform/framework/application.h"
 #include "tools/replay/script_runner.h"
 
 using namespace platform;
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: quorvane-replay SCRIPT   (- reads the script from standard input)\n";
+  const bool withImages = argc == 4 && std::string(argv[1]) == "--images";
+  if (argc != 2 && !withImages) {
+    std::cerr << "usage: quorvane-replay [--images FILE] SCRIPT   (- reads the script from "
+                 "standard input; FILE an image library to run on instead of the built-in "
+                 "pictures)\n";
     return 2;
   }
+  const std::string imageFile = withImages ? argv[2] : "";
+  try {
+    if (withImages) CheckGameImages(imageFile);
+  } catch (const Exception& e) {
+    std::cerr << "quorvane-replay: " << e.Message() << "\n";
+    return 1;
+  }
   std::ifstream file;
-  const std::string path = argv[1];
+  const std::string path = argv[argc - 1];
   if (path != "-") {
     file.open(path);
     if (!file) {
@@ -30,7 +42,7 @@ int main(int argc, char** argv) {
   int status = 0;
   int lineNumber = 0;
   try {
-    replay::TScriptRunner runner(backend, std::cout);
+    replay::TScriptRunner runner(backend, std::cout, imageFile);
     for (std::string line; std::getline(script, line);) {
       ++lineNumber;
       if (!runner.RunLine(line)) break;

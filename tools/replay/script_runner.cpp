@@ -61,7 +61,9 @@ int64_t ParseCount(const std::vector<std::string>& args, size_t index) {
   return count;
 }
 
-TScriptRunner::TScriptRunner(THeadlessBackend& backend, std::ostream& out) : m_backend(backend), m_out(out) {
+TScriptRunner::TScriptRunner(THeadlessBackend& backend, std::ostream& out,
+                             const std::string& imageFile)
+    : m_backend(backend), m_out(out) {
   // What a user would see or hear, printed as it happens.
   m_backend.OnReport = [this](const std::string& className, const std::string& message) {
     m_out << EventLine("exception", message);
@@ -74,6 +76,7 @@ TScriptRunner::TScriptRunner(THeadlessBackend& backend, std::ostream& out) : m_b
   Application->Initialize();
   try {
     Application->CreateForm(Form1);
+    if (!imageFile.empty()) Form1->UseImageFile(imageFile);
   } catch (...) {
     Finish();
     throw;

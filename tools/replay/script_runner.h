@@ -18,8 +18,10 @@ using TBackendEventKind = platform::TBackendEvent::TKind;
 
 class TScriptRunner {
  public:
-  // Prints its JSON lines to out. The application and the game's form are made here.
-  TScriptRunner(platform::THeadlessBackend& backend, std::ostream& out);
+  // Prints its JSON lines to out. The application and the game's form are made here, the form
+  // on the pictures of imageFile unless it is empty (TForm1::UseImageFile).
+  TScriptRunner(platform::THeadlessBackend& backend, std::ostream& out,
+                const std::string& imageFile = "");
   ~TScriptRunner();
   TScriptRunner(const TScriptRunner&) = delete;
   TScriptRunner& operator=(const TScriptRunner&) = delete;
