@@ -7,6 +7,7 @@
 #include "game/animation.h"
 #include "game/frame.h"
 #include "game/game_state.h"
+#include "game/image_file.h"
 #include "game/keys.h"
 #include "platform/framework/method_table.h"
 #include "resources/Form1_dfm.h"
@@ -56,6 +57,8 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
 
 std::any TForm1::FindMethod(const std::string& name) { return Methods().Find(this, name); }
 
+void TForm1::UseImageFile(const std::string& fileName) { LoadGameImages(*DGCImageLib1, fileName); }
+
 void TForm1::FormActivate(TObject*) { ResetForActivation(); }
 
 void TForm1::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
@@ -78,11 +81,13 @@ void TForm1::Timer1Timer(TObject*) { AnimateStep(); }
 void TForm1::HiResTimer1Timer(TObject*) { GameState.FramesPerSecond = GameState.FrameCount.exchange(0); }
 
 // The start-up fade: the blank screen faded out and in again, then the library attached once
-// more, with its palette.
+// more, with its palette. A file-based library gave its pixels up at the first attachment, so
+// it reads its file again first, as a restore does.
 void TForm1::DGCScreen1Initialize(TObject*) {
   DGCScreen1->FadeToBlack(1);
   DGCScreen1->Flip();
   DGCScreen1->FadeFromBlack(100);
+  if (DGCImageLib1->FileBased()) DGCImageLib1->Reload();
   DGCScreen1->SetImageLibrary(DGCImageLib1, true);
 }
 

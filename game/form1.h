@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/imagelib/image_lib.h"
 #include "engine/screen/screen.h"
@@ -21,6 +22,10 @@ class TForm1 : public platform::TForm {
   TDGCImageLib* DGCImageLib1 = nullptr;
   platform::TTimer* Timer1 = nullptr;
   THiResTimer* HiResTimer1 = nullptr;
+
+  // The pictures come from the library file from now on, read again at every restore, instead
+  // of the built-in ones (LoadGameImages: its checks and message). Before the display opens.
+  void UseImageFile(const std::string& fileName);
 
   void FormActivate(platform::TObject* Sender);
   void FormKeyDown(platform::TObject* Sender, uint16_t& Key, platform::TShiftState Shift);

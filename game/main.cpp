@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "game/form1.h"
+#include "game/image_file.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/framework/application.h"
 
@@ -13,26 +15,38 @@ using namespace platform;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quorvane [--window]   (Alt+Enter switches between full screen and a window)\n";
+    "usage: quorvane [--window] [--images FILE]   (Alt+Enter switches between full screen and a "
+    "window; FILE an image library to run on instead of the built-in pictures)\n";
 constexpr const char* kHeadlessHint =
     "to run the game without a display, use quorvane-replay SCRIPT";
 
+struct TCommandLine {
+  TSdlBackendOptions Backend;
+  std::string ImageFile;  // empty: the built-in pictures
+};
+
 // The options the command line names; false when it holds anything else.
-bool ParseCommandLine(int argc, char** argv, TSdlBackendOptions& options) {
+bool ParseCommandLine(int argc, char** argv, TCommandLine& line) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--window") != 0) return false;
-    options.Windowed = true;
+    if (std::strcmp(argv[i], "--window") == 0) {
+      line.Backend.Windowed = true;
+    } else if (std::strcmp(argv[i], "--images") == 0 && i + 1 < argc) {
+      line.ImageFile = argv[++i];
+    } else {
+      return false;
+    }
   }
   return true;
 }
 
-int RunGame(TSdlBackend& backend) {
+int RunGame(TSdlBackend& backend, const std::string& imageFile) {
   RegisterGameClasses();
   int status = 0;
   Application = new TApplication();
   try {
     Application->Initialize();
     Application->CreateForm(Form1);
+    if (!imageFile.empty()) Form1->UseImageFile(imageFile);
     Application->Run();
   } catch (const Exception& e) {
     // The run ended on an exception nobody handled: the forms go first, then the report.
@@ -48,18 +62,25 @@ int RunGame(TSdlBackend& backend) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  TSdlBackendOptions options;
-  if (!ParseCommandLine(argc, argv, options)) {
+  TCommandLine line;
+  if (!ParseCommandLine(argc, argv, line)) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  // A library file that will not do stops the start before any window opens.
+  try {
+    if (!line.ImageFile.empty()) CheckGameImages(line.ImageFile);
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "quorvane: %s\n", e.Message().c_str());
+    return 1;
+  }
   std::unique_ptr<TSdlBackend> backend;
   try {
-    backend = std::make_unique<TSdlBackend>(options);
+    backend = std::make_unique<TSdlBackend>(line.Backend);
   } catch (const Exception& e) {
     std::fprintf(stderr, "quorvane: %s; %s\n", e.Message().c_str(), kHeadlessHint);
     return 1;
   }
   const TBackendInstallation installed(*backend);
-  return RunGame(*backend);
+  return RunGame(*backend, line.ImageFile);
 }

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/system/trace_channel.h"
+
 namespace platform {
 namespace {
 
@@ -54,6 +56,8 @@ std::atomic<TBackend*> g_backend{&g_nullBackend};
 }  // namespace
 
 TDriverProbe& TBackend::DriverProbe() { return g_nullProbe; }
+
+TMessageChannel& TBackend::TraceChannel() { return platform::TraceChannel(); }
 
 TBackend& Backend() { return *g_backend.load(); }
 

@@ -1,7 +1,7 @@
 // What the platform takes from the machine below it, as one object: input events, the clock,
 // the display output (presentation and vertical blanks), the beep, the pacing of periodic
-// timers, the driver probe (fault injection and records, headless only), the windows of forms
-// and the reports a user sees. One backend is installed at a time, by TBackendInstallation:
+// timers, the driver probe (fault injection and records, headless only), the trace channel,
+// the windows of forms and the reports a user sees. One backend is installed at a time, by TBackendInstallation:
 // SDL in the game, the headless one in scripts and tests. While none is, a null backend of null
 // objects stands in, so nobody tests for one.
 //
@@ -15,6 +15,7 @@
 #include "platform/display/driver_probe.h"
 #include "platform/framework/messages.h"
 #include "platform/system/clock.h"
+#include "platform/system/message_channel.h"
 
 namespace platform {
 
@@ -56,6 +57,10 @@ class TBackend {
 
   // The message beep; called on the beeping thread.
   virtual void Beep() = 0;
+
+  // Where trace lines go: the trace viewer's socket (TraceChannel() of trace_channel.h) unless
+  // the backend keeps them itself. Called on the tracing thread.
+  virtual TMessageChannel& TraceChannel();
 
   // The form's window appears, or follows a change of its settings.
   virtual void ShowForm(TForm& form) = 0;

@@ -1,13 +1,10 @@
+// Where trace lines go and what one carries; plain system calls only, below the framework.
 #include "platform/system/trace_channel.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
-#include "platform/framework/sysutils.h"
 #include "platform/system/local_socket_channel.h"
 
 namespace platform {
@@ -31,19 +28,8 @@ std::string TraceDirectory() {
 
 std::string TraceSocketPath() { return TraceDirectory() + "/" + kTraceSocketName; }
 
-void PrepareTraceDirectory() {
-  const std::string dir = TraceDirectory();
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    throw EInvalidOperation("Cannot make " + dir + ": " + std::strerror(errno));
-  }
-  struct stat status {};
-  if (::lstat(dir.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-    throw EInvalidOperation(dir + " is not a directory");
-  }
-  // A directory others can enter or write to would let them take the name or reach the socket.
-  if (status.st_uid != geteuid() || (status.st_mode & 0077) != 0) {
-    throw EInvalidOperation(dir + " must belong to this user and be closed to others (mode 0700)");
-  }
+std::string TraceText(std::string_view message) {
+  return std::string(message.substr(0, message.find('\0')));
 }
 
 TMessageChannel& TraceChannel() {

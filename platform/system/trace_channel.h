@@ -1,9 +1,11 @@
 // Where trace lines go: the socket of the trace viewer, found by a fixed name in the user's
-// private runtime directory. The sender and the viewer both find it here.
+// private runtime directory. The sender and the viewer both find it here. A trace message is
+// its text followed by one zero byte.
 #pragma once
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 #include "platform/system/message_channel.h"
 
@@ -20,11 +22,16 @@ inline constexpr std::chrono::milliseconds kTraceReplyTimeout{250};
 // private to the user (PrepareTraceDirectory).
 std::string TraceDirectory();
 std::string TraceSocketPath();
-// For the viewer: makes the directory if it is missing (mode 0700) and checks that it is a
+// For the viewer (in quorvane_system, which the framework is below): makes the directory if it is missing (mode 0700) and checks that it is a
 // directory of this user closed to everyone else; EInvalidOperation with the reason otherwise.
 void PrepareTraceDirectory();
 
-// The channel trace lines go out on: the socket at TraceSocketPath(), looked up at each line.
+// The text of a trace message: its bytes up to the zero byte that ends it (all of them if a
+// sender left it out).
+std::string TraceText(std::string_view message);
+
+// The socket channel at TraceSocketPath(), looked up at each line: where trace lines go unless
+// the installed backend keeps them itself (Backend().TraceChannel(), which senders use).
 TMessageChannel& TraceChannel();
 
 }  // namespace platform

@@ -1,21 +1,32 @@
-// quorvane-replay SCRIPT: the game without a window, driven by a script, printing JSON lines.
+// quorvane-replay [--images FILE] SCRIPT: the game without a window, driven by a script,
+// printing JSON lines; on the pictures of a library file with --images.
 #include <fstream>
 #include <iostream>
 
 #include "game/form1.h"
+#include "game/image_file.h"
 #include "platform/framework/application.h"
-#include "tools/replay/json.h"
 #include "tools/replay/script_runner.h"
 
 using namespace platform;
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: quorvane-replay SCRIPT   (- reads the script from standard input)\n";
+  const bool withImages = argc == 4 && std::string(argv[1]) == "--images";
+  if (argc != 2 && !withImages) {
+    std::cerr << "usage: quorvane-replay [--images FILE] SCRIPT   (- reads the script from "
+                 "standard input; FILE an image library to run on instead of the built-in "
+                 "pictures)\n";
     return 2;
   }
+  const std::string imageFile = withImages ? argv[2] : "";
+  try {
+    if (withImages) CheckGameImages(imageFile);
+  } catch (const Exception& e) {
+    std::cerr << "quorvane-replay: " << e.Message() << "\n";
+    return 1;
+  }
   std::ifstream file;
-  const std::string path = argv[1];
+  const std::string path = argv[argc - 1];
   if (path != "-") {
     file.open(path);
     if (!file) {
@@ -31,7 +42,7 @@ int main(int argc, char** argv) {
   int status = 0;
   replay::TScriptReader reader(script);
   try {
-    replay::TScriptRunner runner(backend, std::cout);
+    replay::TScriptRunner runner(backend, std::cout, imageFile);
     while (const std::optional<replay::TScriptCommand> command = reader.Next()) {
       if (!runner.Run(*command)) break;
     }
@@ -39,11 +50,11 @@ int main(int argc, char** argv) {
     std::cerr << "quorvane-replay: line " << reader.Line() << ": " << e.what() << "\n";
     status = 2;
   } catch (const Exception& e) {
-    std::cout << "{\"exception\":" << replay::JsonString(e.Message()) << "}\n";
+    std::cout << replay::EventLine("exception", e.Message());
     std::cerr << e.ClassName() << ": " << e.Message() << "\n";
     status = 1;
   } catch (const std::exception& e) {
-    std::cout << "{\"exception\":" << replay::JsonString(e.what()) << "}\n";
+    std::cout << replay::EventLine("exception", e.what());
     status = 1;
   }
   std::cout.flush();

@@ -6,21 +6,32 @@
 #include "game/game_state.h"
 #include "platform/framework/application.h"
 #include "platform/system/multimedia_timer.h"
-#include "tools/replay/json.h"
+#include "tools/json/json_string.h"
 
 using namespace platform;
 
 namespace replay {
 
-TScriptRunner::TScriptRunner(THeadlessBackend& backend, std::ostream& out) : m_backend(backend), m_out(out) {
+std::string EventLine(std::string_view name, const std::string& text) {
+  return "{\"" + std::string(name) + "\":" + tools::JsonString(text) + "}\n";
+}
+
+TScriptRunner::TScriptRunner(THeadlessBackend& backend, std::ostream& out,
+                             const std::string& imageFile)
+    : m_backend(backend), m_out(out) {
+  // What a user would see or hear, printed as it happens.
   m_backend.OnReport = [this](const std::string& className, const std::string& message) {
-    m_out << "{\"exception\":" << JsonString(message) << "}\n";
+    m_out << EventLine("exception", message);
   };
   m_backend.OnBeep = [this] { m_out << "{\"beep\":1}\n"; };
+  m_backend.TraceChannel().OnLine = [this](const std::string& text) {
+    m_out << EventLine("trace", text);
+  };
   Application = new TApplication();
   Application->Initialize();
   try {
     Application->CreateForm(Form1);
+    if (!imageFile.empty()) Form1->UseImageFile(imageFile);
   } catch (...) {
     Finish();
     throw;
@@ -31,6 +42,7 @@ TScriptRunner::~TScriptRunner() {
   Finish();
   m_backend.OnBeep = nullptr;
   m_backend.OnReport = nullptr;
+  m_backend.TraceChannel().OnLine = nullptr;
 }
 
 void TScriptRunner::Finish() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "platform/backend/headless/headless_backend.h"
 #include "tools/replay/script_parser.h"
@@ -15,8 +16,10 @@ using TBackendEventKind = platform::TBackendEvent::TKind;
 
 class TScriptRunner {
  public:
-  // Prints its JSON lines to out. The application and the game's form are made here.
-  TScriptRunner(platform::THeadlessBackend& backend, std::ostream& out);
+  // Prints its JSON lines to out. The application and the game's form are made here, the form
+  // on the pictures of imageFile unless it is empty (TForm1::UseImageFile).
+  TScriptRunner(platform::THeadlessBackend& backend, std::ostream& out,
+                const std::string& imageFile = "");
   ~TScriptRunner();
   TScriptRunner(const TScriptRunner&) = delete;
   TScriptRunner& operator=(const TScriptRunner&) = delete;
@@ -52,5 +55,8 @@ class TScriptRunner {
   platform::THeadlessBackend& m_backend;
   std::ostream& m_out;
 };
+
+// One printed event with its text, a JSON line: {"trace":"Flip Failed"}.
+std::string EventLine(std::string_view name, const std::string& text);
 
 }  // namespace replay

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "tools/json/json_string.h"
+
 namespace trace {
 
 namespace {
@@ -40,33 +42,13 @@ std::string UtcOffset(const TLocalTime& local) {
   return text;
 }
 
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte > 0x7E) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 }  // namespace
-
-std::string TraceText(std::string_view message) { return std::string(message.substr(0, message.find('\0'))); }
 
 std::string FormatPlainLine(TTime time, const std::string& text) { return Timestamp(Local(time), ' ') + " " + text; }
 
 std::string FormatJsonLine(TTime time, const std::string& text) {
   const TLocalTime local = Local(time);
-  return "{\"time\":\"" + Timestamp(local, 'T') + UtcOffset(local) + "\",\"text\":" + JsonString(text) + "}";
+  return "{\"time\":\"" + Timestamp(local, 'T') + UtcOffset(local) + "\",\"text\":" + tools::JsonString(text) + "}";
 }
 
 }  // namespace trace

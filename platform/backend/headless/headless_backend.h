@@ -1,6 +1,6 @@
 // The backend without a window: input comes from a script or a test, time from a virtual
 // clock, periodic timers run when told to, and whatever would be shown to a user (frames,
-// beeps, reports) is recorded instead; its probe injects faults into the display driver.
+// beeps, trace lines, reports) is recorded instead; its probe injects faults into the display driver.
 #pragma once
 
 #include <atomic>
@@ -11,6 +11,7 @@
 
 #include "platform/backend/headless/headless_output.h"
 #include "platform/backend/headless/headless_probe.h"
+#include "platform/backend/headless/trace_recorder.h"
 #include "platform/framework/backend.h"
 #include "platform/system/clock.h"
 
@@ -39,6 +40,9 @@ class THeadlessBackend final : public TBackend {
   void Beep() override;
   int Beeps() const { return m_beeps; }
   std::function<void()> OnBeep;
+
+  // Trace lines are kept here (and told to its OnLine), never sent to a viewer.
+  TTraceRecorder& TraceChannel() override { return m_trace; }
 
   // Queues input as a user would make it.
   void Push(const TBackendEvent& event) { m_events.push_back(event); }
@@ -72,6 +76,7 @@ class THeadlessBackend final : public TBackend {
   TVirtualClock m_clock;
   THeadlessOutput m_output{m_clock};
   THeadlessProbe m_probe;
+  TTraceRecorder m_trace;
   std::deque<TBackendEvent> m_events;
   bool m_timersFollowClock = false;
   TClock* m_periodicTimerPacing = nullptr;

@@ -8,7 +8,6 @@
 
 #include "platform/system/beep.h"
 #include "tests/engine/screen/screen_fixture.h"
-#include "tests/engine/screen/trace_receiver.h"
 
 using namespace platform;
 using testing::ElementsAre;
@@ -98,7 +97,6 @@ TEST_F(ScreenRestoreTest, ALossInTheMiddleOfAFrameRestoresAndTheFrameGoesOn) {
 }
 
 TEST_F(ScreenRestoreTest, AFailingRestoreTracesItsDetailEvenWithoutDebugAndKeepsTheOldSurfaces) {
-  TTraceReceiver viewer;
   screen->SetDebug(false);
   struct TCase {
     TDDResult Code;
@@ -110,12 +108,12 @@ TEST_F(ScreenRestoreTest, AFailingRestoreTracesItsDetailEvenWithoutDebugAndKeeps
                          TCase{DDERR_WRONGMODE, "Restore Failed: Wrong Mode"},
                          TCase{DDERR_OUTOFMEMORY, "Restore Failed: UnKnown"}}) {
     SCOPED_TRACE(c.Text);
-    viewer.Clear();
+    backend.TraceChannel().Clear();
     const uint32_t before = ImageSurfaceId(0);
     probe().FailNext(TDriverOperation::Restore, c.Code);
     ExpectFailure([&] { screen->RestoreSurfaces(); }, "EDGCScreen",
                   "RestoreSurfaces Failed (Front)");
-    EXPECT_THAT(viewer.Lines(), ElementsAre(c.Text));
+    EXPECT_THAT(backend.TraceChannel().Lines(), ElementsAre(c.Text));
     EXPECT_EQ(ImageSurfaceId(0), before);
     EXPECT_EQ(paints, 0);
   }
@@ -144,7 +142,6 @@ TEST_F(ScreenRestoreTest, ALibraryFromTheStoredFormIsAttachedAgainFromItsImages)
 }
 
 TEST_F(ScreenRestoreTest, ExceptionsFromMessagesBeepAndTraceAsTheSettingsSay) {
-  TTraceReceiver viewer;
   struct TCase {
     bool Beep, Debug;
   };
@@ -152,12 +149,12 @@ TEST_F(ScreenRestoreTest, ExceptionsFromMessagesBeepAndTraceAsTheSettingsSay) {
        {TCase{true, true}, TCase{true, false}, TCase{false, true}, TCase{false, false}}) {
     SCOPED_TRACE(testing::Message() << "BeepOnException " << c.Beep << ", Debug " << c.Debug);
     beeps = 0;
-    viewer.Clear();
+    backend.TraceChannel().Clear();
     screen->SetBeepOnException(c.Beep);
     screen->SetDebug(c.Debug);
     GuardedCall(form, [] { throw EDGCScreen("No palette set"); });
     EXPECT_EQ(beeps, c.Beep ? 1 : 0);
-    EXPECT_EQ(viewer.Lines(),
+    EXPECT_EQ(backend.TraceChannel().Lines(),
               c.Debug ? std::vector<std::string>{"No palette set"} : std::vector<std::string>{});
     EXPECT_TRUE(backend.Reports().empty()) << "no box of the framework's own";
   }

@@ -156,6 +156,28 @@ TEST(ReplayProgramTest, PrintsOneJsonLinePerStateAndExitsZero) {
                                          "\"Action\":\"acWalk\",\"JumpHeight\":-10"));
 }
 
+TEST(ReplayProgramTest, BeepsTraceLinesAndExceptionsArePrintedInTheOrderTheyHappen) {
+  struct TCase {
+    const char* Name;
+    const char* Script;
+    const char* Output;
+    int Status;
+  } const cases[] = {
+      {"a refused palette: the exception hook beeps, then traces",
+       "fail SetEntries 1\\nshow\\nactivate\\n",
+       "{\"beep\":1}\n{\"trace\":\"SetEntries Failed\"}\n", 0},
+      {"a failing restore: its detail is traced, then the exception ends the run",
+       "show\\nactivate\\nlose\\nfail Restore 0x80000008\\nidle\\nstate\\n",
+       "{\"trace\":\"Restore Failed: Generic\"}\n{\"exception\":\"RestoreSurfaces Failed (Front)\"}\n", 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto [status, output] = RunProgram(c.Script);
+    EXPECT_EQ(output, c.Output);
+    EXPECT_EQ(status, c.Status);
+  }
+}
+
 TEST(ReplayProgramTest, AMalformedScriptStopsWithStatusTwoNamingTheLine) {
   auto [status, output] = RunProgram("show\\nfly\\nstate\\n", true);
   EXPECT_EQ(status, 2);

@@ -1,17 +1,17 @@
-#include "tools/replay/json.h"
+#include "tools/json/json_string.h"
 
 #include <cstdio>
 
-namespace replay {
+namespace tools {
 
-std::string JsonString(const std::string& text) {
+std::string JsonString(std::string_view text) {
   std::string out = "\"";
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (byte < 0x20) {
+    } else if (byte < 0x20 || byte > 0x7E) {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
       out += escaped;
@@ -22,4 +22,4 @@ std::string JsonString(const std::string& text) {
   return out + "\"";
 }
 
-}  // namespace replay
+}  // namespace tools

@@ -1,0 +1,22 @@
+// The game's pictures from a library file (the --images option) instead of the library built
+// into its form.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/imagelib/image_lib.h"
+#include "game/frame.h"
+
+// The images the game draws: the fighter's pictures, the backdrop and the overlay, the last.
+inline constexpr int32_t GameImageCount = OverlayImage + 1;
+
+// Reads fileName into library, which is file-based from then on. A file that cannot be read
+// as a library, or one with fewer than GameImageCount images, raises an Exception whose
+// message names the file and the problem ("--images FILE: ..."); the library is then left as
+// the failed read leaves it.
+void LoadGameImages(TDGCImageLib& library, const std::string& fileName);
+
+// The same reading and checks on a library of its own, for a start that must stop before
+// anything else happens (before a window opens).
+void CheckGameImages(const std::string& fileName);

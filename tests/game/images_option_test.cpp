@@ -1,0 +1,55 @@
+// quorvane --images FILE: a library file that will not do stops the start with one line naming
+// the file and the problem, before any window opens (so these run without a display).
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/engine/imagelib/library_bytes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The program's standard error and exit status, with no display to reach.
+std::pair<int, std::string> RunGame(const std::string& arguments) {
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen " +
+                              std::string(QUORVANE) + " " + arguments + " 2>&1 >/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  const int status = pclose(pipe);
+  return {WEXITSTATUS(status), output};
+}
+
+TEST(GameImagesOptionTest, AShortOrUnreadableLibraryStopsTheStartWithOneLine) {
+  std::string pattern = (fs::temp_directory_path() / "quorvane-game-images-XXXXXX").string();
+  const std::string dir = ::mkdtemp(pattern.data());
+  const std::string shortLibrary = dir + "/short.iml", missing = dir + "/missing.iml";
+  const std::vector<uint8_t> bytes = LibraryBytes(2).Image(4, 4, "a").Image(8, 2, "b").Bytes();
+  std::ofstream(shortLibrary, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  struct TCase {
+    std::string File, Problem;
+  } const cases[] = {
+      {shortLibrary, "the library has 2 images, the game needs 21"},
+      {missing, "Cannot open file " + missing},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.File);
+    const auto [status, output] = RunGame("--window --images " + c.File);
+    EXPECT_EQ(output, "quorvane: --images " + c.File + ": " + c.Problem + "\n");
+    EXPECT_EQ(status, 1);
+  }
+  fs::remove_all(dir);
+}
+
+TEST(GameImagesOptionTest, ImagesWithoutAFileIsRefusedWithTheUsage) {
+  const auto [status, output] = RunGame("--images");
+  EXPECT_THAT(output, testing::StartsWith("usage: quorvane [--window] [--images FILE]"));
+  EXPECT_EQ(status, 2);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// quorvane-replay --images FILE: the game on a library file, composing the frame it composes on
+// the built-in pictures, reading the file again at a restore, and refusing a file that will not
+// do before anything runs.
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/form1.h"
+#include "platform/framework/sysutils.h"
+#include "tests/engine/imagelib/library_bytes.h"
+#include "tests/game/game_state_fixture.h"
+#include "tools/replay/script_runner.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ImagesOptionTest : public ::testing::Test {
+ protected:
+  ImagesOptionTest() {
+    std::string pattern = (fs::temp_directory_path() / "quorvane-images-XXXXXX").string();
+    dir = ::mkdtemp(pattern.data());
+  }
+  ~ImagesOptionTest() override { fs::remove_all(dir); }
+
+  // Standard output and standard error of one command, and its exit status.
+  static std::pair<int, std::string> Shell(const std::string& command) {
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    const int status = pclose(pipe);
+    return {WEXITSTATUS(status), output};
+  }
+
+  // The game's library taken apart into PNGs and put together again by quorvane-iml.
+  std::string ReimportedLibrary() {
+    const std::string pictures = dir + "/pictures", library = dir + "/reimported.iml";
+    EXPECT_EQ(Shell(std::string(QUORVANE_IML) + " export assets/images.iml " + pictures).first, 0);
+    EXPECT_EQ(Shell(std::string(QUORVANE_IML) + " import " + pictures + " " + library).first, 0);
+    return library;
+  }
+
+  // What the display shows after the start and two frames, as the PNG shot writes.
+  std::string FirstFrames(const std::string& options, const std::string& shot) {
+    const std::string script = "show\\nactivate\\nidle 2\\nshot " + shot + "\\n";
+    EXPECT_EQ(Shell("printf '" + script + "' | " + QUORVANE_REPLAY + " " + options + " -").first, 0);
+    std::ifstream file(shot, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
+
+  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = dir + "/" + name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                std::streamsize(bytes.size()));
+    return path;
+  }
+
+  std::string dir;
+};
+
+TEST_F(ImagesOptionTest, AReimportedLibraryComposesTheSameFrameAsTheBuiltInOne) {
+  const std::string builtIn = FirstFrames("", dir + "/built-in.png");
+  ASSERT_FALSE(builtIn.empty());
+  EXPECT_EQ(FirstFrames("--images " + ReimportedLibrary(), dir + "/file.png"), builtIn);
+}
+
+TEST_F(ImagesOptionTest, TheFileBasedLibraryGivesItsPixelsUpAndIsReadAgainAfterALoss) {
+  ZeroGameState();
+  RegisterGameClasses();
+  const std::string library = dir + "/images.iml";
+  fs::copy_file("assets/images.iml", library);
+  THeadlessBackend backend;
+  const TBackendInstallation installed(backend);
+  std::ostringstream out;
+  replay::TScriptRunner runner(backend, out, library);
+  for (const char* line : {"show", "activate", "idle"}) runner.RunLine(line);
+  EXPECT_TRUE(Form1->DGCImageLib1->FileBased());
+  EXPECT_EQ(Form1->DGCImageLib1->Count(), 0) << "the pixels live in the image surfaces only";
+  EXPECT_TRUE(Form1->DGCScreen1->HasImageSurfaces());
+  fs::remove(library);
+  runner.RunLine("lose");
+  try {
+    runner.RunLine("idle");
+    ADD_FAILURE() << "the restore did not read the file";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Cannot open file " + library);
+  }
+}
+
+TEST_F(ImagesOptionTest, AFileThatWillNotDoStopsTheStartWithOneLine) {
+  const std::string shortLibrary =
+      Write("short.iml", LibraryBytes(3).Image(1, 1, "a").Image(2, 2, "b").Image(3, 3, "c").Bytes());
+  const std::string notALibrary = Write("text.iml", {'h', 'e', 'l', 'l', 'o'});
+  const std::string missing = dir + "/missing.iml";
+  struct TCase {
+    std::string File, Problem;
+  } const cases[] = {
+      {shortLibrary, "the library has 3 images, the game needs 21"},
+      {notALibrary, "Stream read error"},
+      {missing, "Cannot open file " + missing},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.File);
+    const auto [status, output] =
+        Shell("printf 'show\\nactivate\\nstate\\n' | " + std::string(QUORVANE_REPLAY) +
+              " --images " + c.File + " -");
+    EXPECT_EQ(output, "quorvane-replay: --images " + c.File + ": " + c.Problem + "\n");
+    EXPECT_EQ(status, 1);
+  }
+}
+
+}  // namespace
