@@ -1,6 +1,7 @@
 // Checks a screenshot of the game the way a player looks at it. Status 0 when the check holds,
 // 1 with one line on standard error when it does not, 2 for a wrong command line.
 //   scene-check scene SHOT ART REFERENCE [--fighter-at X | --fighter-past X]
+//       (--fighter-at: standing at X and his start height; --fighter-past: standing right of X)
 //       SHOT shows the game: letterboxed picture, frame-rate box, tree, fighter, backdrop; ART
 //       is a folder from `quorvane-iml export`, REFERENCE a frame from `quorvane-replay`.
 //   scene-check black SHOT        the whole screen is black
@@ -17,6 +18,9 @@
 namespace {
 
 using TArgs = std::vector<std::string>;
+
+// The fighter's start place is (X, 300); the X to expect comes from the command line.
+constexpr int32_t kStartY = 300;
 
 struct TFighterExpectation {
   enum { Anywhere, At, Past } Kind = Anywhere;
@@ -38,14 +42,13 @@ std::string Scene(const TArgs& args) {
   const TArt art = ReadArt(args[1]);
   const TTextBox box = CheckFrameRateBox(picture, ReadPicture(args[2]), note);
   CheckForeground(picture, art, box, note);
-  const int32_t fighterX = FindStandingFighter(picture, art, box, note);
-  CheckBackdrop(picture, art, box, fighterX, note);
-  if (expected.Kind == TFighterExpectation::At && fighterX != expected.X)
-    throw TCheckFailed("the fighter stands at X " + std::to_string(fighterX) + ", not " +
-                       std::to_string(expected.X) + " (" + note + ")");
-  if (expected.Kind == TFighterExpectation::Past && fighterX <= expected.X)
-    throw TCheckFailed("the fighter stands at X " + std::to_string(fighterX) + ", not past " +
-                       std::to_string(expected.X) + " (" + note + ")");
+  const TPlace fighter = FindStandingFighter(picture, art, box, note);
+  CheckBackdrop(picture, art, box, fighter, note);
+  if (expected.Kind == TFighterExpectation::At && (fighter.X != expected.X || fighter.Y != kStartY))
+    throw TCheckFailed("the fighter is not at his start place (" + note + ")");
+  if (expected.Kind == TFighterExpectation::Past && fighter.X <= expected.X)
+    throw TCheckFailed("the fighter is not past X " + std::to_string(expected.X) + " (" + note +
+                       ")");
   return note;
 }
 

@@ -11,7 +11,9 @@ namespace {
 
 constexpr int32_t kPictureWidth = 640;
 constexpr int32_t kPictureHeight = 480;
-constexpr int32_t kStartY = 300;
+// The standing fighter's picture has its top at his start height: walking sideways keeps it, and
+// the 10 pixels walking lowers him are undone when the last game key goes up.
+constexpr int32_t kStandingY = 300;
 constexpr TRgb kBlack{0, 0, 0};
 constexpr TRgb kYellow{255, 255, 0};
 constexpr TRgb kBlue{0, 0, 255};
@@ -199,36 +201,37 @@ void CheckForeground(const TPicture& picture, const TArt& art, TTextBox box, std
                    static_cast<long long>(match.Total)));
 }
 
-int32_t FindStandingFighter(const TPicture& picture, const TArt& art, TTextBox box,
-                            std::string& note) {
+TPlace FindStandingFighter(const TPicture& picture, const TArt& art, TTextBox box,
+                           std::string& note) {
   const auto covered = [&](int32_t x, int32_t y) {
     return InBox(x, y, box) || OverlayOpaque(art, x, y);
   };
-  int32_t bestX = 0;
-  TMatch best;
+  TPlace best{};
+  TMatch bestMatch;
   for (int32_t x = -art.Standing.Width + 1; x < picture.Width; ++x) {
-    const TMatch match = MatchDrawing(picture, art.Standing, x, kStartY, covered);
-    // Enough of him must show to tell him from the backdrop, which is tiled from his pictures.
-    if (match.Total > 2000 && match.Share() > best.Share()) {
-      best = match;
-      bestX = x;
+    const TMatch match = MatchDrawing(picture, art.Standing, x, kStandingY, covered);
+    // Enough of him must show to tell him from the backdrop, which is tiled from his pictures;
+    // behind a trunk a little over a thousand of his pixels show.
+    if (match.Total > 500 && match.Share() > bestMatch.Share()) {
+      bestMatch = match;
+      best = {.X = x, .Y = kStandingY};
     }
   }
-  Expect(best.Share() > 0.9,
-         Format("the standing fighter is nowhere at Y %d (best match %.1f%% at X %d)", kStartY,
-                100 * best.Share(), bestX));
-  Add(note, Format("fighter standing at (%d, %d): %.1f%% of his visible pixels", bestX, kStartY,
-                   100 * best.Share()));
-  return bestX;
+  Expect(bestMatch.Share() > 0.9,
+         Format("the standing fighter is nowhere (best match %.1f%% at (%d, %d))",
+                100 * bestMatch.Share(), best.X, best.Y));
+  Add(note, Format("fighter standing at (%d, %d): %.1f%% of his visible pixels", best.X, best.Y,
+                   100 * bestMatch.Share()));
+  return best;
 }
 
-void CheckBackdrop(const TPicture& picture, const TArt& art, TTextBox box, int32_t fighterX,
+void CheckBackdrop(const TPicture& picture, const TArt& art, TTextBox box, TPlace fighter,
                    std::string& note) {
   const TPicture& tile = art.Backdrop;
   const auto shows = [&](int32_t x, int32_t y) {
-    const bool fighter = x >= fighterX && x < fighterX + art.Standing.Width && y >= kStartY &&
-                         y < kStartY + art.Standing.Height;
-    return !fighter && !InBox(x, y, box) && !OverlayOpaque(art, x, y);
+    const bool covered = x >= fighter.X && x < fighter.X + art.Standing.Width && y >= fighter.Y &&
+                         y < fighter.Y + art.Standing.Height;
+    return !covered && !InBox(x, y, box) && !OverlayOpaque(art, x, y);
   };
   TMatch best;
   int32_t bestX = 0, bestY = 0;

@@ -35,12 +35,15 @@ TTextBox CheckFrameRateBox(const TPicture& picture, const TPicture& reference, s
 // the frame-rate box.
 void CheckForeground(const TPicture& picture, const TArt& art, TTextBox box, std::string& note);
 
-// Where the standing fighter is found at his start height: the X whose drawing matches best,
-// with the share of his visible pixels that match. Throws when he is nowhere.
-int32_t FindStandingFighter(const TPicture& picture, const TArt& art, TTextBox box,
-                            std::string& note);
+// Where the standing fighter is found: the top-left corner of his picture whose drawing matches
+// best, with the share of his visible pixels that match. Throws when he is nowhere.
+struct TPlace {
+  int32_t X = 0, Y = 0;
+};
+TPlace FindStandingFighter(const TPicture& picture, const TArt& art, TTextBox box,
+                           std::string& note);
 
 // The drifting backdrop behind everything: image 10 tiled from one of the offsets it drifts
-// through, leaving out the fighter's rectangle at fighterX.
-void CheckBackdrop(const TPicture& picture, const TArt& art, TTextBox box, int32_t fighterX,
+// through, leaving out the fighter's rectangle.
+void CheckBackdrop(const TPicture& picture, const TArt& art, TTextBox box, TPlace fighter,
                    std::string& note);
