@@ -29,8 +29,22 @@ void TSdlWindowMode::Apply() {
   if (m_windowed) {
     ShowInWindow();
   } else {
-    SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    ShowFullScreen();
   }
+}
+
+// Without a window manager nobody acts on the full-screen request, and the window would stay
+// at the form's place and size: it is first laid over the whole display by hand, which a window
+// manager's full screen then keeps.
+void TSdlWindowMode::ShowFullScreen() {
+  SDL_Rect bounds{};
+  const int index = std::max(SDL_GetWindowDisplayIndex(m_window), 0);
+  if (SDL_GetDisplayBounds(index, &bounds) == 0) {
+    SDL_SetWindowBordered(m_window, SDL_FALSE);
+    SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+    SDL_SetWindowSize(m_window, bounds.w, bounds.h);
+  }
+  SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 // A plain window, bordered so that it can be moved, centred on its display.

@@ -25,6 +25,7 @@ class TSdlWindowMode {
 
  private:
   void Apply();
+  void ShowFullScreen();
   void ShowInWindow();
 
   SDL_Window* m_window;

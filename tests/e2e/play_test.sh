@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# A short session with the game in a real X server, looked at through screenshots as a player
+# would: the picture after the fade-in, walking right, Alt+Enter there and back, switching to
+# another window and back, and Escape.
+# Usage: play_test.sh GAME REPLAY IML IMAGES TOOLS (TOOLS: the folder of x11-shot, scene-check,
+# x11-focus-thief and x11-fade-watch).
+set -uo pipefail
+game=$1 replay=$2 iml=$3 images=$4 tools=$5
+start_x=40
+
+work=$(mktemp -d)
+cleanup() {
+  for pid in ${thief_pid:-} ${game_pid:-} ${xvfb_pid:-}; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Runs a command every half second until it succeeds or SECONDS have passed; keeps its last
+# output in $work/last.
+within() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@" >"$work/last" 2>&1; do
+    ((SECONDS < deadline)) || { cat "$work/last" >&2; return 1; }
+    sleep 0.5
+  done
+  cat "$work/last"
+}
+shot() { "$tools/x11-shot" "$work/$1.png"; }
+# The screen, shot now, shows the game's scene; extra arguments say where the fighter stands.
+scene_now() { shot now && "$tools/scene-check" scene "$work/now.png" "$work/art" "$work/reference.png" "$@"; }
+# Two screenshots a second apart are different: the game composes frames.
+frames_go_on() { shot a && sleep 1 && shot b && "$tools/scene-check" changed "$work/a.png" "$work/b.png"; }
+
+# What to compare against: the game's pictures, and a frame whose text reads "0FPS".
+"$iml" export "$images" "$work/art" >/dev/null || fail "cannot export the game's pictures"
+printf 'show\nactivate\nidle 1\nshot %s\n' "$work/reference.png" | "$replay" - >/dev/null ||
+  fail "quorvane-replay could not make the reference frame"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+export SDL_AUDIODRIVER=dummy
+
+"$game" &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --name 'Quorvane' | head -n 1)
+[ -n "$window" ] || fail "the game's window did not appear"
+
+echo "-- after the fade-in"
+within 30 scene_now --fighter-at $start_x || fail "the game's scene did not appear"
+
+echo "-- Alt+Enter twice"
+xdotool key alt+Return
+sleep 1
+xdotool key alt+Return
+within 20 scene_now --fighter-at $start_x || fail "no full-screen scene after Alt+Enter twice"
+within 10 frames_go_on || fail "the game stopped after Alt+Enter twice"
+
+echo "-- Right held for a moment"
+xdotool keydown Right
+sleep 0.3
+xdotool keyup Right
+within 10 scene_now --fighter-past $((start_x + 20)) || fail "the fighter did not walk right"
+
+echo "-- another window takes the focus"
+"$tools/x11-focus-thief" >"$work/thief" &
+thief_pid=$!
+for _ in $(seq 100); do [ -s "$work/thief" ] && break; sleep 0.1; done
+[ -s "$work/thief" ] || fail "the other window did not get the focus"
+sleep 1
+shot paused1 && sleep 1 && shot paused2 || fail "cannot take screenshots"
+"$tools/scene-check" same "$work/paused1.png" "$work/paused2.png" ||
+  fail "the game went on composing frames without the focus"
+echo "paused: no frame composed in a second without the focus"
+
+echo "-- back to the game"
+xdotool windowfocus --sync "$window" || fail "cannot give the game the focus back"
+kill "$thief_pid"
+thief_pid=
+within 20 scene_now --fighter-at $start_x || fail "the fighter is not back at his start place"
+within 10 frames_go_on || fail "the game did not resume"
+
+echo "-- Escape"
+"$tools/x11-fade-watch" "$window" 20 &
+watch_pid=$!
+sleep 0.5
+xdotool key Escape
+wait "$watch_pid" || fail "the screen did not fade to black before the window went away"
+timeout 10 tail --pid="$game_pid" -f /dev/null || fail "the game did not end after Escape"
+wait "$game_pid"
+status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "the game ended with status $status"
+echo "ended with status 0"
