@@ -41,7 +41,7 @@ void operator delete(void* p, size_t) noexcept { std::free(p); }
 namespace {
 
 constexpr int kBackdrop = 10, kOverlay = 20;
-constexpr int32_t kScrollX = 37, kScrollY = 91;   // a backdrop offset mid-drift
+constexpr int32_t kScrollX = 37, kScrollY = 91;  // a backdrop offset mid-drift
 constexpr int32_t kFighterX = 250, kFighterY = 200;
 
 struct TPictures {
@@ -101,7 +101,8 @@ struct TEngineFrame {
     Device->SetDisplayMode(640, 480, 8);
     Primary = TDGCSurface::CreatePrimary(Device);
     Back = TDGCSurface::CreateBackBuffer(*Primary);
-    Device->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, Pictures().Images.Palette().data(), &Palette);
+    Device->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, Pictures().Images.Palette().data(),
+                          &Palette);
     Primary->DDSurface()->SetPalette(Palette);
     for (int index : {kBackdrop, Pictures().Fighter, kOverlay}) Images.push_back(Surface(index));
   }
@@ -117,7 +118,8 @@ struct TEngineFrame {
     auto surface = TDGCSurface::CreateOffscreen(Device, hdr.Width, hdr.Height);
     uint8_t* pixels = surface->Lock();
     for (int32_t y = 0; y < hdr.Height; ++y)
-      std::memcpy(pixels + y * surface->Pitch(), hdr.Bits + y * RowStride(hdr.Width), size_t(hdr.Width));
+      std::memcpy(pixels + y * surface->Pitch(), hdr.Bits + y * RowStride(hdr.Width),
+                  size_t(hdr.Width));
     surface->Unlock();
     surface->SetTransparentColor(0);
     return surface;
@@ -232,7 +234,8 @@ struct TSdlFrame {
     SDL_FreePalette(Palette);
   }
   SDL_Surface* NewSurface(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
     SDL_SetSurfacePalette(surface, Palette);
     return surface;
   }

@@ -15,12 +15,15 @@ namespace {
 
 bool Black(const TPaletteEntry& e) { return e.peRed == 0 && e.peGreen == 0 && e.peBlue == 0; }
 
-bool AllBlack(const TPalette& palette) { return std::all_of(palette.begin(), palette.end(), Black); }
+bool AllBlack(const TPalette& palette) {
+  return std::all_of(palette.begin(), palette.end(), Black);
+}
 
 bool SameColours(const TPalette& a, const TPalette& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), [](const TPaletteEntry& x, const TPaletteEntry& y) {
-    return x.peRed == y.peRed && x.peGreen == y.peGreen && x.peBlue == y.peBlue;
-  });
+  return std::equal(a.begin(), a.end(), b.begin(),
+                    [](const TPaletteEntry& x, const TPaletteEntry& y) {
+                      return x.peRed == y.peRed && x.peGreen == y.peGreen && x.peBlue == y.peBlue;
+                    });
 }
 
 bool NoBrighterThan(const TPalette& later, const TPalette& earlier) {
@@ -40,7 +43,8 @@ TEST_F(FadeTest, FromActivationToTheFirstFrameTheDisplayStaysBlack) {
   EXPECT_EQ(backend.DisplayOutput().VerticalBlanks(), 103);
   EXPECT_EQ(GameState.FrameCount, 0) << "no frame before the loop goes idle";
   const THeadlessFrame blank = backend.DisplayOutput().Frame();
-  EXPECT_TRUE(std::all_of(blank.Pixels.begin(), blank.Pixels.end(), [](uint8_t p) { return p == 0; }));
+  EXPECT_TRUE(
+      std::all_of(blank.Pixels.begin(), blank.Pixels.end(), [](uint8_t p) { return p == 0; }));
   const std::vector<TDisplayEvent> events = backend.DriverProbe().Events();
   int paletteSettings = 0, allBlack = 0;
   for (const TDisplayEvent& event : events) {
@@ -58,9 +62,8 @@ TEST_F(FadeTest, FromActivationToTheFirstFrameTheDisplayStaysBlack) {
   EXPECT_EQ(backend.DisplayOutput().VerticalBlanks(), 103) << "composing waits for no refresh";
   const THeadlessFrame first = backend.DisplayOutput().Frame();
   EXPECT_TRUE(SameColours(first.Palette, Form1->DGCImageLib1->Images()->Palette()));
-  EXPECT_TRUE(std::any_of(first.Pixels.begin(), first.Pixels.end(), [&](uint8_t p) {
-    return !Black(first.Palette[p]);
-  }));
+  EXPECT_TRUE(std::any_of(first.Pixels.begin(), first.Pixels.end(),
+                          [&](uint8_t p) { return !Black(first.Palette[p]); }));
 }
 
 // Escape mid-jump: the frame on the display fades to black over 101 refreshes with no frame

@@ -1,6 +1,8 @@
 // The game's frame as the headless display shows it: the backdrop's drift, the fighter at and
 // past the edges, the overlay in front of him, the frame-rate text over everything, and the
 // frame counter shared with the timer's worker thread.
+#include "game/frame.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,7 +12,6 @@
 
 #include "engine/imagelib/image_format.h"
 #include "engine/imagelib/image_set.h"
-#include "game/frame.h"
 #include "platform/framework/canvas.h"
 #include "platform/system/multimedia_timer.h"
 #include "tests/game/form1_fixture.h"
@@ -73,11 +74,10 @@ TExpectedPixel ExpectedPixel(const TLayers& layers, int32_t x, int32_t y) {
   const TPicture& backdrop = layers.Backdrop;
   const TPicture& fighter = layers.Fighter;
   const TPicture& overlay = layers.Overlay;
-  TExpectedPixel pixel{
-      .Index = backdrop.At(Wrap(x + layers.In.ScrollX, backdrop.Header.Width),
-                           Wrap(y + layers.In.ScrollY, backdrop.Header.Height)),
-      .Layer = TLayer::Backdrop,
-      .OverlayHidesFighter = false};
+  TExpectedPixel pixel{.Index = backdrop.At(Wrap(x + layers.In.ScrollX, backdrop.Header.Width),
+                                            Wrap(y + layers.In.ScrollY, backdrop.Header.Height)),
+                       .Layer = TLayer::Backdrop,
+                       .OverlayHidesFighter = false};
   const int32_t fx = x - layers.In.FighterX, fy = y - layers.In.FighterY;
   const bool fighterShows = fighter.Covers(fx, fy) && fighter.At(fx, fy) != 0;
   if (fighterShows) pixel = {fighter.At(fx, fy), TLayer::Fighter, false};
@@ -120,7 +120,8 @@ struct TFrameTally {
 
 // Compares the captured frame with the layers composed by hand from the same inputs, and its
 // top-left corner with the frame-rate text.
-TFrameTally ExpectFrame(const THeadlessFrame& frame, const TFrameInputs& in, const std::string& text) {
+TFrameTally ExpectFrame(const THeadlessFrame& frame, const TFrameInputs& in,
+                        const std::string& text) {
   TFrameTally tally;
   const TLayers layers{.In = in};
   const TTextBox box = ReferenceText(text);
@@ -201,13 +202,13 @@ TEST_F(FrameTest, TheFighterStandsBetweenBackdropAndOverlayAndIsCutAtTheEdges) {
     bool Shown;
   };
   ShowAndActivate();
-  for (const TCase c : {TCase{"in the middle, lifted", 3, 250, 300, 40, true},
-                        TCase{"lowered", 8, 250, 200, -30, true},
-                        TCase{"past the top-left", 0, -60, -50, 0, true},
-                        TCase{"past the bottom-right", 6, 580, 300, -100, true},
-                        TCase{"jumped out at the top", 5, 100, 100, 400, false},
-                        TCase{"wholly left", 1, -500, 200, 0, false},
-                        TCase{"at the bottom-right corner", 19, 640, 480, 0, false}}) {
+  for (const TCase c :
+       {TCase{"in the middle, lifted", 3, 250, 300, 40, true},
+        TCase{"lowered", 8, 250, 200, -30, true}, TCase{"past the top-left", 0, -60, -50, 0, true},
+        TCase{"past the bottom-right", 6, 580, 300, -100, true},
+        TCase{"jumped out at the top", 5, 100, 100, 400, false},
+        TCase{"wholly left", 1, -500, 200, 0, false},
+        TCase{"at the bottom-right corner", 19, 640, 480, 0, false}}) {
     GameState.Sprite = c.Sprite;
     GameState.X = c.X;
     GameState.Y = c.Y;
