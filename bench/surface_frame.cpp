@@ -1,8 +1,10 @@
 // The game's frame composed through TDGCSurface on the software driver (backdrop tiled
 // opaque, the fighter keyed, the overlay tiled keyed, then the frame-rate text on the canvas)
+// and by the game itself (TForm1::DGCScreen1Flip on the headless display, no refresh cap),
 // next to SDL2's run-length colour-key path composing the same frame from the same bytes, and
-// to memcpy of the bytes the frame writes. The pictures are the game's own (assets/images.iml).
-// allocs/frame counts heap allocations inside the timed loop. Compare ratios within one run.
+// to memcpy of the bytes the frame writes. The pictures are the game's own (assets/images.iml,
+// which the form carries built in). allocs/frame counts heap allocations of composed frames.
+// Compare ratios within one run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,9 @@
 
 #include "engine/imagelib/image_set.h"
 #include "engine/surface/surface.h"
+#include "game/form1.h"
+#include "game/game_state.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/display/display_driver.h"
 
 using namespace platform;
@@ -36,7 +41,7 @@ void operator delete(void* p, size_t) noexcept { std::free(p); }
 namespace {
 
 constexpr int kBackdrop = 10, kOverlay = 20;
-constexpr int32_t kScrollX = 37, kScrollY = 91;   // a backdrop offset mid-drift
+constexpr int32_t kScrollX = 37, kScrollY = 91;  // a backdrop offset mid-drift
 constexpr int32_t kFighterX = 250, kFighterY = 200;
 
 struct TPictures {
@@ -73,6 +78,15 @@ int64_t FrameBytes() {
   return 2 * 640 * 480 + int64_t(fighter.Width) * fighter.Height;
 }
 
+// Heap allocations per call of compose, over a hundred calls.
+template <class TCompose>
+double AllocationsPerFrame(TCompose compose) {
+  constexpr int kCountedFrames = 100;
+  const int64_t before = g_allocations;
+  for (int i = 0; i < kCountedFrames; ++i) compose();
+  return double(g_allocations - before) / kCountedFrames;
+}
+
 // ---- through the engine ----
 
 struct TEngineFrame {
@@ -87,7 +101,8 @@ struct TEngineFrame {
     Device->SetDisplayMode(640, 480, 8);
     Primary = TDGCSurface::CreatePrimary(Device);
     Back = TDGCSurface::CreateBackBuffer(*Primary);
-    Device->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, Pictures().Images.Palette().data(), &Palette);
+    Device->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, Pictures().Images.Palette().data(),
+                          &Palette);
     Primary->DDSurface()->SetPalette(Palette);
     for (int index : {kBackdrop, Pictures().Fighter, kOverlay}) Images.push_back(Surface(index));
   }
@@ -103,7 +118,8 @@ struct TEngineFrame {
     auto surface = TDGCSurface::CreateOffscreen(Device, hdr.Width, hdr.Height);
     uint8_t* pixels = surface->Lock();
     for (int32_t y = 0; y < hdr.Height; ++y)
-      std::memcpy(pixels + y * surface->Pitch(), hdr.Bits + y * RowStride(hdr.Width), size_t(hdr.Width));
+      std::memcpy(pixels + y * surface->Pitch(), hdr.Bits + y * RowStride(hdr.Width),
+                  size_t(hdr.Width));
     surface->Unlock();
     surface->SetTransparentColor(0);
     return surface;
@@ -124,12 +140,77 @@ void EngineFrame(benchmark::State& state) {
   TEngineFrame frame;
   frame.Compose();  // the keyed pictures' opaque spans are found at their second blit,
   frame.Compose();  // outside the timing
-  constexpr int kCountedFrames = 100;
-  const int64_t before = g_allocations;
-  for (int i = 0; i < kCountedFrames; ++i) frame.Compose();
-  state.counters["allocs/frame"] = double(g_allocations - before) / kCountedFrames;
+  state.counters["allocs/frame"] = AllocationsPerFrame([&] { frame.Compose(); });
   for (auto _ : state) {
     frame.Compose();
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * FrameBytes());
+}
+
+// ---- the game's own frame: the main form on the headless display ----
+
+// The form made from its stored description, shown and activated, so that its screen is open
+// and faded in; the fighter and the backdrop stand where the other cases put them.
+struct TGameForm {
+  THeadlessBackend Backend;
+  const TBackendInstallation Installed{Backend};
+
+  TGameForm() {
+    Application = new TApplication();
+    RegisterGameClasses();
+    Application->CreateForm(Form1);
+    Form1->Show();
+    Backend.Push({TBackendEvent::Activate});
+    Application->ProcessMessages();
+    GameState.Sprite = int16_t(Pictures().Fighter);
+    GameState.X = kFighterX;
+    GameState.Y = kFighterY;
+    GameState.JumpHeight = 0;
+    GameState.FramesPerSecond = 60;
+  }
+  ~TGameForm() {
+    Free(Application);
+    Form1 = nullptr;
+  }
+  // The frame composing moves the backdrop on; every measured frame starts from the same place.
+  static void HoldBackdrop() {
+    GameState.ScrollX = kScrollX;
+    GameState.ScrollY = kScrollY;
+  }
+};
+
+// DGCScreen1Flip alone: the frame composed into the back surface.
+void FormFrame(benchmark::State& state) {
+  TGameForm game;
+  const auto compose = [] {
+    TGameForm::HoldBackdrop();
+    Form1->DGCScreen1Flip(nullptr);
+  };
+  compose();
+  compose();
+  state.counters["allocs/frame"] = AllocationsPerFrame(compose);
+  for (auto _ : state) {
+    compose();
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * FrameBytes());
+}
+
+// A turn of the idle loop as the game runs it: DGCScreen1Flip, then the screen's flip, which
+// hands the picture to the headless display (a copy of the front surface, kept for capture).
+// The headless driver probe records every flip, so its record's growth shows in allocs/frame.
+void FormFrameAndFlip(benchmark::State& state) {
+  TGameForm game;
+  const auto turn = [] {
+    TGameForm::HoldBackdrop();
+    Application->Idle();
+  };
+  turn();
+  turn();
+  state.counters["allocs/frame"] = AllocationsPerFrame(turn);
+  for (auto _ : state) {
+    turn();
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * FrameBytes());
@@ -153,7 +234,8 @@ struct TSdlFrame {
     SDL_FreePalette(Palette);
   }
   SDL_Surface* NewSurface(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
     SDL_SetSurfacePalette(surface, Palette);
     return surface;
   }
@@ -207,6 +289,8 @@ void MemcpyFrame(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(FormFrame)->Name("GameFrame/Form1Flip");
+BENCHMARK(FormFrameAndFlip)->Name("GameFrame/Form1FlipAndShow");
 BENCHMARK(EngineFrame)->Name("GameFrame/Surface");
 BENCHMARK(SdlRleFrame)->Name("GameFrame/SdlKeyRle");
 BENCHMARK(MemcpyFrame)->Name("GameFrame/Memcpy");

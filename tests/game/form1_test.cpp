@@ -2,33 +2,16 @@
 // order of show and activation.
 #include <gmock/gmock.h>
 
-#include "game/form1.h"
 #include "platform/framework/description.h"
 #include "platform/framework/icon_decoder.h"
 #include "game/key_history.h"
 #include "platform/system/multimedia_timer.h"
 #include "game/keys.h"
-#include "tests/game/game_state_fixture.h"
-#include "tests/platform/framework/application_fixture.h"
+#include "tests/game/form1_fixture.h"
 
 using namespace platform;
 
 namespace {
-
-class Form1Test : public ApplicationFixture {
- protected:
-  void SetUp() override {
-    ApplicationFixture::SetUp();
-    ZeroGameState();
-    RegisterGameClasses();
-    Application->CreateForm(Form1);
-  }
-  void TearDown() override {
-    ApplicationFixture::TearDown();
-    Form1 = nullptr;
-    ZeroGameState();
-  }
-};
 
 TEST_F(Form1Test, TakesEveryStoredSetting) {
   EXPECT_EQ(Form1->Caption(), "Quorvane...[ver 0.00beta]");
