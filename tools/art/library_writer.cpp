@@ -1,53 +1,59 @@
-// The "IL10" layout: all integers 32-bit little-endian, rows top first.
+// The library is made through the engine's image set, so the "IL10" layout has one writer.
 #include "tools/art/library_writer.h"
 
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 
 #include "engine/imagelib/image_format.h"
+#include "engine/imagelib/image_set.h"
+#include "platform/framework/streams.h"
 
 namespace art {
 namespace {
 
-void PutInt32(std::vector<uint8_t>& out, int32_t value) {
-  uint32_t v = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void PutHeader(std::vector<uint8_t>& out, const TPalette& palette, int32_t count) {
-  for (char c : std::string("IL10")) out.push_back(static_cast<uint8_t>(c));
-  PutInt32(out, count);
-  PutInt32(out, 0);
-  for (const TColour& c : palette) {
-    out.insert(out.end(), {c.r, c.g, c.b, 1});
+LibHdr Header(const TPalette& palette, int32_t count) {
+  LibHdr header;
+  std::memcpy(header.Signature, "IL10", sizeof(header.Signature));
+  header.ImageCount = count;
+  for (size_t i = 0; i < palette.size(); ++i) {
+    header.Palette[i] = {.peRed = palette[i].r,
+                         .peGreen = palette[i].g,
+                         .peBlue = palette[i].b,
+                         .peFlags = 1};
   }
+  return header;
 }
 
-void PutPicture(std::vector<uint8_t>& out, const TNamedPicture& picture) {
-  const TIndexedImage& image = *picture.image;
-  if (picture.name.size() > 11)
-    throw std::runtime_error("picture name longer than 11 characters: " + picture.name);
-  PutInt32(out, image.width);
-  PutInt32(out, image.height);
-  out.push_back(static_cast<uint8_t>(picture.name.size()));
-  std::string name = picture.name;
-  name.resize(11, '\0');
-  for (char c : name) out.push_back(static_cast<uint8_t>(c));
+// The picture's rows at RowStride, fill bytes 0.
+std::vector<uint8_t> StoredRows(const TIndexedImage& image) {
   const int32_t stride = RowStride(image.width);
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) out.push_back(image.At(x, y));
-    for (int x = image.width; x < stride; ++x) out.push_back(0);
-  }
+  std::vector<uint8_t> rows(size_t(stride) * size_t(image.height), 0);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) rows[size_t(y) * size_t(stride) + size_t(x)] = image.At(x, y);
+  return rows;
 }
 
 }  // namespace
 
 std::vector<uint8_t> BuildLibrary(const TPalette& palette,
                                   const std::vector<TNamedPicture>& pictures) {
-  std::vector<uint8_t> out;
-  PutHeader(out, palette, static_cast<int32_t>(pictures.size()));
-  for (const TNamedPicture& p : pictures) PutPicture(out, p);
-  return out;
+  std::vector<std::vector<uint8_t>> rows;
+  std::vector<ImgHdr> images;
+  for (const TNamedPicture& picture : pictures) {
+    if (picture.name.size() > 11)
+      throw std::runtime_error("picture name longer than 11 characters: " + picture.name);
+    rows.push_back(StoredRows(*picture.image));
+    TImageName name{.Length = static_cast<uint8_t>(picture.name.size())};
+    std::memcpy(name.Chars, picture.name.data(), picture.name.size());
+    images.push_back({.Width = picture.image->width, .Height = picture.image->height, .Name = name});
+  }
+  for (size_t i = 0; i < images.size(); ++i) images[i].Bits = rows[i].data();
+  TDGCImages set;
+  set.SetContent(Header(palette, static_cast<int32_t>(pictures.size())), images);
+  platform::TMemoryStream stream;
+  set.SaveToStream(stream);
+  return stream.Bytes();
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
