@@ -73,3 +73,20 @@ function(quorvane_add_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
                        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endfunction()
+
+# Adds a libFuzzer target (clang only) in bin/fuzz/:
+#   quorvane_add_fuzzer(name source COVERED library LIBS deps...)
+# The COVERED library carries coverage too, so that the fuzzer can steer into its branches.
+function(quorvane_add_fuzzer name source)
+  cmake_parse_arguments(ARG "" "COVERED" "LIBS" ${ARGN})
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "QUORVANE_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  set(checks address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_compile_options(${ARG_COVERED} PRIVATE -fsanitize=fuzzer-no-link,${checks})
+  add_executable(${name} ${source})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,${checks})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,${checks})
+  target_link_libraries(${name} PRIVATE ${ARG_COVERED} ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/fuzz)
+endfunction()
