@@ -1,10 +1,12 @@
 // The software driver's fill, copy and keyed copy loops, in a baseline x86-64 (SSE2) version
-// and an AVX2 version chosen at run time. Rows are handled in whole vectors, the last one
+// and an AVX2 version, and the choice at run time among them and the AVX-512 version. Rows are handled in whole vectors, the last one
 // ending on the row's edge and overlapping the one before it, so short rows (the game's are
 // 118 to 192 bytes) need neither a scalar tail nor an inlined string instruction (GCC's
 // `rep movsq` for small copies is slow here). Writing an overlapped byte twice gives the same
 // value because source and destination never overlap. Only rows under 16 bytes go byte by byte.
 #include "platform/display/blit_loops.h"
+
+#include "platform/display/blit_rows.h"
 
 #include <immintrin.h>
 
@@ -12,6 +14,8 @@
 
 namespace platform {
 namespace {
+
+using namespace blit_rows;
 
 // Rows shorter than one SSE vector: plain byte loops, the same in both versions.
 inline void FillShortRow(uint8_t* dest, int32_t width, uint8_t colour) {
@@ -49,16 +53,6 @@ inline __m128i Keyed16(const uint8_t* source, const uint8_t* dest, __m128i key) 
   return _mm_or_si128(_mm_and_si128(transparent, Load16(dest)), _mm_andnot_si128(transparent, s));
 }
 
-// The fill of whole rectangles, each row by FillRow; inlined like the copies below.
-template <void (*FillRow)(uint8_t*, int32_t, uint8_t)>
-__attribute__((always_inline)) inline void FillRows(const TFillInfo& info) {
-  const uint8_t colour = info.Colour;
-  const int32_t width = info.Width, height = info.Height;
-  const intptr_t destPitch = info.DestPitch;
-  uint8_t* row = info.Dest;
-  for (int32_t y = 0; y < height; ++y, row += destPitch) FillRow(row, width, colour);
-}
-
 inline void FillRowSse2(uint8_t* row, int32_t width, uint8_t colourByte) {
   if (width < 16) {
     FillShortRow(row, width, colourByte);
@@ -82,39 +76,7 @@ inline void CopyRunSse2(const uint8_t* source, uint8_t* dest, int32_t length) {
   Store16(dest + length - 16, tail);
 }
 
-// The copy of whole rectangles, each row by CopyRow. Rows that follow one another with no gap
-// on both sides (width equal to both pitches, as for a whole screen) are one block: the
-// library copy of it runs at memcpy's speed. Always inlined, for the same reason as
-// SpanCopyRows below.
-template <void (*CopyRow)(const uint8_t*, uint8_t*, int32_t)>
-__attribute__((always_inline)) inline void CopyRows(const TBlitInfo& info) {
-  const int32_t width = info.Width, height = info.Height;
-  const intptr_t sourcePitch = info.SourcePitch, destPitch = info.DestPitch;
-  const uint8_t* source = info.Source;
-  uint8_t* dest = info.Dest;
-  if (sourcePitch == width && destPitch == width) {
-    std::memcpy(dest, source, size_t(width) * size_t(height));
-    return;
-  }
-  for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch)
-    CopyRow(source, dest, width);
-}
-
 void CopySse2(const TBlitInfo& info) { CopyRows<CopyRunSse2>(info); }
-
-// The keyed copy of whole rectangles, each row by KeyedRow. Always inlined, for the same
-// reason as SpanCopyRows below; the key's vectors, made in the row function, are hoisted out
-// of the loop once inlined.
-template <void (*KeyedRow)(const uint8_t*, uint8_t*, int32_t, uint8_t)>
-__attribute__((always_inline)) inline void KeyedCopyRows(const TBlitInfo& info) {
-  const uint8_t key = info.Key;
-  const int32_t width = info.Width, height = info.Height;
-  const intptr_t sourcePitch = info.SourcePitch, destPitch = info.DestPitch;
-  const uint8_t* source = info.Source;
-  uint8_t* dest = info.Dest;
-  for (int32_t y = 0; y < height; ++y, source += sourcePitch, dest += destPitch)
-    KeyedRow(source, dest, width, key);
-}
 
 // The last vector of a row is computed first, from the destination as it was, and stored
 // last: loading destination bytes that a store has just written would stall the pipeline.
@@ -130,36 +92,6 @@ inline void KeyedRowSse2(const uint8_t* source, uint8_t* dest, int32_t width, ui
 }
 
 void KeyedCopySse2(const TBlitInfo& info) { KeyedCopyRows<KeyedRowSse2>(info); }
-
-// The opaque spans of the copied rows, one flat list in row order, from the spans' packed
-// pixels. Always inlined, so that in the AVX2 version the run copies are AVX2 code inlined
-// too. Everything the loops read is in locals: a byte store may alias any memory, and the
-// compiler would otherwise load the fields again after every store. When the copied columns
-// hold every span whole (a sprite drawn whole, or cut only in its transparent margin) the loop
-// needs no cutting; the cutting loop costs about half as much again on sprite rows.
-template <void (*CopyRun)(const uint8_t*, uint8_t*, int32_t)>
-__attribute__((always_inline)) inline void SpanCopyRows(const TSpanBlitInfo& info) {
-  const TKeySpans& spans = *info.Spans;
-  const int32_t left = info.Left, right = info.Left + info.Width, firstRow = info.FirstRow;
-  const intptr_t destPitch = info.DestPitch;
-  const uint8_t* source = spans.Pixels();
-  uint8_t* dest = info.Dest;
-  const TKeySpan* span = spans.RowBegin(firstRow);
-  const TKeySpan* const end = spans.RowBegin(firstRow + info.Height);
-  if (left <= spans.OpaqueLeft() && spans.OpaqueRight() <= right) {
-    for (; span != end; ++span)
-      CopyRun(source + span->Offset, dest + (span->Row - firstRow) * destPitch + (span->Start - left),
-              span->Length);
-    return;
-  }
-  for (; span != end; ++span) {
-    const int32_t from = span->Start > left ? span->Start : left;
-    const int32_t to = span->Start + span->Length < right ? span->Start + span->Length : right;
-    if (from < to)
-      CopyRun(source + span->Offset + (from - span->Start),
-              dest + (span->Row - firstRow) * destPitch + (from - left), to - from);
-  }
-}
 
 void SpanCopySse2(const TSpanBlitInfo& info) { SpanCopyRows<CopyRunSse2>(info); }
 
@@ -276,20 +208,36 @@ __attribute__((target("avx2"))) void SpanCopyAvx2(const TSpanBlitInfo& info) {
 constexpr TBlitLoops kSse2 = {"sse2", FillSse2, CopySse2, KeyedCopySse2, SpanCopySse2};
 constexpr TBlitLoops kAvx2 = {"avx2", FillAvx2, CopyAvx2, KeyedCopyAvx2, SpanCopyAvx2};
 
-bool HasAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
+// The sets this processor runs, the baseline first and the fastest last.
+struct TLoopSets {
+  const TBlitLoops* Sets[3] = {&kSse2};
+  int Count = 1;
+
+  TLoopSets() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) Sets[Count++] = &kAvx2;
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("bmi2"))
+      Sets[Count++] = &kAvx512BlitLoops;
+  }
+};
+
+const TLoopSets& LoopSets() {
+  static const TLoopSets sets;
+  return sets;
 }
 
 }  // namespace
 
 const TBlitLoops& BlitLoops() {
-  static const TBlitLoops& chosen = HasAvx2() ? kAvx2 : kSse2;
+  static const TBlitLoops& chosen = *LoopSets().Sets[LoopSets().Count - 1];
   return chosen;
 }
 
-int BlitLoopSetCount() { return HasAvx2() ? 2 : 1; }
+int BlitLoopSetCount() { return LoopSets().Count; }
 
-const TBlitLoops& BlitLoopSet(int index) { return index == 1 && HasAvx2() ? kAvx2 : kSse2; }
+const TBlitLoops& BlitLoopSet(int index) {
+  return *LoopSets().Sets[index >= 0 && index < LoopSets().Count ? index : 0];
+}
 
 }  // namespace platform

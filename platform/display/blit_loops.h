@@ -49,7 +49,8 @@ struct TBlitLoops {
   void (*SpanCopy)(const TSpanBlitInfo&);
 };
 
-// The loops for this processor, chosen once at the first call (AVX2 when it has it).
+// The loops for this processor, chosen once at the first call (AVX-512, else AVX2, when it
+// has them).
 const TBlitLoops& BlitLoops();
 
 // Every set of loops this processor can run, the baseline (SSE2) first; for tests that hold
