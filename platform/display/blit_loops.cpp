@@ -43,8 +43,6 @@ inline void KeyedShortRow(const uint8_t* source, uint8_t* dest, int32_t width, u
 
 // ---- SSE2: 16 bytes at a time ----
 
-inline __m128i Load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline void Store16(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 // The keyed result of 16 pixels: the source where it is not the key, else the destination.
 inline __m128i Keyed16(const uint8_t* source, const uint8_t* dest, __m128i key) {
@@ -98,14 +96,7 @@ void SpanCopySse2(const TSpanBlitInfo& info) { SpanCopyRows<CopyRunSse2>(info); 
 // ---- AVX2: 32 bytes at a time (two per step in the copy), 16-byte steps for short rows ----
 // A lambda would not inherit the target, so the row steps are spelled out.
 
-#define QUORVANE_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
-QUORVANE_AVX2 __m256i Load32(const uint8_t* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-QUORVANE_AVX2 void Store32(uint8_t* p, __m256i v) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-}
 QUORVANE_AVX2 __m256i Keyed32(const uint8_t* source, const uint8_t* dest, __m256i key) {
   const __m256i s = Load32(source);
   return _mm256_blendv_epi8(s, Load32(dest), _mm256_cmpeq_epi8(s, key));
@@ -217,7 +208,7 @@ struct TLoopSets {
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2")) Sets[Count++] = &kAvx2;
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("bmi2"))
+        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2"))
       Sets[Count++] = &kAvx512BlitLoops;
   }
 };

@@ -1,8 +1,8 @@
-// The blit loops for processors with AVX-512 (BW) and BMI2: 64 bytes a step, with the part of a
-// row or run that is not a whole vector written through a byte mask. A run of up to 128 bytes,
-// which is nearly every backdrop row and sprite span, is then two masked loads and stores
-// whatever its length, with no branch on the length to mispredict; the keyed copy stores
-// through the mask of its non-key pixels and never reads the destination.
+// The blit loops for processors with AVX-512 (BW and VL) and BMI2: 64 bytes a step. A row of
+// the game's backdrop (118 bytes) is then two loads and two stores, not four of each. Parts of
+// a row shorter than 16 bytes go through a byte mask rather than a byte loop; longer ones take
+// overlapping plain vectors, since a masked store costs more here than a second plain one. The
+// keyed copy stores through the mask of its non-key pixels and never reads the destination.
 #include <immintrin.h>
 
 #include "platform/display/blit_rows.h"
@@ -12,7 +12,7 @@ namespace {
 
 using namespace blit_rows;
 
-#define QUORVANE_AVX512_TARGET __attribute__((target("avx512f,avx512bw,bmi2")))
+#define QUORVANE_AVX512_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,bmi2")))
 #define QUORVANE_AVX512 QUORVANE_AVX512_TARGET __attribute__((always_inline)) inline
 // The row and run functions are passed to the shared walks, which have no target of their own:
 // always_inline would have them inlined there before the walk itself is inlined into an
@@ -31,36 +31,53 @@ QUORVANE_AVX512 void Store64(uint8_t* p, __mmask64 bytes, __m512i v) {
 
 QUORVANE_AVX512_ROW void FillRowAvx512(uint8_t* row, int32_t width, uint8_t colourByte) {
   const __m512i colour = _mm512_set1_epi8(char(colourByte));
-  int32_t x = 0;
-  for (; x + 64 <= width; x += 64) _mm512_storeu_si512(row + x, colour);
-  Store64(row + x, FirstBytes(uint32_t(width - x)), colour);
-}
-
-// Runs longer than two vectors (wide pictures, screen-wide rows) take whole vectors, then one
-// masked remainder.
-QUORVANE_AVX512 void CopyLongRunAvx512(const uint8_t* source, uint8_t* dest, int32_t length) {
-  int32_t x = 0;
-  for (; x + 64 <= length; x += 64)
-    _mm512_storeu_si512(dest + x, _mm512_loadu_si512(source + x));
-  const __mmask64 rest = FirstBytes(uint32_t(length - x));
-  Store64(dest + x, rest, Load64(source + x, rest));
-}
-
-// Both loads come before the stores, so the second load never waits on the first store.
-QUORVANE_AVX512_ROW void CopyRunAvx512(const uint8_t* source, uint8_t* dest, int32_t length) {
-  if (length > 128) {
-    CopyLongRunAvx512(source, dest, length);
+  if (width < 64) {
+    Store64(row, FirstBytes(uint32_t(width)), colour);
     return;
   }
-  const __mmask64 first = FirstBytes(uint32_t(length));
-  const __mmask64 second = FirstBytes(uint32_t(length > 64 ? length - 64 : 0));
-  const __m512i a = Load64(source, first), b = Load64(source + 64, second);
-  Store64(dest, first, a);
-  Store64(dest + 64, second, b);
+  for (int32_t x = 0; x + 64 < width; x += 64) _mm512_storeu_si512(row + x, colour);
+  _mm512_storeu_si512(row + width - 64, colour);
+}
+
+// Runs longer than two vectors (wide pictures, screen-wide rows) take whole vectors, the last
+// one ending on the run's edge.
+QUORVANE_AVX512 void CopyLongRunAvx512(const uint8_t* source, uint8_t* dest, int32_t length) {
+  const __m512i tail = _mm512_loadu_si512(source + length - 64);
+  for (int32_t x = 0; x + 64 < length; x += 64)
+    _mm512_storeu_si512(dest + x, _mm512_loadu_si512(source + x));
+  _mm512_storeu_si512(dest + length - 64, tail);
+}
+
+// A row of a rectangle or a span of a keyed copy. Runs of up to 128 bytes (nearly every
+// backdrop row and sprite span) take two overlapping vectors of the largest size that fits,
+// both loads before both stores. Only runs under 16 bytes go through a mask: masked stores,
+// and whole vectors with a masked rest, ran slower here on both backdrop rows and spans.
+QUORVANE_AVX512_ROW void CopyRunAvx512(const uint8_t* source, uint8_t* dest, int32_t length) {
+  if (length > 64) {
+    if (length > 128) {
+      CopyLongRunAvx512(source, dest, length);
+      return;
+    }
+    const __m512i head = _mm512_loadu_si512(source),
+                  tail = _mm512_loadu_si512(source + length - 64);
+    _mm512_storeu_si512(dest, head);
+    _mm512_storeu_si512(dest + length - 64, tail);
+  } else if (length > 32) {
+    const __m256i head = Load32(source), tail = Load32(source + length - 32);
+    Store32(dest, head);
+    Store32(dest + length - 32, tail);
+  } else if (length >= 16) {
+    const __m128i head = Load16(source), tail = Load16(source + length - 16);
+    Store16(dest, head);
+    Store16(dest + length - 16, tail);
+  } else {
+    const __mmask16 bytes = __mmask16(_bzhi_u32(~0U, uint32_t(length)));
+    _mm_mask_storeu_epi8(dest, bytes, _mm_maskz_loadu_epi8(bytes, source));
+  }
 }
 
 QUORVANE_AVX512_ROW void KeyedRowAvx512(const uint8_t* source, uint8_t* dest, int32_t width,
-                                    uint8_t keyByte) {
+                                        uint8_t keyByte) {
   const __m512i key = _mm512_set1_epi8(char(keyByte));
   int32_t x = 0;
   for (; x + 64 <= width; x += 64) {
@@ -72,12 +89,8 @@ QUORVANE_AVX512_ROW void KeyedRowAvx512(const uint8_t* source, uint8_t* dest, in
   Store64(dest + x, _mm512_mask_cmpneq_epi8_mask(rest, pixels, key), pixels);
 }
 
-QUORVANE_AVX512_TARGET void FillAvx512(const TFillInfo& info) {
-  FillRows<FillRowAvx512>(info);
-}
-QUORVANE_AVX512_TARGET void CopyAvx512(const TBlitInfo& info) {
-  CopyRows<CopyRunAvx512>(info);
-}
+QUORVANE_AVX512_TARGET void FillAvx512(const TFillInfo& info) { FillRows<FillRowAvx512>(info); }
+QUORVANE_AVX512_TARGET void CopyAvx512(const TBlitInfo& info) { CopyRows<CopyRunAvx512>(info); }
 QUORVANE_AVX512_TARGET void KeyedCopyAvx512(const TBlitInfo& info) {
   KeyedCopyRows<KeyedRowAvx512>(info);
 }

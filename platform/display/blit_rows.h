@@ -3,12 +3,28 @@
 // only.
 #pragma once
 
+#include <immintrin.h>
+
 #include <cstring>
 
 #include "platform/display/blit_loops.h"
 
 namespace platform::blit_rows {
 
+// Unaligned vector loads and stores of bytes.
+inline __m128i Load16(const uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void Store16(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+#define QUORVANE_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+QUORVANE_AVX2 __m256i Load32(const uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+QUORVANE_AVX2 void Store32(uint8_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
 // The fill of whole rectangles, each row by FillRow; inlined like the copies below.
 template <void (*FillRow)(uint8_t*, int32_t, uint8_t)>
 __attribute__((always_inline)) inline void FillRows(const TFillInfo& info) {
@@ -68,8 +84,8 @@ __attribute__((always_inline)) inline void SpanCopyRows(const TSpanBlitInfo& inf
   const TKeySpan* const end = spans.RowBegin(firstRow + info.Height);
   if (left <= spans.OpaqueLeft() && spans.OpaqueRight() <= right) {
     for (; span != end; ++span)
-      CopyRun(source + span->Offset, dest + (span->Row - firstRow) * destPitch + (span->Start - left),
-              span->Length);
+      CopyRun(source + span->Offset,
+              dest + (span->Row - firstRow) * destPitch + (span->Start - left), span->Length);
     return;
   }
   for (; span != end; ++span) {
@@ -85,7 +101,7 @@ __attribute__((always_inline)) inline void SpanCopyRows(const TSpanBlitInfo& inf
 
 namespace platform {
 
-// The AVX-512 loops, in their own file; for processors with AVX-512 BW and BMI2 only.
+// The AVX-512 loops, in their own file; for processors with AVX-512 BW and VL and BMI2 only.
 extern const TBlitLoops kAvx512BlitLoops;
 
 }  // namespace platform
