@@ -3,6 +3,7 @@
 // virtual CreateHandle, through which a derived canvas borrows one.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -44,9 +45,28 @@ class TCanvas : public TPersistent {
   virtual void CreateHandle() {}
 
  private:
+  // The palette indices of the last two colours looked up, kept while the palette they were
+  // found in stays the same: comparing the palette costs a tenth of searching it, and a frame's
+  // text asks for the same two colours every time.
+  class TNearestIndexMemo {
+   public:
+    uint8_t Find(const TPalette& palette, TColor color);
+
+   private:
+    struct TEntry {
+      TColor Color;
+      uint8_t Index;
+    };
+    TPalette m_palette{};
+    std::array<TEntry, 2> m_entries{};
+    int m_count = 0;  // entries found in m_palette
+    int m_next = 0;   // the entry a new colour replaces
+  };
+
   TFont m_font;
   TBrush m_brush;
   TDeviceContext* m_handle = nullptr;
+  TNearestIndexMemo m_nearest;
 };
 
 // The palette index whose colour is nearest to color (squared RGB distance; the lowest

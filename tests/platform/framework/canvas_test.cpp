@@ -3,6 +3,7 @@
 // table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,31 @@ TEST(CanvasTest, ColoursBecomeTheNearestPaletteEntry) {
       {0x00C0C0C0, 7},      {clBtnFace, 7},       {clWindowText, 0}, {0x00A00000, 252},
   };
   for (const auto& c : cases) EXPECT_EQ(NearestPaletteIndex(palette, c.Color), c.Index) << std::hex << c.Color;
+}
+
+// The canvas remembers the indices it found; a changed palette or colour must not get a stale one.
+TEST(CanvasTest, TextTakesItsColoursFromThePaletteAsItIsNow) {
+  TWindowedContext window;
+  TContextCanvas canvas(&window.Context);
+  const auto inkAndPaperAfterTextOut = [&](TColor ink, TColor paper) {
+    canvas.Font().Color = ink;
+    canvas.Brush().Color = paper;
+    canvas.TextOut(0, 0, "I");
+    std::vector<uint8_t> seen;
+    for (int32_t x = 0; x < FontGlyph('I').Advance; ++x) seen.push_back(window.At(x, 5));
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    return seen;
+  };
+  EXPECT_EQ(inkAndPaperAfterTextOut(clBlue, clYellow), (std::vector<uint8_t>{kPaper, kInk}));
+  constexpr uint8_t kNewInk = 40, kRed = 41;
+  window.Context.Palette[kInk] = {0, 0, 0, 0};
+  window.Context.Palette[kNewInk] = {0, 0, 250, 0};
+  window.Context.Palette[kRed] = {250, 0, 0, 0};
+  EXPECT_EQ(inkAndPaperAfterTextOut(clBlue, clYellow), (std::vector<uint8_t>{kPaper, kNewInk}));
+  EXPECT_EQ(inkAndPaperAfterTextOut(clRed, clYellow), (std::vector<uint8_t>{kPaper, kRed}));
+  EXPECT_EQ(inkAndPaperAfterTextOut(clBlue, clRed), (std::vector<uint8_t>{kNewInk, kRed}));
+  EXPECT_EQ(inkAndPaperAfterTextOut(clRed, clBlue), (std::vector<uint8_t>{kNewInk, kRed}));
 }
 
 TEST(CanvasTest, TheFontCoversPrintableAsciiOnAThirteenPixelLine) {
