@@ -2,12 +2,14 @@
 // opaque, the fighter keyed, the overlay tiled keyed, then the frame-rate text on the canvas)
 // and by the game itself (TForm1::DGCScreen1Flip on the headless display, no refresh cap),
 // next to SDL2's run-length colour-key path composing the same frame from the same bytes, and
-// to memcpy of the bytes the frame writes. The pictures are the game's own (assets/images.iml,
+// to memcpy of the bytes the frame writes: those it covers (Memcpy) and those it stores when
+// keyed copies skip transparent pixels (MemcpyOpaque). The pictures are the game's own (assets/images.iml,
 // which the form carries built in). allocs/frame counts heap allocations of composed frames.
 // Compare ratios within one run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include "engine/imagelib/image_set.h"
 #include "engine/surface/surface.h"
 #include "game/form1.h"
+#include "platform/framework/bitmap_font.h"
 #include "game/game_state.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/display/display_driver.h"
@@ -71,11 +74,30 @@ const TPictures& Pictures() {
   return pictures;
 }
 
-// The bytes the frame writes: the whole screen twice (backdrop and overlay cover it) and the
-// fighter.
+// The bytes the frame covers: the whole screen twice (backdrop and overlay cover it) and the
+// fighter's rectangle. A compare-and-blend keyed copy writes all of them.
 int64_t FrameBytes() {
   const ImgHdr fighter = Pictures().Get(Pictures().Fighter);
   return 2 * 640 * 480 + int64_t(fighter.Width) * fighter.Height;
+}
+
+// The pixels of a picture that are not the key (0) and land inside the screen when its top-left
+// corner is at (left, top).
+int64_t OpaqueOnScreen(const ImgHdr& picture, int32_t left, int32_t top) {
+  int64_t count = 0;
+  for (int32_t y = std::max(0, -top); y < picture.Height && top + y < 480; ++y)
+    for (int32_t x = std::max(0, -left); x < picture.Width && left + x < 640; ++x)
+      count += picture.Bits[y * RowStride(picture.Width) + x] != 0;
+  return count;
+}
+
+// The bytes the frame stores when keyed copies write only opaque pixels: the backdrop's whole
+// screen, the overlay's and the fighter's opaque pixels, and the frame-rate text's box.
+int64_t OpaqueFrameBytes() {
+  const ImgHdr overlay = Pictures().Get(kOverlay);
+  int64_t bytes = 640 * 480 + OpaqueOnScreen(Pictures().Get(Pictures().Fighter), kFighterX, kFighterY);
+  for (int32_t left = 0; left < 640; left += overlay.Width) bytes += OpaqueOnScreen(overlay, left, 0);
+  return bytes + FontTextWidth("60FPS") * kFontLineHeight;
 }
 
 // Heap allocations per call of compose, over a hundred calls.
@@ -276,15 +298,15 @@ void SdlRleFrame(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * FrameBytes());
 }
 
-void MemcpyFrame(benchmark::State& state) {
-  std::vector<uint8_t> source(size_t(FrameBytes()), 1);
+void MemcpyFrame(benchmark::State& state, int64_t bytes) {
+  std::vector<uint8_t> source(size_t(bytes), 1);
   std::vector<uint8_t> dest(source.size());
   for (auto _ : state) {
     std::memcpy(dest.data(), source.data(), source.size());
     benchmark::DoNotOptimize(dest.data());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * FrameBytes());
+  state.SetBytesProcessed(state.iterations() * bytes);
 }
 
 }  // namespace
@@ -293,6 +315,7 @@ BENCHMARK(FormFrame)->Name("GameFrame/Form1Flip");
 BENCHMARK(FormFrameAndFlip)->Name("GameFrame/Form1FlipAndShow");
 BENCHMARK(EngineFrame)->Name("GameFrame/Surface");
 BENCHMARK(SdlRleFrame)->Name("GameFrame/SdlKeyRle");
-BENCHMARK(MemcpyFrame)->Name("GameFrame/Memcpy");
+BENCHMARK_CAPTURE(MemcpyFrame, covered, FrameBytes())->Name("GameFrame/Memcpy");
+BENCHMARK_CAPTURE(MemcpyFrame, stored, OpaqueFrameBytes())->Name("GameFrame/MemcpyOpaque");
 
 BENCHMARK_MAIN();
