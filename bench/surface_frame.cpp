@@ -3,9 +3,9 @@
 // and by the game itself (TForm1::DGCScreen1Flip on the headless display, no refresh cap),
 // next to SDL2's run-length colour-key path composing the same frame from the same bytes, and
 // to memcpy of the bytes the frame writes: those it covers (Memcpy) and those it stores when
-// keyed copies skip transparent pixels (MemcpyOpaque). The pictures are the game's own (assets/images.iml,
-// which the form carries built in). allocs/frame counts heap allocations of composed frames.
-// Compare ratios within one run.
+// keyed copies skip transparent pixels (MemcpyOpaque). The pictures are the game's own
+// (assets/images.iml, which the form carries built in). allocs/frame counts heap allocations of
+// composed frames. Compare ratios within one run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -95,8 +95,10 @@ int64_t OpaqueOnScreen(const ImgHdr& picture, int32_t left, int32_t top) {
 // screen, the overlay's and the fighter's opaque pixels, and the frame-rate text's box.
 int64_t OpaqueFrameBytes() {
   const ImgHdr overlay = Pictures().Get(kOverlay);
-  int64_t bytes = 640 * 480 + OpaqueOnScreen(Pictures().Get(Pictures().Fighter), kFighterX, kFighterY);
-  for (int32_t left = 0; left < 640; left += overlay.Width) bytes += OpaqueOnScreen(overlay, left, 0);
+  const ImgHdr fighter = Pictures().Get(Pictures().Fighter);
+  int64_t bytes = 640 * 480 + OpaqueOnScreen(fighter, kFighterX, kFighterY);
+  for (int32_t left = 0; left < 640; left += overlay.Width)
+    bytes += OpaqueOnScreen(overlay, left, 0);
   return bytes + FontTextWidth("60FPS") * kFontLineHeight;
 }
 
