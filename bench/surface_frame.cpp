@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "engine/imagelib/image_set.h"
@@ -22,6 +23,7 @@
 #include "platform/framework/bitmap_font.h"
 #include "game/game_state.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/display/blit_loops.h"
 #include "platform/display/display_driver.h"
 
 using namespace platform;
@@ -316,6 +318,19 @@ void MemcpyFrame(benchmark::State& state, int64_t bytes) {
 BENCHMARK(FormFrame)->Name("GameFrame/Form1Flip");
 BENCHMARK(FormFrameAndFlip)->Name("GameFrame/Form1FlipAndShow");
 BENCHMARK(EngineFrame)->Name("GameFrame/Surface");
+// The same frame on each set of blit loops this processor runs, the one the driver chose
+// among them.
+const bool kEachLoopSetRegistered = [] {
+  for (int set = 0; set < BlitLoopSetCount(); ++set)
+    benchmark::RegisterBenchmark((std::string("GameFrame/SurfaceOn/") + BlitLoopSet(set).Name).c_str(),
+                                 [set](benchmark::State& state) {
+                                   const TBlitLoops& chosen = BlitLoops();
+                                   UseBlitLoops(BlitLoopSet(set));
+                                   EngineFrame(state);
+                                   UseBlitLoops(chosen);
+                                 });
+  return true;
+}();
 BENCHMARK(SdlRleFrame)->Name("GameFrame/SdlKeyRle");
 BENCHMARK_CAPTURE(MemcpyFrame, covered, FrameBytes())->Name("GameFrame/Memcpy");
 BENCHMARK_CAPTURE(MemcpyFrame, stored, OpaqueFrameBytes())->Name("GameFrame/MemcpyOpaque");

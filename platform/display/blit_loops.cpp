@@ -10,6 +10,8 @@
 
 #include <immintrin.h>
 
+#include <atomic>
+
 #include <cstring>
 
 namespace platform {
@@ -218,12 +220,17 @@ const TLoopSets& LoopSets() {
   return sets;
 }
 
+// The sets are constants, so a relaxed pointer is enough to hand one to another thread.
+std::atomic<const TBlitLoops*>& InUse() {
+  static std::atomic<const TBlitLoops*> inUse{LoopSets().Sets[LoopSets().Count - 1]};
+  return inUse;
+}
+
 }  // namespace
 
-const TBlitLoops& BlitLoops() {
-  static const TBlitLoops& chosen = *LoopSets().Sets[LoopSets().Count - 1];
-  return chosen;
-}
+const TBlitLoops& BlitLoops() { return *InUse().load(std::memory_order_relaxed); }
+
+void UseBlitLoops(const TBlitLoops& loops) { InUse().store(&loops, std::memory_order_relaxed); }
 
 int BlitLoopSetCount() { return LoopSets().Count; }
 

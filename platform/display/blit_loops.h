@@ -46,12 +46,17 @@ struct TBlitLoops {
   void (*Fill)(const TFillInfo&);
   void (*Copy)(const TBlitInfo&);
   void (*KeyedCopy)(const TBlitInfo&);
+  // nullptr where KeyedCopy is the faster keyed copy even from sources with long transparent
+  // runs; the driver then keeps no spans.
   void (*SpanCopy)(const TSpanBlitInfo&);
 };
 
-// The loops for this processor, chosen once at the first call (AVX-512, else AVX2, when it
-// has them).
+// The loops the driver uses: those for this processor (AVX-512, else AVX2, when it has them)
+// until UseBlitLoops chooses others.
 const TBlitLoops& BlitLoops();
+// Makes the driver use loops (one of the sets below) from the next blit on, so that tests and
+// benchmarks can run it on each set. Only while no blit runs on another thread.
+void UseBlitLoops(const TBlitLoops& loops);
 
 // Every set of loops this processor can run, the baseline (SSE2) first; for tests that hold
 // each one to the same reference.

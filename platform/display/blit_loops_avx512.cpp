@@ -1,8 +1,7 @@
 // The blit loops for processors with AVX-512 (BW and VL) and BMI2: 64 bytes a step. A row of
-// the game's backdrop (118 bytes) is then two loads and two stores, not four of each. Parts of
-// a row shorter than 16 bytes go through a byte mask rather than a byte loop; longer ones take
-// overlapping plain vectors, since a masked store costs more here than a second plain one. The
-// keyed copy stores through the mask of its non-key pixels and never reads the destination.
+// the game's backdrop (118 bytes) is then two loads and two stores, not four of each. The
+// keyed copy stores each vector through the mask of its non-key pixels and never reads the
+// destination; it is fast enough that this set copies no opaque spans.
 #include <immintrin.h>
 
 #include "platform/display/blit_rows.h"
@@ -48,11 +47,11 @@ QUORVANE_AVX512 void CopyLongRunAvx512(const uint8_t* source, uint8_t* dest, int
   _mm512_storeu_si512(dest + length - 64, tail);
 }
 
-// A row of a rectangle or a span of a keyed copy. Runs of up to 128 bytes (nearly every
-// backdrop row and sprite span) take two overlapping vectors of the largest size that fits,
-// both loads before both stores. Only runs under 16 bytes go through a mask: masked stores,
-// and whole vectors with a masked rest, ran slower here on both backdrop rows and spans.
-QUORVANE_AVX512_ROW void CopyRunAvx512(const uint8_t* source, uint8_t* dest, int32_t length) {
+// A row of a rectangle copy. Rows of up to 128 bytes (the backdrop's are 118) take two
+// overlapping vectors of the largest size that fits, both loads before both stores. Only rows
+// under 16 bytes go through a mask: whole vectors with a masked rest ran slower here on the
+// backdrop's rows.
+QUORVANE_AVX512_ROW void CopyRowAvx512(const uint8_t* source, uint8_t* dest, int32_t length) {
   if (length > 64) {
     if (length > 128) {
       CopyLongRunAvx512(source, dest, length);
@@ -90,17 +89,15 @@ QUORVANE_AVX512_ROW void KeyedRowAvx512(const uint8_t* source, uint8_t* dest, in
 }
 
 QUORVANE_AVX512_TARGET void FillAvx512(const TFillInfo& info) { FillRows<FillRowAvx512>(info); }
-QUORVANE_AVX512_TARGET void CopyAvx512(const TBlitInfo& info) { CopyRows<CopyRunAvx512>(info); }
+QUORVANE_AVX512_TARGET void CopyAvx512(const TBlitInfo& info) { CopyRows<CopyRowAvx512>(info); }
 QUORVANE_AVX512_TARGET void KeyedCopyAvx512(const TBlitInfo& info) {
   KeyedCopyRows<KeyedRowAvx512>(info);
-}
-QUORVANE_AVX512_TARGET void SpanCopyAvx512(const TSpanBlitInfo& info) {
-  SpanCopyRows<CopyRunAvx512>(info);
 }
 
 }  // namespace
 
-const TBlitLoops kAvx512BlitLoops = {"avx512", FillAvx512, CopyAvx512, KeyedCopyAvx512,
-                                     SpanCopyAvx512};
+// No span copy: the keyed copy's masked stores composed the game's frame faster than span
+// copies, on the keyed overlay and the fighter alike.
+const TBlitLoops kAvx512BlitLoops = {"avx512", FillAvx512, CopyAvx512, KeyedCopyAvx512, nullptr};
 
 }  // namespace platform

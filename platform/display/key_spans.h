@@ -2,7 +2,7 @@
 // sprites have their transparent pixels in long runs, copying only the opaque spans reads and
 // writes about half the bytes that a compare-and-blend over every pixel does. Surfaces build
 // them on the second keyed blit after their pixels or key changed, and use them only when the
-// spans are long on average.
+// spans are long on average and the blit loops copy by spans.
 #pragma once
 
 #include <cstddef>

@@ -174,18 +174,19 @@ bool TSoftSurface::UseKeySpans() {
 }
 
 // The lower part gets buffers that do not overlap; a copy within one surface goes through a
-// copy of its source rectangle. A keyed copy goes by the source's opaque spans when they are
-// long, else through the compare-and-blend loop.
+// copy of its source rectangle. A keyed copy goes by the source's opaque spans when the loops
+// copy by spans and the spans are long, else through the keyed loop.
 void TSoftSurface::CopyRect(int32_t x, int32_t y, TSoftSurface& source, const TRect& sourceRect,
                             bool keyed) {
-  if (keyed && &source != this && source.UseKeySpans()) {
-    BlitLoops().SpanCopy({.Dest = PixelAt(x, y),
-                          .DestPitch = m_pitch,
-                          .Left = sourceRect.Left,
-                          .Width = sourceRect.Width(),
-                          .Height = sourceRect.Height(),
-                          .FirstRow = sourceRect.Top,
-                          .Spans = &source.m_spans});
+  const TBlitLoops& loops = BlitLoops();
+  if (keyed && &source != this && loops.SpanCopy && source.UseKeySpans()) {
+    loops.SpanCopy({.Dest = PixelAt(x, y),
+                    .DestPitch = m_pitch,
+                    .Left = sourceRect.Left,
+                    .Width = sourceRect.Width(),
+                    .Height = sourceRect.Height(),
+                    .FirstRow = sourceRect.Top,
+                    .Spans = &source.m_spans});
     return;
   }
   TBlitInfo info{.Source = source.PixelAt(sourceRect.Left, sourceRect.Top),
@@ -198,17 +199,17 @@ void TSoftSurface::CopyRect(int32_t x, int32_t y, TSoftSurface& source, const TR
   std::vector<uint8_t> staging;
   if (&source == this) {
     staging.resize(size_t(info.Width) * size_t(info.Height));
-    BlitLoops().Copy({.Source = info.Source,
-                      .SourcePitch = info.SourcePitch,
-                      .Dest = staging.data(),
-                      .DestPitch = info.Width,
-                      .Width = info.Width,
-                      .Height = info.Height});
+    loops.Copy({.Source = info.Source,
+                .SourcePitch = info.SourcePitch,
+                .Dest = staging.data(),
+                .DestPitch = info.Width,
+                .Width = info.Width,
+                .Height = info.Height});
     info.Source = staging.data();
     info.SourcePitch = info.Width;
   }
-  if (keyed) BlitLoops().KeyedCopy(info);
-  else BlitLoops().Copy(info);
+  if (keyed) loops.KeyedCopy(info);
+  else loops.Copy(info);
 }
 
 TDDResult TSoftSurface::GetDC(TDeviceContext** dc) {

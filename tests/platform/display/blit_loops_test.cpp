@@ -99,6 +99,7 @@ std::vector<uint8_t> RunsPicture(int width, int height, int maxRun, uint8_t key,
 // vector steps, destinations at every alignment; the source rows have padding that is not the
 // key and must never be copied.
 TEST_P(BlitLoopsTest, RandomSpanCopiesEqualReference) {
+  if (!Loops().SpanCopy) GTEST_SKIP() << Loops().Name << " copies no spans";
   std::mt19937 random(5);
   for (int round = 0; round < 3000; ++round) {
     const int width = int(1 + random() % (round % 4 == 0 ? 700 : 300)), height = int(1 + random() % 8);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+
+#include "platform/display/blit_loops.h"
 
 #include "tests/platform/display/blit_reference.h"
 #include "tests/platform/display/display_fixture.h"
@@ -12,6 +15,23 @@ namespace platform::testing {
 namespace {
 
 using SurfaceTest = DisplayFixture;
+
+// The driver on each set of blit loops: keyed blits take another path (opaque spans or the
+// keyed loop) on some of them.
+class SurfaceOnEveryLoopSetTest : public DisplayFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    DisplayFixture::SetUp();
+    UseBlitLoops(BlitLoopSet(GetParam()));
+  }
+  void TearDown() override {
+    UseBlitLoops(m_default);
+    DisplayFixture::TearDown();
+  }
+
+ private:
+  const TBlitLoops& m_default = BlitLoops();
+};
 
 const TRect kSquare{0, 0, 16, 16};
 
@@ -132,8 +152,9 @@ std::vector<uint8_t> SpritePixels(int width, int height, uint8_t key, std::mt199
 }
 
 // Keyed blits from a source with long transparent runs go by its opaque spans and a packed
-// copy of their pixels, which must follow every change of its pixels and key.
-TEST_F(SurfaceTest, KeyedBlitsFollowEveryChangeOfTheSourcesPixelsAndKey) {
+// copy of their pixels where the loops copy by spans; the copy must follow every change of the
+// source's pixels and key.
+TEST_P(SurfaceOnEveryLoopSetTest, KeyedBlitsFollowEveryChangeOfTheSourcesPixelsAndKey) {
   std::mt19937 random(17);
   IDirectDrawSurface* source = NewOffscreen(135, 165);
   IDirectDrawSurface* dest = NewOffscreen(300, 200);
@@ -199,7 +220,7 @@ TEST_F(SurfaceTest, KeyedBlitsFollowEveryChangeOfTheSourcesPixelsAndKey) {
 }
 
 // A flip gives the back buffer the other buffer's pixels: keyed blits from it must show them.
-TEST_F(SurfaceTest, KeyedBlitsFromTheBackBufferFollowAFlip) {
+TEST_P(SurfaceOnEveryLoopSetTest, KeyedBlitsFromTheBackBufferFollowAFlip) {
   OpenDisplay();
   IDirectDrawSurface* dest = NewOffscreen(640, 480);
   std::mt19937 random(23);
@@ -219,6 +240,10 @@ TEST_F(SurfaceTest, KeyedBlitsFromTheBackBufferFollowAFlip) {
   ReferenceBlit(second.data(), 640, expected.data(), 640, 640, 480, true, 0);
   EXPECT_EQ(ReadPixels(dest), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLoopSet, SurfaceOnEveryLoopSetTest,
+                         ::testing::Range(0, BlitLoopSetCount()),
+                         [](const auto& info) { return std::string(BlitLoopSet(info.param).Name); });
 
 TEST_F(SurfaceTest, BltFastWithinOneSurfaceCopiesTheOriginalPixels) {
   IDirectDrawSurface* surface = NewOffscreen(64, 4);
