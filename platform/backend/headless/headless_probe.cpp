@@ -38,19 +38,23 @@ int THeadlessProbe::Releases(uint32_t objectId) const {
 
 std::vector<TDisplayEvent> THeadlessProbe::Events() const {
   std::lock_guard lock(m_mutex);
-  return m_events;
+  std::vector<TDisplayEvent> events;
+  events.reserve(m_events.size());
+  for (const TRecordedEvent& event : m_events) events.push_back({event.Kind, *event.Palette});
+  return events;
 }
 
 std::vector<TPalette> THeadlessProbe::PaletteSettings() const {
+  std::lock_guard lock(m_mutex);
   std::vector<TPalette> settings;
-  for (const TDisplayEvent& event : Events())
-    if (event.Kind == TDisplayEventKind::PaletteSet) settings.push_back(event.Palette);
+  for (const TRecordedEvent& event : m_events)
+    if (event.Kind == TDisplayEventKind::PaletteSet) settings.push_back(*event.Palette);
   return settings;
 }
 
 int THeadlessProbe::Flips() const {
-  const std::vector<TDisplayEvent> events = Events();
-  return int(std::count_if(events.begin(), events.end(), [](const TDisplayEvent& event) {
+  std::lock_guard lock(m_mutex);
+  return int(std::count_if(m_events.begin(), m_events.end(), [](const TRecordedEvent& event) {
     return event.Kind == TDisplayEventKind::Flip;
   }));
 }
@@ -78,7 +82,10 @@ void THeadlessProbe::Released(uint32_t objectId) {
 
 void THeadlessProbe::Record(TDisplayEventKind kind, const TPalette& palette) {
   std::lock_guard lock(m_mutex);
-  m_events.push_back({.Kind = kind, .Palette = palette});
+  const bool samePalette = !m_events.empty() && *m_events.back().Palette == palette;
+  m_events.push_back({.Kind = kind,
+                      .Palette = samePalette ? m_events.back().Palette
+                                             : std::make_shared<const TPalette>(palette)});
 }
 
 }  // namespace platform

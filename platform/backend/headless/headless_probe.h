@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -45,12 +46,18 @@ class THeadlessProbe final : public TDriverProbe {
     TDDResult Code = DD_OK;
     int Remaining = 0;
   };
+  // Events share their palette with the one before while it is the same, so that a long run
+  // of flips (a replay of hours) costs a few bytes a frame rather than a palette each.
+  struct TRecordedEvent {
+    TDisplayEventKind Kind;
+    std::shared_ptr<const TPalette> Palette;
+  };
 
   mutable std::mutex m_mutex;
   std::array<TFault, DriverOperationCount> m_faults{};
   std::array<int, DriverOperationCount> m_calls{};
   std::unordered_map<uint32_t, int> m_releases;
-  std::vector<TDisplayEvent> m_events;
+  std::vector<TRecordedEvent> m_events;
 };
 
 }  // namespace platform
