@@ -91,13 +91,16 @@ void TDGCScreen::OpenDisplay() {
   if (OnInitialize) OnInitialize(this);
 }
 
+// The owner is taken as a form before the device is made: an owner of another class fails with
+// nothing made, instead of leaving a device that counts as an open display.
 void TDGCScreen::OpenDevice() {
+  TForm& form = OwnerForm();
   if (DirectDrawCreate(&m_directDraw) != DD_OK) {
     m_directDraw = nullptr;
     throw EDGCScreen(kCreateFailed);
   }
   const TModeSize size = ModeSize(m_displayMode);
-  if (m_directDraw->SetCooperativeLevel(OwnerForm().Handle(), kCooperativeFlags) != DD_OK) {
+  if (m_directDraw->SetCooperativeLevel(form.Handle(), kCooperativeFlags) != DD_OK) {
     CloseDisplay();
     throw EDGCScreen(kCooperativeLevelFailed);
   }

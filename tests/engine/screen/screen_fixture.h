@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -66,11 +67,12 @@ class ScreenFixture : public ApplicationFixture {
   std::vector<std::string> calls;
 };
 
-// A file name of this test's own: tests run as parallel processes.
+// A file name of this test's own: tests run as parallel processes. A parameterised test's
+// name holds a '/', which must not make a folder of it.
 inline std::string UniqueTempFile(const std::string& prefix) {
-  return testing::TempDir() + prefix +
-         testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-         std::to_string(::getpid()) + ".iml";
+  std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::replace(test.begin(), test.end(), '/', '_');
+  return testing::TempDir() + prefix + test + "_" + std::to_string(::getpid()) + ".iml";
 }
 
 // Binds a lambda as a notify event for the screen's events.

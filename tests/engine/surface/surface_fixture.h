@@ -26,12 +26,27 @@ struct TPixels {
   uint8_t At(int32_t x, int32_t y) const { return Values[size_t(y) * size_t(Width) + size_t(x)]; }
 };
 
+// A device of the software driver holding an exclusive 640 x 480 x 8 display, which is what
+// surfaces are made on; nullptr, with the failure recorded, when the driver refuses. The caller
+// releases it.
+inline IDirectDraw* OpenExclusiveDisplay() {
+  IDirectDraw* dd = nullptr;
+  EXPECT_EQ(DirectDrawCreate(&dd), DD_OK);
+  if (dd == nullptr) return nullptr;
+  if (dd->SetCooperativeLevel(1, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN) != DD_OK ||
+      dd->SetDisplayMode(640, 480, 8) != DD_OK) {
+    ADD_FAILURE() << "the software driver refused the exclusive 640 x 480 x 8 display";
+    dd->Release();
+    return nullptr;
+  }
+  return dd;
+}
+
 class SurfaceFixture : public ::testing::Test {
  public:
   void SetUp() override {
-    ASSERT_EQ(DirectDrawCreate(&m_dd), DD_OK);
-    ASSERT_EQ(m_dd->SetCooperativeLevel(1, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
-    ASSERT_EQ(m_dd->SetDisplayMode(640, 480, 8), DD_OK);
+    m_dd = OpenExclusiveDisplay();
+    ASSERT_NE(m_dd, nullptr);
   }
   void TearDown() override {
     if (m_dd) m_dd->Release();
