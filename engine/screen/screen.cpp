@@ -197,7 +197,7 @@ void TDGCScreen::DefinePublished(TPropList& list) {
       "DisplayMode", {"dm640x480x8", "dm320x200x8", "dm800x600x8"},
       [](TDGCScreen& s) -> int64_t { return s.m_displayMode; },
       [](TDGCScreen& s, int64_t v) {
-        if (v < dm640x480x8 || v > dm800x600x8) throw EReadError("Invalid display mode");
+        if (v < dm640x480x8 || v > dm800x600x8) throw EReadError(kInvalidDisplayMode);
         s.m_displayMode = static_cast<TDisplayMode>(v);
       });
   list.Boolean<TDGCScreen>(
@@ -211,7 +211,7 @@ void TDGCScreen::DefinePublished(TPropList& list) {
       [](TDGCScreen& s, TComponent* v) {
         auto* library = dynamic_cast<TDGCImageLib*>(v);
         if (v != nullptr && library == nullptr)
-          throw EReadError("ImageLibrary must be a TDGCImageLib");
+          throw EReadError(kImageLibraryNotALibrary);
         s.m_imageLibrary = library;
       });
   list.Boolean<TDGCScreen>(

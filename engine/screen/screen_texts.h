@@ -44,4 +44,8 @@ inline constexpr const char* kOwnerNotForm = "Invalid class typecast";
 inline constexpr const char* kNeedsApplication =
     "A TDGCScreen needs the application object: create it first";
 
+// Stored property values the screen cannot take.
+inline constexpr const char* kInvalidDisplayMode = "Invalid display mode";
+inline constexpr const char* kImageLibraryNotALibrary = "ImageLibrary must be a TDGCImageLib";
+
 }  // namespace screen_texts
