@@ -83,6 +83,7 @@ QUORVANE_AVX512_ROW void KeyedRowAvx512(const uint8_t* source, uint8_t* dest, in
     const __m512i pixels = _mm512_loadu_si512(source + x);
     Store64(dest + x, _mm512_cmpneq_epi8_mask(pixels, key), pixels);
   }
+  if (x == width) return;
   const __mmask64 rest = FirstBytes(uint32_t(width - x));
   const __m512i pixels = Load64(source + x, rest);
   Store64(dest + x, _mm512_mask_cmpneq_epi8_mask(rest, pixels, key), pixels);
