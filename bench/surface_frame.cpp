@@ -5,7 +5,10 @@
 // to memcpy of the bytes the frame writes: those it covers (Memcpy) and those it stores when
 // keyed copies skip transparent pixels (MemcpyOpaque). The pictures are the game's own
 // (assets/images.iml, which the form carries built in). allocs/frame counts heap allocations of
-// composed frames. Compare ratios within one run.
+// composed frames. SurfaceOn/<set> composes the frame on each set of blit loops this processor
+// runs. Compare ratios within one run; on a shared machine, whose cores run at different
+// speeds from one moment to the next, add --benchmark_enable_random_interleaving=true so that
+// every case meets the same slow and fast spells.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
