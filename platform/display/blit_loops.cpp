@@ -1,18 +1,18 @@
-// The software driver's fill, copy and keyed copy loops, in a baseline x86-64 (SSE2) version
-// and an AVX2 version, and the choice at run time among them and the AVX-512 version. Rows are handled in whole vectors, the last one
-// ending on the row's edge and overlapping the one before it, so short rows (the game's are
-// 118 to 192 bytes) need neither a scalar tail nor an inlined string instruction (GCC's
-// `rep movsq` for small copies is slow here). Writing an overlapped byte twice gives the same
-// value because source and destination never overlap. Only rows under 16 bytes go byte by byte.
+// The software driver's fill, copy and keyed copy loops in a baseline x86-64 (SSE2) version
+// and an AVX2 version, and the choice at run time among them and the AVX-512 version. Rows are
+// handled in whole vectors, the last one ending on the row's edge and overlapping the one
+// before it, so short rows (the game's are 118 to 192 bytes) need neither a scalar tail nor an
+// inlined string instruction (GCC's `rep movsq` for small copies is slow here). Writing an
+// overlapped byte twice gives the same value because source and destination never overlap.
+// Only rows under 16 bytes go byte by byte.
 #include "platform/display/blit_loops.h"
-
-#include "platform/display/blit_rows.h"
 
 #include <immintrin.h>
 
 #include <atomic>
-
 #include <cstring>
+
+#include "platform/display/blit_rows.h"
 
 namespace platform {
 namespace {
@@ -44,7 +44,6 @@ inline void KeyedShortRow(const uint8_t* source, uint8_t* dest, int32_t width, u
 }
 
 // ---- SSE2: 16 bytes at a time ----
-
 
 // The keyed result of 16 pixels: the source where it is not the key, else the destination.
 inline __m128i Keyed16(const uint8_t* source, const uint8_t* dest, __m128i key) {
@@ -97,7 +96,6 @@ void SpanCopySse2(const TSpanBlitInfo& info) { SpanCopyRows<CopyRunSse2>(info); 
 
 // ---- AVX2: 32 bytes at a time (two per step in the copy), 16-byte steps for short rows ----
 // A lambda would not inherit the target, so the row steps are spelled out.
-
 
 QUORVANE_AVX2 __m256i Keyed32(const uint8_t* source, const uint8_t* dest, __m256i key) {
   const __m256i s = Load32(source);

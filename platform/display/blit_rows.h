@@ -1,6 +1,6 @@
-// The walks over the rows of a rectangle and over a surface's opaque spans that every set of
-// blit loops shares, each taking its row or run copy as a template argument. For the loop files
-// only.
+// What every set of blit loops shares: unaligned vector loads and stores, and the walks over
+// the rows of a rectangle and over a surface's opaque spans, each taking its row or run copy
+// as a template argument. For the loop files only.
 #pragma once
 
 #include <immintrin.h>
@@ -25,6 +25,7 @@ QUORVANE_AVX2 __m256i Load32(const uint8_t* p) {
 QUORVANE_AVX2 void Store32(uint8_t* p, __m256i v) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
+
 // The fill of whole rectangles, each row by FillRow; inlined like the copies below.
 template <void (*FillRow)(uint8_t*, int32_t, uint8_t)>
 __attribute__((always_inline)) inline void FillRows(const TFillInfo& info) {
