@@ -23,11 +23,11 @@
 #include "engine/imagelib/image_set.h"
 #include "engine/surface/surface.h"
 #include "game/form1.h"
-#include "platform/framework/bitmap_font.h"
 #include "game/game_state.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/display/blit_loops.h"
 #include "platform/display/display_driver.h"
+#include "platform/framework/bitmap_font.h"
 
 using namespace platform;
 
@@ -324,14 +324,15 @@ BENCHMARK(EngineFrame)->Name("GameFrame/Surface");
 // The same frame on each set of blit loops this processor runs, the one the driver chose
 // among them.
 const bool kEachLoopSetRegistered = [] {
-  for (int set = 0; set < BlitLoopSetCount(); ++set)
-    benchmark::RegisterBenchmark((std::string("GameFrame/SurfaceOn/") + BlitLoopSet(set).Name).c_str(),
-                                 [set](benchmark::State& state) {
-                                   const TBlitLoops& chosen = BlitLoops();
-                                   UseBlitLoops(BlitLoopSet(set));
-                                   EngineFrame(state);
-                                   UseBlitLoops(chosen);
-                                 });
+  for (int set = 0; set < BlitLoopSetCount(); ++set) {
+    const std::string name = std::string("GameFrame/SurfaceOn/") + BlitLoopSet(set).Name;
+    benchmark::RegisterBenchmark(name.c_str(), [set](benchmark::State& state) {
+      const TBlitLoops& chosen = BlitLoops();
+      UseBlitLoops(BlitLoopSet(set));
+      EngineFrame(state);
+      UseBlitLoops(chosen);
+    });
+  }
   return true;
 }();
 BENCHMARK(SdlRleFrame)->Name("GameFrame/SdlKeyRle");
