@@ -48,15 +48,17 @@ uint8_t NearestPaletteIndex(const TPalette& palette, TColor color) {
   return uint8_t(best);
 }
 
-uint8_t TCanvas::TNearestIndexMemo::Find(const TPalette& palette, TColor color) {
-  if (std::memcmp(&m_palette, &palette, sizeof(TPalette)) != 0) {
-    m_palette = palette;
-    m_count = 0;
-    m_next = 0;
-  }
+void TCanvas::TNearestIndexMemo::UsePalette(const TPalette& palette) {
+  if (std::memcmp(&m_palette, &palette, sizeof(TPalette)) == 0) return;
+  m_palette = palette;
+  m_count = 0;
+  m_next = 0;
+}
+
+uint8_t TCanvas::TNearestIndexMemo::Find(TColor color) {
   for (int i = 0; i < m_count; ++i)
     if (m_entries[size_t(i)].Color == color) return m_entries[size_t(i)].Index;
-  const uint8_t index = NearestPaletteIndex(palette, color);
+  const uint8_t index = NearestPaletteIndex(m_palette, color);
   m_entries[size_t(m_next)] = {color, index};
   m_next = (m_next + 1) % int(m_entries.size());
   m_count = std::min(m_count + 1, int(m_entries.size()));
@@ -71,8 +73,9 @@ TDeviceContext* TCanvas::Handle() {
 
 void TCanvas::TextOut(int32_t x, int32_t y, std::string_view text) {
   const TDeviceContext& dc = *Handle();
-  const uint8_t ink = m_nearest.Find(dc.Palette, m_font.Color);
-  const int paper = m_brush.Style == bsSolid ? m_nearest.Find(dc.Palette, m_brush.Color) : -1;
+  m_nearest.UsePalette(dc.Palette);
+  const uint8_t ink = m_nearest.Find(m_font.Color);
+  const int paper = m_brush.Style == bsSolid ? m_nearest.Find(m_brush.Color) : -1;
   int64_t penX = x;
   for (char c : text) {
     const TGlyph& glyph = FontGlyph(c);

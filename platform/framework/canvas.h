@@ -50,7 +50,10 @@ class TCanvas : public TPersistent {
   // text asks for the same two colours every time.
   class TNearestIndexMemo {
    public:
-    uint8_t Find(const TPalette& palette, TColor color);
+    // Forgets the indices found when palette differs from the one they were found in.
+    void UsePalette(const TPalette& palette);
+    // The nearest index to color in the palette last given to UsePalette.
+    uint8_t Find(TColor color);
 
    private:
     struct TEntry {
