@@ -8,6 +8,7 @@ set -uo pipefail
 game=$1 replay=$2 iml=$3 images=$4 tools=$5
 start_x=40
 
+source "$(dirname "$0")/game_in_xvfb.sh"
 work=$(mktemp -d)
 cleanup() {
   for pid in ${thief_pid:-} ${game_pid:-} ${xvfb_pid:-}; do kill "$pid" 2>/dev/null; done
@@ -42,15 +43,7 @@ frames_go_on() { shot a && sleep 1 && shot b && "$tools/scene-check" changed "$w
 printf 'show\nactivate\nidle 1\nshot %s\n' "$work/reference.png" | "$replay" - >/dev/null ||
   fail "quorvane-replay could not make the reference frame"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-export SDL_AUDIODRIVER=dummy
-
-"$game" &
-game_pid=$!
-window=$(timeout 20 xdotool search --sync --name 'Quorvane' | head -n 1)
+start_game_in_xvfb "$game"
 [ -n "$window" ] || fail "the game's window did not appear"
 
 echo "-- after the fade-in"

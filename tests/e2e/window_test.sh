@@ -6,6 +6,7 @@ game=$1
 closer=$2
 expected='Quorvane...[ver 0.00beta]'
 
+source "$(dirname "$0")/game_in_xvfb.sh"
 work=$(mktemp -d)
 cleanup() {
   [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null || true
@@ -14,15 +15,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-export SDL_AUDIODRIVER=dummy
-
-"$game" &
-game_pid=$!
-window=$(timeout 20 xdotool search --sync --name 'Quorvane' | head -n 1)
+start_game_in_xvfb "$game"
 title=$(xdotool getwindowname "$window")
 if [ "$title" != "$expected" ]; then
   echo "window title is '$title', expected '$expected'" >&2
