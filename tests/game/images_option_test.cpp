@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/command_output.h"
 #include "tests/engine/imagelib/library_bytes.h"
 
 namespace fs = std::filesystem;
@@ -16,12 +17,7 @@ namespace {
 std::pair<int, std::string> RunGame(const std::string& arguments) {
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen " +
                               std::string(QUORVANE) + " " + arguments + " 2>&1 >/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  const int status = pclose(pipe);
-  return {WEXITSTATUS(status), output};
+  return testing_support::RunCommand(command);
 }
 
 TEST(GameImagesOptionTest, AShortOrUnreadableLibraryStopsTheStartWithOneLine) {

@@ -10,6 +10,7 @@
 
 #include "game/form1.h"
 #include "platform/framework/sysutils.h"
+#include "tests/command_output.h"
 #include "tests/engine/imagelib/library_bytes.h"
 #include "tests/game/game_state_fixture.h"
 #include "tools/replay/script_runner.h"
@@ -29,12 +30,7 @@ class ImagesOptionTest : public ::testing::Test {
 
   // Standard output and standard error of one command, and its exit status.
   static std::pair<int, std::string> Shell(const std::string& command) {
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    const int status = pclose(pipe);
-    return {WEXITSTATUS(status), output};
+    return testing_support::RunCommand(command + " 2>&1");
   }
 
   // The game's library taken apart into PNGs and put together again by quorvane-iml.

@@ -6,6 +6,7 @@
 
 #include "game/form1.h"
 #include "platform/framework/application.h"
+#include "tests/command_output.h"
 #include "tests/game/game_state_fixture.h"
 #include "tools/replay/script_runner.h"
 
@@ -139,12 +140,7 @@ TEST_F(ReplayTest, AnUnknownCommandOrAWrongArgumentCountListsTheCommands) {
 std::pair<int, std::string> RunProgram(const std::string& script, bool withErrors = false) {
   const std::string command = "printf '" + script + "' | " + QUORVANE_REPLAY + " - " +
                               (withErrors ? "2>&1" : "2>/dev/null");
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buffer[4096];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  const int status = pclose(pipe);
-  return {WEXITSTATUS(status), output};
+  return testing_support::RunCommand(command);
 }
 
 TEST(ReplayProgramTest, PrintsOneJsonLinePerStateAndExitsZero) {
