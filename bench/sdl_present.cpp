@@ -64,6 +64,45 @@ struct TBenchWindow {
   }
 };
 
+// The window with a renderer and a frame-sized streaming texture that the renderer scales by
+// nearest neighbour; Renderer is nullptr when SDL cannot make one.
+struct TBenchRenderer {
+  TBenchWindow Window;
+  SDL_Renderer* Renderer = nullptr;
+  SDL_Texture* Texture = nullptr;
+  SDL_Rect Dest;
+
+  explicit TBenchRenderer(int factor)
+      : Window(factor), Dest{0, 0, kWidth * factor, kHeight * factor} {
+    if (Window.Window) Renderer = SDL_CreateRenderer(Window.Window, -1, 0);
+    if (!Renderer) return;
+    Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                kWidth, kHeight);
+    SDL_SetTextureScaleMode(Texture, SDL_ScaleModeNearest);
+  }
+  ~TBenchRenderer() {
+    if (Texture) SDL_DestroyTexture(Texture);
+    if (Renderer) SDL_DestroyRenderer(Renderer);
+  }
+  // Labels the benchmark with the renderer's name; false (and the benchmark skipped) when
+  // there is no renderer.
+  bool Label(benchmark::State& state) const {
+    if (!Renderer) {
+      state.SkipWithError(SDL_GetError());
+      return false;
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(Renderer, &info);
+    state.SetLabel(info.name);
+    return true;
+  }
+  // The texture scaled onto the window, shown.
+  void Present() {
+    SDL_RenderCopy(Renderer, Texture, nullptr, &Dest);
+    SDL_RenderPresent(Renderer);
+  }
+};
+
 void CountFrames(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -130,62 +169,38 @@ void BM_SdlConvertThenBlitScaled(benchmark::State& state) {
 }
 
 void BM_SdlConvertThenTextureCopy(benchmark::State& state) {
-  const int factor = int(state.range(0));
-  TBenchWindow bench(factor);
-  SDL_Renderer* renderer = bench.Window ? SDL_CreateRenderer(bench.Window, -1, 0) : nullptr;
-  if (renderer == nullptr) return state.SkipWithError(SDL_GetError());
-  SDL_RendererInfo info;
-  SDL_GetRendererInfo(renderer, &info);
-  state.SetLabel(info.name);
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  TBenchRenderer bench(int(state.range(0)));
+  if (!bench.Label(state)) return;
   TSdlFrame frame(SDL_PIXELFORMAT_ARGB8888);
-  SDL_Rect dest{0, 0, kWidth * factor, kHeight * factor};
   for (auto _ : state) {
     frame.Convert();
-    SDL_UpdateTexture(texture, nullptr, frame.Converted->pixels, frame.Converted->pitch);
-    SDL_RenderCopy(renderer, texture, nullptr, &dest);
-    SDL_RenderPresent(renderer);
+    SDL_UpdateTexture(bench.Texture, nullptr, frame.Converted->pixels, frame.Converted->pitch);
+    bench.Present();
   }
-  SDL_DestroyTexture(texture);
-  SDL_DestroyRenderer(renderer);
   CountFrames(state);
 }
 
 // The presenter's lookup at 1x into a streaming texture that the renderer scales: the way
 // for a GPU renderer.
 void BM_PresenterTextureCopy(benchmark::State& state) {
-  const int factor = int(state.range(0));
-  TBenchWindow bench(factor);
-  SDL_Renderer* renderer = bench.Window ? SDL_CreateRenderer(bench.Window, -1, 0) : nullptr;
-  if (renderer == nullptr) return state.SkipWithError(SDL_GetError());
-  SDL_RendererInfo info;
-  SDL_GetRendererInfo(renderer, &info);
-  state.SetLabel(info.name);
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  TBenchRenderer bench(int(state.range(0)));
+  if (!bench.Label(state)) return;
   const TFrame& frame = Frame();
   SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
   TPaletteLookup lookup;
-  SDL_Rect dest{0, 0, kWidth * factor, kHeight * factor};
   for (auto _ : state) {
     for (int i = 0; i < 256; ++i)
       lookup[i] = SDL_MapRGB(format, frame.Palette[i].r, frame.Palette[i].g, frame.Palette[i].b);
     void* texels = nullptr;
     int pitch = 0;
-    SDL_LockTexture(texture, nullptr, &texels, &pitch);
+    SDL_LockTexture(bench.Texture, nullptr, &texels, &pitch);
     ScaleThroughPalette(
         {.Pixels = frame.Pixels.data(), .Width = kWidth, .Height = kHeight, .Pitch = kPitch},
         lookup, {.Pixels = static_cast<uint32_t*>(texels), .Pitch = pitch, .Factor = 1});
-    SDL_UnlockTexture(texture);
-    SDL_RenderCopy(renderer, texture, nullptr, &dest);
-    SDL_RenderPresent(renderer);
+    SDL_UnlockTexture(bench.Texture);
+    bench.Present();
   }
   SDL_FreeFormat(format);
-  SDL_DestroyTexture(texture);
-  SDL_DestroyRenderer(renderer);
   CountFrames(state);
 }
 
