@@ -165,16 +165,23 @@ struct TEngineFrame {
   }
 };
 
-void EngineFrame(benchmark::State& state) {
-  TEngineFrame frame;
-  frame.Compose();  // the keyed pictures' opaque spans are found at their second blit,
-  frame.Compose();  // outside the timing
-  state.counters["allocs/frame"] = AllocationsPerFrame([&] { frame.Compose(); });
+// Times compose, a frame each call, after two untimed calls: keyed pictures' opaque spans are
+// found at their second blit. Counts allocations per frame too.
+template <class TCompose>
+void MeasureFrames(benchmark::State& state, TCompose compose) {
+  compose();
+  compose();
+  state.counters["allocs/frame"] = AllocationsPerFrame(compose);
   for (auto _ : state) {
-    frame.Compose();
+    compose();
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * FrameBytes());
+}
+
+void EngineFrame(benchmark::State& state) {
+  TEngineFrame frame;
+  MeasureFrames(state, [&] { frame.Compose(); });
 }
 
 // ---- the game's own frame: the main form on the headless display ----
@@ -212,18 +219,10 @@ struct TGameForm {
 // DGCScreen1Flip alone: the frame composed into the back surface.
 void FormFrame(benchmark::State& state) {
   TGameForm game;
-  const auto compose = [] {
+  MeasureFrames(state, [] {
     TGameForm::HoldBackdrop();
     Form1->DGCScreen1Flip(nullptr);
-  };
-  compose();
-  compose();
-  state.counters["allocs/frame"] = AllocationsPerFrame(compose);
-  for (auto _ : state) {
-    compose();
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * FrameBytes());
+  });
 }
 
 // A turn of the idle loop as the game runs it: DGCScreen1Flip, then the screen's flip, which
@@ -231,18 +230,10 @@ void FormFrame(benchmark::State& state) {
 // The headless driver probe records every flip, so its record's growth shows in allocs/frame.
 void FormFrameAndFlip(benchmark::State& state) {
   TGameForm game;
-  const auto turn = [] {
+  MeasureFrames(state, [] {
     TGameForm::HoldBackdrop();
     Application->Idle();
-  };
-  turn();
-  turn();
-  state.counters["allocs/frame"] = AllocationsPerFrame(turn);
-  for (auto _ : state) {
-    turn();
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * FrameBytes());
+  });
 }
 
 // ---- SDL2, run-length encoded colour keys, on 8-bit surfaces sharing the palette ----
