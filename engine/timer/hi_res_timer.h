@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "platform/framework/classes.h"
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 #include "platform/system/auto_reset_event.h"
 
 class EHiResTimer : public platform::Exception {

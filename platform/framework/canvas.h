@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/framework/classes.h"
-#include "platform/framework/device_context.h"
+#include "platform/display/device_context.h"
 #include "platform/framework/graphics.h"
 
 namespace platform {

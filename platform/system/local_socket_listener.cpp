@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 #include "platform/system/local_socket.h"
 
 namespace platform {

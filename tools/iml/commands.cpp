@@ -3,7 +3,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 #include "tools/iml/tool_error.h"
 
 namespace iml {

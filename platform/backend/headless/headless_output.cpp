@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 namespace platform {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/backend/headless/headless_backend.h"
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 #include "platform/framework/thread.h"
 #include "platform/system/auto_reset_event.h"
 

@@ -7,12 +7,13 @@
 // interleave the planes into pixels, and a dword permute repeats each pixel Factor times.
 // Measured in bench/sdl_present.cpp, the plain 256-entry lookup took about as long as
 // SDL2's converting blit alone.
-#include "platform/backend/sdl/palette_scaler.h"
+#include "platform/display/palette_scaler.h"
 
 #include <immintrin.h>
 
-#include <cassert>
 #include <cstring>
+
+#include "platform/system/assertion.h"
 
 namespace platform {
 namespace {
@@ -153,7 +154,7 @@ bool HasVbmi() {
 
 void ScaleThroughPalette(const TScaleSource& source, const TPaletteLookup& lookup,
                          const TScaleTarget& target) {
-  assert(target.Factor >= 1 && "the scale factor is a whole number, at least 1");
+  QUORVANE_ASSERT(target.Factor >= 1, "the scale factor is a whole number, at least 1");
   const bool vbmi = HasVbmi();
   switch (target.Factor) {
     case 1:
