@@ -28,7 +28,8 @@ for program in "$@"; do
   run help "$program" --help
   [ "$status" -eq 0 ] || fail "$name --help: status $status"
   [ -s "$work/help.err" ] && fail "$name --help wrote on standard error: $(cat "$work/help.err")"
-  grep -q "^usage: $name " "$work/help.out" || fail "$name --help: no usage: $(cat "$work/help.out")"
+  grep -q "^usage: $name " "$work/help.out" ||
+    fail "$name --help: no usage: $(cat "$work/help.out")"
 
   run short "$program" -h
   [ "$status" -eq 0 ] || fail "$name -h: status $status"

@@ -43,12 +43,15 @@ if [ "$installed" != "$expected" ]; then
 fi
 echo "ok: ${#expected_files[@]} files installed, the programs: $(ls "$prefix/bin" | tr '\n' ' ')"
 
-# A PNG's width and height are the big-endian words at bytes 16 and 20.
+# A PNG's width and height, "W x H": the big-endian words at bytes 16 and 20.
+png_size() {
+  od -An -tu1 -j16 -N8 "$1" |
+    awk '{ for (i = 1; i <= 4; i++) { w = w * 256 + $i; h = h * 256 + $(i + 4) } print w " x " h }'
+}
 for size in 16 24 32 48 64 128 256; do
-  read -r width height < <(od -An -tu1 -j16 -N8 "$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png" |
-    awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }')
-  if [ "$width x $height" != "$size x $size" ]; then
-    echo "FAIL: the ${size}x${size} icon is $width x $height" >&2
+  got=$(png_size "$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+  if [ "$got" != "$size x $size" ]; then
+    echo "FAIL: the ${size}x${size} icon is $got" >&2
     exit 1
   fi
 done

@@ -62,11 +62,13 @@ compare() {
   fi
 }
 
-compare "quorvane-iml(1) COMMANDS" \
-  "$("$program_dir/quorvane-iml" --help | awk '$1 == "quorvane-iml" && $2 !~ /^-/ { print $2 }' | sort -u)" \
+iml_commands=$("$program_dir/quorvane-iml" --help |
+  awk '$1 == "quorvane-iml" && $2 !~ /^-/ { print $2 }' | sort -u)
+compare "quorvane-iml(1) COMMANDS" "$iml_commands" \
   "$(render "$man_dir/quorvane-iml.1" | section_terms COMMANDS | names)"
 # The script runner lists its commands when it meets one it does not know.
-compare "quorvane-replay(5) COMMANDS" \
-  "$(echo no-such-command | "$program_dir/quorvane-replay" - 2>&1 | sed 's/.*the commands are: //' | names)" \
+replay_commands=$(echo no-such-command | "$program_dir/quorvane-replay" - 2>&1 |
+  sed 's/.*the commands are: //' | names)
+compare "quorvane-replay(5) COMMANDS" "$replay_commands" \
   "$(render "$man_dir/quorvane-replay.5" | section_terms COMMANDS | names)"
 exit $((failures > 0))

@@ -7,9 +7,10 @@
 readme_example_passes() {
   local readme=$1 bin_dir=$2
   local command expected found output scratch
-  command=$(grep -m1 -E '^\$ printf .*quorvane-replay' "$readme" | sed -E 's/^\$ //; s#build/bin/##')
+  local example='^\$ printf .*quorvane-replay'
+  command=$(grep -m1 -E "$example" "$readme" | sed -E 's/^\$ //; s#build/bin/##')
   # The README shortens the output with "...}"; what it shows is a prefix.
-  expected=$(grep -m1 -A1 -E '^\$ printf .*quorvane-replay' "$readme" | tail -n 1 | sed 's/\.\.\.}$//')
+  expected=$(grep -m1 -A1 -E "$example" "$readme" | tail -n 1 | sed 's/\.\.\.}$//')
   if [ -z "$command" ] || [ -z "$expected" ]; then
     echo "FAIL: no quorvane-replay example in $readme" >&2
     return 1

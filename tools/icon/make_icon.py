@@ -73,7 +73,7 @@ def bitmap(size):
 
 
 def png(size):
-    """The picture at size pixels as a PNG file's bytes: 8-bit RGBA, transparent where it is clear."""
+    """The picture at size pixels as a PNG file's bytes: 8-bit RGBA, clear pixels transparent."""
     drawn = next(d for d in (32, 24, 16) if size % d == 0) if size > 32 else size
     factor = size // drawn
     rows = draw(drawn)
