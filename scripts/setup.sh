@@ -6,7 +6,9 @@ set -euo pipefail
 QUORVANE_PACKAGES=(
   build-essential cmake ninja-build
   libsdl2-dev libpng-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool
+  xvfb xdotool x11-utils
+  python3 scdoc          # the icons and the man pages, made at build time
+  desktop-file-utils appstream dpkg-dev groff-base man-db  # checking the install and the .deb
   clang libclang-rt-dev  # the fuzz targets: clang and its libFuzzer runtime (libclang-rt-14-dev)
 )
 
