@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the stored-description reader, with a form as the root and the
-// framework's and the engine's components (a timer, an image library) besides one of every
-// property kind. A read either fails with EReadError, leaving the form with no component and
+// framework's and the engine's components (a timer, an image library) besides the description
+// tests' part with one property of every kind. A read either fails with EReadError, leaving the form with no component and
 // out of its loading state, or gives a form whose written description reads into another form
 // and writes back the same.
 #include <cstdint>
@@ -14,8 +14,10 @@
 #include "platform/framework/forms.h"
 #include "platform/framework/method_table.h"
 #include "platform/framework/timers.h"
+#include "tests/platform/framework/description_part.h"
 
 using namespace platform;
+using platform::testing::TPart;
 
 namespace {
 
@@ -39,66 +41,6 @@ class TFuzzForm : public TForm {
             .Add("FormActivate", &TFuzzForm::FormActivate)
             .Add("FormKeyDown", &TFuzzForm::FormKeyDown);
     return methods.Find(this, name);
-  }
-};
-
-enum TFuzzShade { shLight, shDark };
-
-// A component with one property of every kind the reader knows, a raw one included.
-class TFuzzPart : public TComponent {
- public:
-  QUORVANE_CLASS_NAME(TFuzzPart)
-  using TComponent::TComponent;
-
-  int64_t Count = 0;
-  std::string Label;
-  TFuzzShade Shade = shLight;
-  int64_t Flags = 0;
-  bool Ready = true;
-  TComponent* Partner = nullptr;
-  TNotifyEvent OnPoke;
-  TFont Font;
-  std::vector<uint8_t> Blob;
-
-  void Notification(TComponent* component, TOperation operation) override {
-    TComponent::Notification(component, operation);
-    if (operation == opRemove && component == Partner) Partner = nullptr;
-  }
-
-  void DefinePublished(TPropList& list) override {
-    TComponent::DefinePublished(list);
-    list.Integer<TFuzzPart>(
-        "Count", [](TFuzzPart& p) { return p.Count; }, [](TFuzzPart& p, int64_t v) { p.Count = v; },
-        0);
-    list.Last().Constants = ColorIdentifiers();
-    list.String<TFuzzPart>(
-        "Label", [](TFuzzPart& p) { return p.Label; },
-        [](TFuzzPart& p, const std::string& v) { p.Label = v; });
-    list.Enumeration<TFuzzPart>(
-        "Shade", {"shLight", "shDark"}, [](TFuzzPart& p) -> int64_t { return p.Shade; },
-        [](TFuzzPart& p, int64_t v) { p.Shade = static_cast<TFuzzShade>(v); }, shLight);
-    list.Set<TFuzzPart>(
-        "Flags", {"pfA", "pfB", "pfC"}, [](TFuzzPart& p) { return p.Flags; },
-        [](TFuzzPart& p, int64_t v) { p.Flags = v; }, 0);
-    list.Boolean<TFuzzPart>(
-        "Ready", [](TFuzzPart& p) { return p.Ready; }, [](TFuzzPart& p, bool v) { p.Ready = v; },
-        true);
-    list.Component<TFuzzPart>(
-        "Partner", [](TFuzzPart& p) { return p.Partner; },
-        [](TFuzzPart& p, TComponent* v) { p.Partner = v; });
-    list.Event<TFuzzPart>("OnPoke", &TFuzzPart::OnPoke);
-    list.Object<TFuzzPart>("Font", [](TFuzzPart& p) -> TPersistent* { return &p.Font; });
-  }
-
-  void DefineProperties(TFiler& filer) override {
-    filer.DefineBinaryProperty(
-        "Blob",
-        [this](TStream& s) {
-          Blob.resize(static_cast<size_t>(s.Remaining()));
-          s.ReadBuffer(Blob.data(), static_cast<int64_t>(Blob.size()));
-        },
-        [this](TStream& s) { s.WriteBuffer(Blob.data(), static_cast<int64_t>(Blob.size())); },
-        !Blob.empty());
   }
 };
 
@@ -126,7 +68,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Application = new TApplication();
   RegisterComponentClass<TTimer>("TTimer");
   RegisterComponentClass<TDGCImageLib>("TDGCImageLib");
-  RegisterComponentClass<TFuzzPart>("TFuzzPart");
+  RegisterComponentClass<TPart>("TPart");
   return 0;
 }
 
