@@ -328,14 +328,20 @@ TEST_F(ScreenTest, EachIdleTurnRaisesOnFlipAndFlips) {
   EXPECT_EQ(frames, 3);
 }
 
-TEST_F(ScreenTest, AFailingFlipRaisesFlipFailed) {
+TEST_F(ScreenTest, AFailingFlipRaisesFlipFailedAndTheNextFrameShows) {
   Activate();
+  probe().ClearRecord();
   probe().FailNext(TDriverOperation::Flip, DDERR_GENERIC);
   ExpectFailure([&] { screen->Flip(); }, "EDGCScreen", "Flip Failed");
+  EXPECT_EQ(probe().Calls(TDriverOperation::Restore), 0) << "not a loss";
+  screen->Flip();
+  EXPECT_EQ(probe().Flips(), 1);
 }
 
 TEST_F(ScreenTest, FlipWithoutAFrontSurfaceIsRefused) {
   ExpectFailure([&] { screen->Flip(); }, "EDGCScreen", "The display has no front surface");
+  screen->CloseDisplay();
+  EXPECT_FALSE(output().Mode().Set) << "the half-open display still closes";
 }
 
 TEST_F(ScreenTest, RemovingTheImageLibraryEmptiesTheProperty) {
