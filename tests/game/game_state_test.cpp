@@ -1,3 +1,4 @@
+// The game state record as a value: copied whole and cleared whole, the shared counts with it.
 #include <gtest/gtest.h>
 
 #include "tests/game/game_state_fixture.h"
