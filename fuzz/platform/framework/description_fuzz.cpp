@@ -1,8 +1,8 @@
 // Feeds arbitrary text to the stored-description reader, with a form as the root and the
 // framework's and the engine's components (a timer, an image library) besides the description
-// tests' part with one property of every kind. A read either fails with EReadError, leaving the form with no component and
-// out of its loading state, or gives a form whose written description reads into another form
-// and writes back the same.
+// tests' part with one property of every kind. A read either fails with EReadError, leaving the
+// form with no component and out of its loading state, or gives a form whose written description
+// reads into another form and writes back the same.
 #include <cstdint>
 #include <cstdlib>
 #include <string>

@@ -66,14 +66,19 @@ TEST_F(ScreenTest, WrongSetUpsAreRefusedAndChangeNothing) {
     new TDGCScreen(form);
   };
   const auto openOnAnOwnerNotAForm = [&] { stray->OpenDisplay(); };
-  const auto storeDisplayModeThree = [&] { screen->Published().Find("DisplayMode")->SetOrdinal(*screen, 3); };
-  const auto storeTheFormAsLibrary = [&] { screen->Published().Find("ImageLibrary")->SetComponent(*screen, form); };
+  const auto storeDisplayModeThree = [&] {
+    screen->Published().Find("DisplayMode")->SetOrdinal(*screen, 3);
+  };
+  const auto storeTheFormAsLibrary = [&] {
+    screen->Published().Find("ImageLibrary")->SetComponent(*screen, form);
+  };
   const struct {
     std::function<void()> Trigger;
     const char* Class;
     const char* Text;
   } refusals[] = {
-      {makeWithoutApplication, "EInvalidOperation", "A TDGCScreen needs the application object: create it first"},
+      {makeWithoutApplication, "EInvalidOperation",
+       "A TDGCScreen needs the application object: create it first"},
       {openOnAnOwnerNotAForm, "EInvalidCast", "Invalid class typecast"},
       {storeDisplayModeThree, "EReadError", "Invalid display mode"},
       {storeTheFormAsLibrary, "EReadError", "ImageLibrary must be a TDGCImageLib"},

@@ -295,9 +295,10 @@ TEST_F(HiResTimerTest, TheHandlerCannotDisableItsOwnTimer) {
   Make(1000).SetEnabled(true);
   FirePeriodicTimers(1);
   ASSERT_TRUE(refusal) << "the handler disabled its own timer";
-  ExpectFailure([&] { std::rethrow_exception(refusal); }, "EInvalidOperation",
-                "A high-resolution timer cannot be enabled or disabled from its own OnTimer handler: "
-                "do it on the main thread");
+  ExpectFailure(
+      [&] { std::rethrow_exception(refusal); }, "EInvalidOperation",
+      "A high-resolution timer cannot be enabled or disabled from its own OnTimer handler: "
+      "do it on the main thread");
   EXPECT_TRUE(timer->Enabled());
   FirePeriodicTimers(1);
   EXPECT_EQ(log.Calls(), 2u);
@@ -306,7 +307,8 @@ TEST_F(HiResTimerTest, TheHandlerCannotDisableItsOwnTimer) {
 TEST_F(HiResTimerTest, StoredIntervalsAndResolutionsBeyond32BitsAreRefused) {
   THiResTimer& t = Make(1000);
   for (const char* property : {"Interval", "Resolution"}) {
-    ExpectFailure([&] { t.Published().Find(property)->SetOrdinal(t, int64_t{1} << 32); }, "EReadError",
+    ExpectFailure([&] { t.Published().Find(property)->SetOrdinal(t, int64_t{1} << 32); },
+                  "EReadError",
                   "A high-resolution timer's Interval and Resolution are 32-bit values");
   }
   EXPECT_EQ(t.Interval(), 1000);

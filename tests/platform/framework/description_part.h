@@ -54,18 +54,23 @@ class TPart : public TComponent {
 
   void DefinePublished(TPropList& list) override {
     TComponent::DefinePublished(list);
-    list.Integer<TPart>("Count", [](TPart& p) { return p.Count; }, [](TPart& p, int64_t v) { p.Count = v; }, 0);
+    list.Integer<TPart>(
+        "Count", [](TPart& p) { return p.Count; }, [](TPart& p, int64_t v) { p.Count = v; }, 0);
     list.Last().Constants = ColorIdentifiers();
-    list.String<TPart>("Label", [](TPart& p) { return p.Label; }, [](TPart& p, const std::string& v) { p.Label = v; });
+    list.String<TPart>(
+        "Label", [](TPart& p) { return p.Label; },
+        [](TPart& p, const std::string& v) { p.Label = v; });
     list.Enumeration<TPart>(
         "Shade", {"shLight", "shDark"}, [](TPart& p) -> int64_t { return p.Shade; },
         [](TPart& p, int64_t v) { p.Shade = static_cast<TShade>(v); }, shLight);
     list.Set<TPart>(
-        "Flags", {"pfA", "pfB", "pfC"}, [](TPart& p) { return p.Flags; }, [](TPart& p, int64_t v) { p.Flags = v; },
-        0);
-    list.Boolean<TPart>("Ready", [](TPart& p) { return p.Ready; }, [](TPart& p, bool v) { p.Ready = v; }, true);
-    list.Component<TPart>("Partner", [](TPart& p) { return p.Partner; },
-                          [](TPart& p, TComponent* v) { p.Partner = v; });
+        "Flags", {"pfA", "pfB", "pfC"}, [](TPart& p) { return p.Flags; },
+        [](TPart& p, int64_t v) { p.Flags = v; }, 0);
+    list.Boolean<TPart>(
+        "Ready", [](TPart& p) { return p.Ready; }, [](TPart& p, bool v) { p.Ready = v; }, true);
+    list.Component<TPart>(
+        "Partner", [](TPart& p) { return p.Partner; },
+        [](TPart& p, TComponent* v) { p.Partner = v; });
     list.Event<TPart>("OnPoke", &TPart::OnPoke);
     list.Object<TPart>("Font", [](TPart& p) -> TPersistent* { return &p.Font; });
     list.Integer<TPart>(
@@ -84,7 +89,8 @@ class TPart : public TComponent {
           Blob.resize(static_cast<size_t>(s.Remaining()));
           s.ReadBuffer(Blob.data(), static_cast<int64_t>(Blob.size()));
         },
-        [this](TStream& s) { s.WriteBuffer(Blob.data(), static_cast<int64_t>(Blob.size())); }, !Blob.empty());
+        [this](TStream& s) { s.WriteBuffer(Blob.data(), static_cast<int64_t>(Blob.size())); },
+        !Blob.empty());
   }
 };
 

@@ -109,7 +109,8 @@ TEST_F(DescriptionTest, RootSettingsComeFirstReferencesResolveBeforeLoadedRuns) 
   EXPECT_THAT(root.handlerSetWhenPartMade, ::testing::ElementsAre(true, true));
   EXPECT_TRUE(root.loaded);
   EXPECT_TRUE(part1->IsLoaded);
-  EXPECT_TRUE(part1->PartnerKnownWhenLoaded) << "Part2 is created after Part1 but resolved before Loaded";
+  EXPECT_TRUE(part1->PartnerKnownWhenLoaded)
+      << "Part2 is created after Part1 but resolved before Loaded";
   EXPECT_FALSE(part1->IsLoading());
 }
 
