@@ -45,9 +45,9 @@ quorvane_build() {
 
 # Each libFuzzer target with its seeds and its longest input: target:seeds:max_len.
 QUORVANE_FUZZ_TARGETS=(
-  imagelib_fuzz:tests/engine/imagelib/corpus:8192
-  description_fuzz:tests/platform/framework/description_corpus:8192
-  replay_script_fuzz:tests/tools/replay/corpus:4096
+  imagelib_fuzz:fuzz/engine/imagelib/corpus:8192
+  description_fuzz:fuzz/platform/framework/corpus:8192
+  replay_script_fuzz:fuzz/tools/replay/corpus:4096
 )
 
 # True when clang can build a libFuzzer program.
