@@ -17,6 +17,23 @@ enum class TCharAction : uint8_t {
 };
 using enum TCharAction;
 
+// A 32-bit count shared between threads: every access is atomic, as std::atomic's. Unlike
+// std::atomic it copies (one load, then one store), so the record holding it stays a plain
+// aggregate that copies with `=` and clears with `= {}`. A copy of the record is a consistent
+// snapshot only while no other thread writes the count.
+class TSharedCount : public std::atomic<int32_t> {
+ public:
+  using std::atomic<int32_t>::operator=;
+  TSharedCount(int32_t value = 0) noexcept : std::atomic<int32_t>(value) {}
+  TSharedCount(const TSharedCount& other) noexcept : std::atomic<int32_t>(other.load()) {}
+  TSharedCount& operator=(const TSharedCount& other) noexcept {
+    store(other.load());
+    return *this;
+  }
+};
+
+// Every field of the game, each declared here only: copies take it whole with `=`, a reset
+// is `GameState = {}`.
 struct TGameState {
   int32_t X;
   int32_t Y;
@@ -30,8 +47,8 @@ struct TGameState {
   bool LeftHeld, RightHeld, UpHeld, DownHeld, DeleteHeld, EndHeld;
   int32_t ScrollX, ScrollY;
   // Shared with the high-resolution timer's worker thread, which samples them once a second.
-  std::atomic<int32_t> FrameCount;
-  std::atomic<int32_t> FramesPerSecond;
+  TSharedCount FrameCount;
+  TSharedCount FramesPerSecond;
 };
 
 // The one instance, all zero at program start.

@@ -2,6 +2,7 @@
 // main form above.
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -9,29 +10,37 @@
 #include "game/image_file.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/framework/application.h"
+#include "quorvane/program_info.h"
 
 using namespace platform;
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quorvane [--window] [--images FILE]   (Alt+Enter switches between full screen and a "
-    "window; FILE an image library to run on instead of the built-in pictures)\n";
+    "usage: quorvane [--window] [--images FILE] [-h | --help] [--version]   (Alt+Enter switches "
+    "between full screen and a window; FILE an image library to run on instead of the built-in "
+    "pictures)\n";
 constexpr const char* kHeadlessHint =
     "to run the game without a display, use quorvane-replay SCRIPT";
 
 struct TCommandLine {
   TSdlBackendOptions Backend;
   std::string ImageFile;  // empty: the built-in pictures
+  quorvane::TProgramRequest Request = quorvane::TProgramRequest::None;
 };
 
-// The options the command line names; false when it holds anything else.
+// The options the command line names, up to a help or version request; false when it holds
+// anything else.
 bool ParseCommandLine(int argc, char** argv, TCommandLine& line) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--window") == 0) {
       line.Backend.Windowed = true;
     } else if (std::strcmp(argv[i], "--images") == 0 && i + 1 < argc) {
       line.ImageFile = argv[++i];
+    } else if (const auto request = quorvane::ProgramRequest(argv[i]);
+               request != quorvane::TProgramRequest::None) {
+      line.Request = request;
+      return true;
     } else {
       return false;
     }
@@ -67,6 +76,8 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  if (line.Request != quorvane::TProgramRequest::None)
+    return quorvane::AnswerRequest(line.Request, "quorvane", kUsage, std::cout);
   // A library file that will not do stops the start before any window opens.
   try {
     if (!line.ImageFile.empty()) CheckGameImages(line.ImageFile);

@@ -6,7 +6,9 @@ set -euo pipefail
 QUORVANE_PACKAGES=(
   build-essential cmake ninja-build
   libsdl2-dev libpng-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool
+  xvfb xdotool x11-utils
+  python3 scdoc          # the icons and the man pages, made at build time
+  desktop-file-utils appstream dpkg-dev groff-base man-db  # checking the install and the .deb
   clang libclang-rt-dev  # the fuzz targets: clang and its libFuzzer runtime (libclang-rt-14-dev)
 )
 
@@ -43,9 +45,9 @@ quorvane_build() {
 
 # Each libFuzzer target with its seeds and its longest input: target:seeds:max_len.
 QUORVANE_FUZZ_TARGETS=(
-  imagelib_fuzz:tests/engine/imagelib/corpus:8192
-  description_fuzz:tests/platform/framework/description_corpus:8192
-  replay_script_fuzz:tests/tools/replay/corpus:4096
+  imagelib_fuzz:fuzz/engine/imagelib/corpus:8192
+  description_fuzz:fuzz/platform/framework/corpus:8192
+  replay_script_fuzz:fuzz/tools/replay/corpus:4096
 )
 
 # True when clang can build a libFuzzer program.

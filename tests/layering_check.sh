@@ -28,10 +28,9 @@ check() {
   for rule in "${rules[@]}"; do
     IFS='@' read -r folder pattern why <<<"$rule"
     [ -d "$root/$folder" ] || continue
-    # Fuzz harnesses are test code beside the tree, not part of a layer.
     status=0
     hits=$(cd "$root" && grep -rnE --include='*.h' --include='*.cpp' --include='CMakeLists.txt' \
-             --exclude-dir=fuzz "$pattern" "$folder") || status=$?
+             "$pattern" "$folder") || status=$?
     if [ "$status" -gt 1 ]; then
       echo "cannot search $folder for $pattern"
       return 2

@@ -5,16 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/e2e/x11_program.h"
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: x11-close WINDOW_ID\n");
-    return 2;
-  }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "x11-close: cannot open the display\n");
-    return 1;
-  }
+  Display* display = OpenDisplayOrExit(argc, "x11-close", "WINDOW_ID");
   const Window window = std::strtoul(argv[1], nullptr, 10);
   XEvent event{};
   event.xclient.type = ClientMessage;

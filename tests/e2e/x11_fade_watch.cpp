@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/x11_program.h"
+
 namespace {
 
 constexpr unsigned long kNearBlack = 40;
@@ -44,15 +46,7 @@ int ReportErrorsQuietly(Display*, XErrorEvent*) { return 0; }
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: x11-fade-watch WINDOW_ID SECONDS\n");
-    return 2;
-  }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "x11-fade-watch: cannot open the display\n");
-    return 1;
-  }
+  Display* display = OpenDisplayOrExit(argc, "x11-fade-watch", "WINDOW_ID SECONDS");
   XSetErrorHandler(&ReportErrorsQuietly);
   const Window window = std::strtoul(argv[1], nullptr, 10);
   XSelectInput(display, window, StructureNotifyMask);

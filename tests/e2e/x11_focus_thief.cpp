@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include "tests/e2e/x11_program.h"
+
 namespace {
 
 constexpr unsigned kSize = 16;
@@ -22,15 +24,7 @@ void WaitFor(Display* display, Window window, int type) {
 }  // namespace
 
 int main(int argc, char**) {
-  if (argc != 1) {
-    std::fprintf(stderr, "usage: x11-focus-thief\n");
-    return 2;
-  }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "x11-focus-thief: cannot open the display\n");
-    return 1;
-  }
+  Display* display = OpenDisplayOrExit(argc, "x11-focus-thief", "");
   const int screen = DefaultScreen(display);
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "tests/e2e/x11_program.h"
+
 namespace {
 
 bool WritePng(const char* path, int width, int height, const std::vector<png_byte>& rgb) {
@@ -32,15 +34,7 @@ bool WritePng(const char* path, int width, int height, const std::vector<png_byt
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: x11-shot FILE.png\n");
-    return 2;
-  }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "x11-shot: cannot open the display\n");
-    return 1;
-  }
+  Display* display = OpenDisplayOrExit(argc, "x11-shot", "FILE.png");
   const Window root = DefaultRootWindow(display);
   XWindowAttributes attributes;
   XGetWindowAttributes(display, root, &attributes);

@@ -10,14 +10,14 @@ class Form1Test : public ApplicationFixture {
  protected:
   void SetUp() override {
     ApplicationFixture::SetUp();
-    ZeroGameState();
+    GameState = {};
     RegisterGameClasses();
     platform::Application->CreateForm(Form1);
   }
   void TearDown() override {
     ApplicationFixture::TearDown();
     Form1 = nullptr;
-    ZeroGameState();
+    GameState = {};
   }
 
   // Shown, then activated for the first time: the display opens and fades in.

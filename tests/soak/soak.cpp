@@ -148,7 +148,7 @@ class TSoak {
   void KeyEvent();
   void Escape();
   void IdleFrame();
-  void CheckRestoredFrame(const TStateCopy& before);
+  void CheckRestoredFrame(const TGameState& before);
   bool Examine(const TStepOutcome& outcome, int animationSteps = 0);
   void NoteRestores(const TStepOutcome& outcome);
   void CheckState();
@@ -258,7 +258,7 @@ void TSoak::Escape() {
 void TSoak::IdleFrame() {
   if (!m_game.Running()) return;
   const bool check = m_restoreCheckPending && !m_game.FaultsArmed() && m_game.FlipLoopOn();
-  const TStateCopy before = SaveState();
+  const TGameState before = GameState;
   const TStepOutcome outcome = m_game.Idle();
   ++m_counts.Frames;
   m_counts.FramesShown += outcome.Presents;
@@ -269,18 +269,18 @@ void TSoak::IdleFrame() {
 
 // The frame just shown, the first whole one after a restore, against the same state composed
 // after a restore that met no fault; GameState then goes on from the frame shown.
-void TSoak::CheckRestoredFrame(const TStateCopy& before) {
+void TSoak::CheckRestoredFrame(const TGameState& before) {
   m_restoreCheckPending = false;
   ++m_counts.RestoreChecks;
   const THeadlessFrame shown = m_game.Frame();
-  const TStateCopy after = SaveState();
+  const TGameState after = GameState;
   const TStepOutcome reference = m_game.FrameAfterCleanRestore(before);
   if (reference.Ended || reference.Beeps + reference.Reports > 0 || reference.Restores != 1 ||
       reference.Presents < 1)
     return Fail("composing the reference frame after a clean restore failed: " +
                 reference.Exception);
   const THeadlessFrame expected = m_game.Frame();
-  ApplyState(after);
+  GameState = after;
   size_t differing = 0;
   for (size_t i = 0; i < shown.Pixels.size() && i < expected.Pixels.size(); ++i)
     differing += shown.Pixels[i] != expected.Pixels[i];

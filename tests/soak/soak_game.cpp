@@ -41,7 +41,7 @@ std::string KeyName(uint16_t key) {
 
 TStepOutcome TSoakGame::Start(const std::string& header, const TFaultKind* startupFault) {
   Stop();
-  ZeroState();
+  GameState = {};
   m_backend = std::make_unique<THeadlessBackend>();
   m_installation.emplace(*m_backend);
   m_script.Restart(header);
@@ -131,12 +131,12 @@ void TSoakGame::WriteFrame(const std::string& fileName) const {
   m_backend->DisplayOutput().WriteFrame(fileName);
 }
 
-TStepOutcome TSoakGame::FrameAfterCleanRestore(const TStateCopy& state) {
+TStepOutcome TSoakGame::FrameAfterCleanRestore(const TGameState& state) {
   TStepOutcome outcome = Run({}, [this, &state] {
     m_backend->DriverProbe().LoseSurfaces();
     Application->Idle();
     Settle();
-    ApplyState(state);
+    GameState = state;
     Application->Idle();
     Settle();
   });

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "game/game_state.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "tests/soak/soak_script.h"
 #include "tests/soak/soak_state.h"
@@ -78,7 +79,7 @@ class TSoakGame {
   // Outside the script: the display memory lost and a frame made (which restores it, with no
   // fault armed), then state put in place and one frame composed from it. The frame shown is
   // then the reference; GameState is left as that frame left it.
-  TStepOutcome FrameAfterCleanRestore(const TStateCopy& state);
+  TStepOutcome FrameAfterCleanRestore(const TGameState& state);
 
   // How often each kind of fault was met, by "Operation CODE".
   const std::map<std::string, int64_t>& FaultsMet() const { return m_faultsMet; }

@@ -1,6 +1,5 @@
 #include "tests/soak/soak_state.h"
 
-#include <algorithm>
 #include <array>
 #include <sstream>
 
@@ -78,56 +77,6 @@ std::string ReachViolation(const TReach& reach) {
 }
 
 }  // namespace
-
-TStateCopy SaveState() {
-  const TGameState& s = GameState;
-  TStateCopy copy{.X = s.X,
-                  .Y = s.Y,
-                  .FrameStep = s.FrameStep,
-                  .Sprite = s.Sprite,
-                  .Action = s.Action,
-                  .JumpHeight = s.JumpHeight,
-                  .FacingRight = s.FacingRight,
-                  .KeyHistory = {},
-                  .KeyHistoryIndex = s.KeyHistoryIndex,
-                  .LeftHeld = s.LeftHeld,
-                  .RightHeld = s.RightHeld,
-                  .UpHeld = s.UpHeld,
-                  .DownHeld = s.DownHeld,
-                  .DeleteHeld = s.DeleteHeld,
-                  .EndHeld = s.EndHeld,
-                  .ScrollX = s.ScrollX,
-                  .ScrollY = s.ScrollY,
-                  .FrameCount = s.FrameCount.load(),
-                  .FramesPerSecond = s.FramesPerSecond.load()};
-  std::copy(std::begin(s.KeyHistory), std::end(s.KeyHistory), copy.KeyHistory);
-  return copy;
-}
-
-void ApplyState(const TStateCopy& copy) {
-  TGameState& s = GameState;
-  s.X = copy.X;
-  s.Y = copy.Y;
-  s.FrameStep = copy.FrameStep;
-  s.Sprite = copy.Sprite;
-  s.Action = copy.Action;
-  s.JumpHeight = copy.JumpHeight;
-  s.FacingRight = copy.FacingRight;
-  std::copy(std::begin(copy.KeyHistory), std::end(copy.KeyHistory), s.KeyHistory);
-  s.KeyHistoryIndex = copy.KeyHistoryIndex;
-  s.LeftHeld = copy.LeftHeld;
-  s.RightHeld = copy.RightHeld;
-  s.UpHeld = copy.UpHeld;
-  s.DownHeld = copy.DownHeld;
-  s.DeleteHeld = copy.DeleteHeld;
-  s.EndHeld = copy.EndHeld;
-  s.ScrollX = copy.ScrollX;
-  s.ScrollY = copy.ScrollY;
-  s.FrameCount = copy.FrameCount;
-  s.FramesPerSecond = copy.FramesPerSecond;
-}
-
-void ZeroState() { ApplyState(TStateCopy{}); }
 
 bool AtStartingPlace() { return GameState.X == kStartX && GameState.Y == kStartY; }
 

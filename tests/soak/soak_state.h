@@ -1,5 +1,4 @@
-// The game state as the soak sees it: a copy that can be put back, and the bounds the fighter's
-// tables keep it in.
+// The bounds the fighter's tables keep the game state in.
 #pragma once
 
 #include <cstdint>
@@ -8,25 +7,6 @@
 #include "game/game_state.h"
 
 namespace soak {
-
-// Every field of GameState, the two shared counters as plain values.
-struct TStateCopy {
-  int32_t X, Y;
-  int16_t FrameStep, Sprite;
-  TCharAction Action;
-  int32_t JumpHeight;
-  bool FacingRight;
-  uint16_t KeyHistory[4];
-  int16_t KeyHistoryIndex;
-  bool LeftHeld, RightHeld, UpHeld, DownHeld, DeleteHeld, EndHeld;
-  int32_t ScrollX, ScrollY;
-  int32_t FrameCount, FramesPerSecond;
-};
-
-TStateCopy SaveState();
-void ApplyState(const TStateCopy& copy);
-// GameState as at program start: all zero.
-void ZeroState();
 
 // Where the fighter can be after animationSteps steps from his starting place: each step moves
 // him at most kMaxStride across and kWalkStride down, and never above the top of the walk.

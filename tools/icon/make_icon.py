@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
 """Draws the game's window icon, a sword over a blue shield, and writes it as an icon file
-with two 16-colour pictures, 32 x 32 and 16 x 16: python3 tools/icon/make_icon.py OUT.ico"""
+with two 16-colour pictures, 32 x 32 and 16 x 16: python3 tools/icon/make_icon.py OUT.ico
+
+With --png SIZE OUT.png it writes the same picture as a PNG for the desktop's icon theme:
+drawn at SIZE up to 32 pixels, and above that the 16-, 24- or 32-pixel drawing scaled by the
+largest whole factor that divides SIZE, pixel for pixel, so that the pixel art stays crisp."""
 import struct
 import sys
+import zlib
 
 # The sixteen colours of the classic 16-colour palette, in its order.
 PALETTE = [
@@ -67,7 +72,29 @@ def bitmap(size):
     return header + palette + xor + mask
 
 
+def png(size):
+    """The picture at size pixels as a PNG file's bytes: 8-bit RGBA, clear pixels transparent."""
+    drawn = next(d for d in (32, 24, 16) if size % d == 0) if size > 32 else size
+    factor = size // drawn
+    rows = draw(drawn)
+    raw = b''
+    for row in rows:
+        line = b''.join(b'\0\0\0\0' if p is None else bytes(PALETTE[p]) + b'\xff' for p in row)
+        line = b''.join(line[i:i + 4] * factor for i in range(0, len(line), 4))
+        raw += (b'\0' + line) * factor
+
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0))
+            + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
 def main():
+    if sys.argv[1] == '--png':
+        with open(sys.argv[3], 'wb') as f:
+            f.write(png(int(sys.argv[2])))
+        return
     images = [bitmap(32), bitmap(16)]
     out = struct.pack('<HHH', 0, 1, len(images))
     offset = 6 + 16 * len(images)

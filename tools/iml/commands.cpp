@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <optional>
+#include <sstream>
 
 #include "platform/system/sysutils.h"
+#include "quorvane/program_info.h"
 #include "tools/iml/tool_error.h"
 
 namespace iml {
@@ -29,12 +31,15 @@ constexpr TCommand kCommands[] = {
     {"check", "FILE", 1, false, RunCheck, "whether FILE is a valid library, or its first problem"},
 };
 
-void PrintUsage(std::ostream& err) {
-  err << "usage: quorvane-iml COMMAND ARGUMENTS\n";
+std::string Usage() {
+  std::ostringstream usage;
+  usage << "usage: quorvane-iml COMMAND ARGUMENTS\n";
   for (const TCommand& command : kCommands) {
-    err << "  quorvane-iml " << command.Name << " " << command.Arguments << "\n      "
-        << command.Purpose << "\n";
+    usage << "  quorvane-iml " << command.Name << " " << command.Arguments << "\n      "
+          << command.Purpose << "\n";
   }
+  usage << "  quorvane-iml -h | --help | --version\n      this usage, or the version\n";
+  return usage.str();
 }
 
 const TCommand* FindCommand(const std::string& name) {
@@ -67,10 +72,15 @@ std::optional<TArguments> ParseArguments(const TCommand& command,
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (!args.empty()) {
+    if (const auto request = quorvane::ProgramRequest(args[0].c_str());
+        request != quorvane::TProgramRequest::None)
+      return quorvane::AnswerRequest(request, "quorvane-iml", Usage(), out);
+  }
   const TCommand* command = args.empty() ? nullptr : FindCommand(args[0]);
   const std::optional<TArguments> parsed = command ? ParseArguments(*command, args) : std::nullopt;
   if (!parsed) {
-    PrintUsage(err);
+    err << Usage();
     return 2;
   }
   try {

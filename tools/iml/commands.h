@@ -21,9 +21,9 @@ int RunExport(const TArguments& args, std::ostream& out);
 int RunImport(const TArguments& args, std::ostream& out);
 int RunCheck(const TArguments& args, std::ostream& out);
 
-// Runs the command named by args[0]. Exit status 0 on success; 1 with one line on err for a
-// failure; 2 with the usage text on err for a command line that names no command or gives it
-// the wrong arguments.
+// Runs the command named by args[0]. Exit status 0 on success, and for a help or version
+// request (answered on out); 1 with one line on err for a failure; 2 with the usage text on err
+// for a command line that names no command or gives it the wrong arguments.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace iml

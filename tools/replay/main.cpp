@@ -6,16 +6,31 @@
 #include "game/form1.h"
 #include "game/image_file.h"
 #include "platform/framework/application.h"
+#include "quorvane/program_info.h"
 #include "tools/replay/script_runner.h"
 
 using namespace platform;
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quorvane-replay [--images FILE] SCRIPT | -h | --help | --version   (- reads the "
+    "script from standard input; FILE an image library to run on instead of the built-in "
+    "pictures)\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc >= 2) {
+    if (const auto request = quorvane::ProgramRequest(argv[1]);
+        request != quorvane::TProgramRequest::None)
+      return quorvane::AnswerRequest(request, "quorvane-replay", kUsage, std::cout);
+  }
   const bool withImages = argc == 4 && std::string(argv[1]) == "--images";
-  if (argc != 2 && !withImages) {
-    std::cerr << "usage: quorvane-replay [--images FILE] SCRIPT   (- reads the script from "
-                 "standard input; FILE an image library to run on instead of the built-in "
-                 "pictures)\n";
+  // A script named like an option is passed as ./-NAME; "-" alone is standard input.
+  const bool unknownOption = argc >= 2 && argv[1][0] == '-' && argv[1][1] != '\0' && !withImages;
+  if ((argc != 2 && !withImages) || unknownOption) {
+    std::cerr << kUsage;
     return 2;
   }
   const std::string imageFile = withImages ? argv[2] : "";

@@ -9,13 +9,14 @@
 #include "platform/system/sysutils.h"
 #include "platform/system/local_socket_listener.h"
 #include "platform/system/trace_channel.h"
+#include "quorvane/program_info.h"
 #include "tools/trace/trace_line.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr const char* kUsage = "usage: quorvane-trace [--json]\n";
+constexpr const char* kUsage = "usage: quorvane-trace [--json] | -h | --help | --version\n";
 // How often the loop looks for a stop request that came between two waits.
 constexpr int kStopCheckMs = 200;
 
@@ -53,9 +54,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--json") == 0) {
       json = true;
+    } else if (const auto request = quorvane::ProgramRequest(argv[i]);
+               request != quorvane::TProgramRequest::None) {
+      return quorvane::AnswerRequest(request, "quorvane-trace", kUsage, std::cout);
     } else {
       std::cerr << kUsage;
-      return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
+      return 2;
     }
   }
   CatchStopSignals();

@@ -44,6 +44,11 @@ TEST(ImageMemory, ReadFailingForTheTableLeavesTheSetEmpty) {
   ExpectEmpty(images);
 }
 
+// A copy's own texts, "TDGCImages.AssignTo failed (GetMem): " with the byte count and
+// "TDGCImages.AssignTo failed", cannot be reached from outside: copying asks for a table only
+// for a set with images, which always has one of at least one record, and every image has a
+// pixel block of at least one byte (reading and SetContent refuse a width or height of 0); a
+// heap that cannot meet a request raises EOutOfMemory before a missing block could be seen.
 TEST(ImageMemory, CopyFailingPartWayLeavesTheTargetEmptyAndTheSourceWhole) {
   TDGCImages source, target;
   Load(source, kThreeImages);

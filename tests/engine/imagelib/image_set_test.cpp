@@ -45,6 +45,8 @@ TEST(ImageSet, WritesBackExactlyTheBytesItRead) {
   images.GetImage(4, hdr);
   EXPECT_EQ(hdr.Name.Length, 200);
   EXPECT_EQ(hdr.Name.Str(), "not a name!");
+  ExpectFailure([&] { images.GetImage(5, hdr); }, "Exception",
+                "TDGCImages.GetImage: index 5 is not an image of the set");
   EXPECT_EQ(Saved(images), library);
 }
 
@@ -165,7 +167,8 @@ TEST(ImageSet, CopyingAnEmptySetEmptiesTheTarget) {
   EXPECT_EQ(target.ImageCount(), 0);
   EXPECT_FALSE(target.HasTable());
   ImgHdr hdr;
-  EXPECT_THROW(target.GetImage(0, hdr), platform::Exception);
+  ExpectFailure([&] { target.GetImage(0, hdr); }, "Exception",
+                "TDGCImages.GetImage: index 0 is not an image of the set");
 }
 
 TEST(ImageSet, CopyingOntoItselfKeepsTheImages) {

@@ -201,6 +201,16 @@ TEST_F(ScreenImagesTest, IndexesOutsideTheTableAreRefused) {
   }
 }
 
+TEST_F(ScreenImagesTest, AnImageSurfaceWithoutARowPitchIsRefusedAndLeftUnlocked) {
+  screen->OpenDisplay();
+  probe().FailNext(TDriverOperation::GetSurfaceDesc, DDERR_INVALIDOBJECT);
+  ExpectFailure([&] { screen->SetImageLibrary(library, false); }, "EDGCScreen",
+                "The surface of image 0 reports no row pitch");
+  TDGCSurface& surface = *screen->GetImageSurface(0);
+  EXPECT_NE(surface.Lock(), nullptr) << "unlocked after the failed copy";
+  surface.Unlock();
+}
+
 TEST_F(ScreenImagesTest, AttachingNeedsAnOpenDisplay) {
   screen->CloseDisplay();
   ExpectFailure([&] { screen->SetImageLibrary(library, true); }, "EDGCScreen",

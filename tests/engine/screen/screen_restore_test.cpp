@@ -135,6 +135,19 @@ TEST_F(ScreenRestoreTest, AFileBasedLibraryIsReadAgainAtEveryRestore) {
   screen->FreeImageSurfaces();
 }
 
+TEST_F(ScreenRestoreTest, AFileThatNoLongerReadsFailsTheRestoreAndIsForgotten) {
+  WriteLibraryFile(TwoImageLibrary());
+  TDGCImageLib fileLibrary(nullptr);
+  fileLibrary.LoadFromFile(fileName);
+  screen->SetImageLibrary(&fileLibrary, true);
+  const uint32_t before = ImageSurfaceId(0);
+  WriteLibraryFile(LibraryBytes(2, "IL1O").Image(5, 3, "five").Image(64, 2, "wide").Bytes());
+  ExpectFailure([&] { screen->RestoreSurfaces(); }, "Exception", "Not a valid Image Library File");
+  EXPECT_FALSE(fileLibrary.FileBased()) << "a failed read forgets the file";
+  EXPECT_EQ(ImageSurfaceId(0), before) << "the image surfaces stay";
+  screen->FreeImageSurfaces();
+}
+
 TEST_F(ScreenRestoreTest, ALibraryFromTheStoredFormIsAttachedAgainFromItsImages) {
   screen->RestoreSurfaces();
   EXPECT_EQ(library->Count(), 2);

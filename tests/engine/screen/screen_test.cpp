@@ -2,6 +2,9 @@
 // the display with every failing step, the flip loop and Flip.
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/audio/audio.h"
 #include "tests/engine/screen/screen_fixture.h"
 
@@ -49,6 +52,43 @@ TEST_F(ScreenTest, AnOwnerThatIsNotAFormFailsAtLoadingWithTheInvalidTypecast) {
   auto* owner = new TComponent(Application);
   auto* stray = new TDGCScreen(owner);
   ExpectFailure([&] { stray->Loaded(); }, "EInvalidCast", "Invalid class typecast");
+}
+
+// Set-ups the screen refuses, each with its text, and the screen unchanged after them.
+TEST_F(ScreenTest, WrongSetUpsAreRefusedAndChangeNothing) {
+  auto* stray = new TDGCScreen(new TComponent(Application));
+  screen->SetImageLibraryProperty(library);
+  const auto makeWithoutApplication = [&] {
+    struct TNoApplication {
+      TApplication* Saved = std::exchange(Application, nullptr);
+      ~TNoApplication() { Application = Saved; }
+    } none;
+    new TDGCScreen(form);
+  };
+  const auto openOnAnOwnerNotAForm = [&] { stray->OpenDisplay(); };
+  const auto storeDisplayModeThree = [&] {
+    screen->Published().Find("DisplayMode")->SetOrdinal(*screen, 3);
+  };
+  const auto storeTheFormAsLibrary = [&] {
+    screen->Published().Find("ImageLibrary")->SetComponent(*screen, form);
+  };
+  const struct {
+    std::function<void()> Trigger;
+    const char* Class;
+    const char* Text;
+  } refusals[] = {
+      {makeWithoutApplication, "EInvalidOperation",
+       "A TDGCScreen needs the application object: create it first"},
+      {openOnAnOwnerNotAForm, "EInvalidCast", "Invalid class typecast"},
+      {storeDisplayModeThree, "EReadError", "Invalid display mode"},
+      {storeTheFormAsLibrary, "EReadError", "ImageLibrary must be a TDGCImageLib"},
+  };
+  for (const auto& refusal : refusals) ExpectFailure(refusal.Trigger, refusal.Class, refusal.Text);
+  EXPECT_EQ(form->ComponentCount(), 2) << "the half-made screen left the form";
+  EXPECT_EQ(form->OnActivate.Receiver(), screen);
+  EXPECT_FALSE(stray->DisplayOpen()) << "no device is left behind";
+  EXPECT_EQ(screen->DisplayMode(), dm640x480x8);
+  EXPECT_EQ(screen->ImageLibrary(), library);
 }
 
 TEST_F(ScreenTest, ASuccessfulOpenRunsTheFormsHandlerFirstAndEndsWithOnInitialize) {
@@ -293,14 +333,20 @@ TEST_F(ScreenTest, EachIdleTurnRaisesOnFlipAndFlips) {
   EXPECT_EQ(frames, 3);
 }
 
-TEST_F(ScreenTest, AFailingFlipRaisesFlipFailed) {
+TEST_F(ScreenTest, AFailingFlipRaisesFlipFailedAndTheNextFrameShows) {
   Activate();
+  probe().ClearRecord();
   probe().FailNext(TDriverOperation::Flip, DDERR_GENERIC);
   ExpectFailure([&] { screen->Flip(); }, "EDGCScreen", "Flip Failed");
+  EXPECT_EQ(probe().Calls(TDriverOperation::Restore), 0) << "not a loss";
+  screen->Flip();
+  EXPECT_EQ(probe().Flips(), 1);
 }
 
 TEST_F(ScreenTest, FlipWithoutAFrontSurfaceIsRefused) {
   ExpectFailure([&] { screen->Flip(); }, "EDGCScreen", "The display has no front surface");
+  screen->CloseDisplay();
+  EXPECT_FALSE(output().Mode().Set) << "the half-open display still closes";
 }
 
 TEST_F(ScreenTest, RemovingTheImageLibraryEmptiesTheProperty) {

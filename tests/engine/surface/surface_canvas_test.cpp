@@ -4,6 +4,7 @@
 
 #include "platform/framework/bitmap_font.h"
 #include "tests/engine/surface/surface_fixture.h"
+#include "tests/expect_failure.h"
 
 namespace surface_testing {
 namespace {
@@ -52,6 +53,16 @@ TEST_F(SurfaceCanvasTest, OneDeviceContextServesEveryOutputUntilRelease) {
   EXPECT_EQ(ReleaseDCs(), 1);
   canvas.Release();
   EXPECT_EQ(ReleaseDCs(), 1);
+}
+
+// The held device context keeps the surface busy: erasing fails with its text (no loss), and
+// works again once the canvas gives the context back.
+TEST_F(SurfaceCanvasTest, EraseFailsWhileTheCanvasHoldsTheSurface) {
+  m_back->Canvas()->TextOut(0, 0, "60");
+  ExpectFailure([&] { m_back->Erase(5); }, "EDGCSurface", "Erase (Blt) Failed");
+  EXPECT_EQ(m_probe.Calls(TDriverOperation::Restore), 0) << "not a loss";
+  m_back->Canvas()->Release();
+  EXPECT_NO_THROW(m_back->Erase(5));
 }
 
 TEST_F(SurfaceCanvasTest, AfterReleaseTheNextOutputTakesANewContextWithTheSameColours) {

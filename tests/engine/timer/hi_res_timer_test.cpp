@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <latch>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/system/multimedia_timer.h"
 #include "tests/engine/timer/stepped_clock.h"
+#include "tests/expect_failure.h"
 
 using namespace platform;
 
@@ -281,20 +283,36 @@ TEST_F(HiResTimerTest, InDesignModeEnablingOnlyShowsHowToDoItAndDisablingStillSt
 }
 
 TEST_F(HiResTimerTest, TheHandlerCannotDisableItsOwnTimer) {
-  std::atomic<bool> refused = false;
-  log.work = [&](size_t) {
+  std::exception_ptr refusal;  // what the handler met on the worker, looked at once it has run
+  log.work = [&](size_t call) {
+    if (call > 1) return;
     try {
       timer->SetEnabled(false);
-    } catch (const EInvalidOperation&) {
-      refused = true;
+    } catch (...) {
+      refusal = std::current_exception();
     }
   };
   Make(1000).SetEnabled(true);
   FirePeriodicTimers(1);
-  EXPECT_TRUE(refused);
+  ASSERT_TRUE(refusal) << "the handler disabled its own timer";
+  ExpectFailure(
+      [&] { std::rethrow_exception(refusal); }, "EInvalidOperation",
+      "A high-resolution timer cannot be enabled or disabled from its own OnTimer handler: "
+      "do it on the main thread");
   EXPECT_TRUE(timer->Enabled());
   FirePeriodicTimers(1);
   EXPECT_EQ(log.Calls(), 2u);
+}
+
+TEST_F(HiResTimerTest, StoredIntervalsAndResolutionsBeyond32BitsAreRefused) {
+  THiResTimer& t = Make(1000);
+  for (const char* property : {"Interval", "Resolution"}) {
+    ExpectFailure([&] { t.Published().Find(property)->SetOrdinal(t, int64_t{1} << 32); },
+                  "EReadError",
+                  "A high-resolution timer's Interval and Resolution are 32-bit values");
+  }
+  EXPECT_EQ(t.Interval(), 1000);
+  EXPECT_EQ(t.Resolution(), 100);
 }
 
 // On the real clock with a 1 ms period, so that ticks race with the enabling and disabling.

@@ -3,16 +3,11 @@
 #include <gmock/gmock.h>
 
 #include "platform/framework/description.h"
-#include "platform/framework/graphics.h"
 #include "platform/framework/method_table.h"
+#include "tests/platform/framework/description_part.h"
 
-using namespace platform;
-
+namespace platform::testing {
 namespace {
-
-int g_liveParts = 0;
-
-enum TShade { shLight, shDark };
 
 class TRootForTest : public TComponent {
  public:
@@ -23,10 +18,17 @@ class TRootForTest : public TComponent {
   std::string Title;
   std::vector<std::string> pokes;
   bool loaded = false;
+  // For each part made: were the root's own settings in place already? A component that takes
+  // over its owner's event needs them so.
+  std::vector<bool> handlerSetWhenPartMade;
 
   void Poke(TObject* sender) { pokes.push_back(dynamic_cast<TComponent*>(sender)->Name()); }
   void Start(TObject*) {}
   void Loaded() override { TComponent::Loaded(), loaded = true; }
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == opInsert) handlerSetWhenPartMade.push_back(static_cast<bool>(OnStart));
+  }
 
   std::any FindMethod(const std::string& name) override {
     static const TMethodTable<TRootForTest> methods =
@@ -39,73 +41,6 @@ class TRootForTest : public TComponent {
     list.String<TRootForTest>("Title", [](TRootForTest& r) { return r.Title; },
                               [](TRootForTest& r, const std::string& v) { r.Title = v; });
     list.Event<TRootForTest>("OnStart", &TRootForTest::OnStart);
-  }
-};
-
-// A component with one property of every kind.
-class TPart : public TComponent {
- public:
-  QUORVANE_CLASS_NAME(TPart)
-  explicit TPart(TComponent* owner) : TComponent(owner) {
-    ++g_liveParts;
-    // Like a component that takes over its owner's event: the owner's own settings must be
-    // in place already.
-    auto* root = dynamic_cast<TRootForTest*>(owner);
-    ownerHandlerAtCreation = root != nullptr && static_cast<bool>(root->OnStart);
-  }
-  ~TPart() override { --g_liveParts; }
-
-  int64_t Count = 0;
-  std::string Label;
-  TShade Shade = shLight;
-  int64_t Flags = 0;
-  bool Ready = true;
-  TComponent* Partner = nullptr;
-  TNotifyEvent OnPoke;
-  TFont Font;
-  std::vector<uint8_t> Blob;
-  int64_t Limit = 0;
-  bool ownerHandlerAtCreation = false;
-  bool loaded = false;
-  bool partnerKnownWhenLoaded = false;
-
-  void Loaded() override {
-    TComponent::Loaded();
-    loaded = true;
-    partnerKnownWhenLoaded = Partner != nullptr;
-  }
-
-  void DefinePublished(TPropList& list) override {
-    TComponent::DefinePublished(list);
-    list.Integer<TPart>("Count", [](TPart& p) { return p.Count; }, [](TPart& p, int64_t v) { p.Count = v; }, 0);
-    list.String<TPart>("Label", [](TPart& p) { return p.Label; }, [](TPart& p, const std::string& v) { p.Label = v; });
-    list.Enumeration<TPart>("Shade", {"shLight", "shDark"}, [](TPart& p) -> int64_t { return p.Shade; },
-                            [](TPart& p, int64_t v) { p.Shade = static_cast<TShade>(v); });
-    list.Set<TPart>("Flags", {"pfA", "pfB", "pfC"}, [](TPart& p) { return p.Flags; },
-                    [](TPart& p, int64_t v) { p.Flags = v; });
-    list.Boolean<TPart>("Ready", [](TPart& p) { return p.Ready; }, [](TPart& p, bool v) { p.Ready = v; }, true);
-    list.Component<TPart>("Partner", [](TPart& p) { return p.Partner; },
-                          [](TPart& p, TComponent* v) { p.Partner = v; });
-    list.Event<TPart>("OnPoke", &TPart::OnPoke);
-    list.Object<TPart>("Font", [](TPart& p) -> TPersistent* { return &p.Font; });
-    // A setter that refuses some values with a failure of its own, as a timer's interval does.
-    list.Integer<TPart>(
-        "Limit", [](TPart& p) { return p.Limit; },
-        [](TPart& p, int64_t v) {
-          if (v < 0) throw EInvalidOperation("Invalid limit");
-          p.Limit = v;
-        },
-        0);
-  }
-
-  void DefineProperties(TFiler& filer) override {
-    filer.DefineBinaryProperty(
-        "Blob",
-        [this](TStream& s) {
-          Blob.resize(static_cast<size_t>(s.Remaining()));
-          s.ReadBuffer(Blob.data(), static_cast<int64_t>(Blob.size()));
-        },
-        [this](TStream& s) { s.WriteBuffer(Blob.data(), static_cast<int64_t>(Blob.size())); }, !Blob.empty());
   }
 };
 
@@ -137,7 +72,7 @@ class DescriptionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterComponentClass<TPart>("TPart");
-    g_liveParts = 0;
+    TPart::Live = 0;
   }
   TPart* Part(TComponent& root, const char* name) { return dynamic_cast<TPart*>(root.FindComponent(name)); }
 };
@@ -164,17 +99,18 @@ TEST_F(DescriptionTest, ReadsEveryKindOfValue) {
   EXPECT_EQ(part1->Font.Style, 1u << fsBold);
   EXPECT_EQ(part1->Blob, (std::vector<uint8_t>{0x00, 0xFF, 0x10, 0x7F}));
   part1->OnPoke(part1);
-  EXPECT_THAT(root.pokes, testing::ElementsAre("Part1"));
+  EXPECT_THAT(root.pokes, ::testing::ElementsAre("Part1"));
 }
 
 TEST_F(DescriptionTest, RootSettingsComeFirstReferencesResolveBeforeLoadedRuns) {
   TRootForTest root(nullptr);
   ReadComponentDescription(root, kDescription);
   TPart* part1 = Part(root, "Part1");
-  EXPECT_TRUE(part1->ownerHandlerAtCreation);
+  EXPECT_THAT(root.handlerSetWhenPartMade, ::testing::ElementsAre(true, true));
   EXPECT_TRUE(root.loaded);
-  EXPECT_TRUE(part1->loaded);
-  EXPECT_TRUE(part1->partnerKnownWhenLoaded) << "Part2 is created after Part1 but resolved before Loaded";
+  EXPECT_TRUE(part1->IsLoaded);
+  EXPECT_TRUE(part1->PartnerKnownWhenLoaded)
+      << "Part2 is created after Part1 but resolved before Loaded";
   EXPECT_FALSE(part1->IsLoading());
 }
 
@@ -188,17 +124,17 @@ TEST_F(DescriptionTest, WrittenAndReadAgainGivesTheSameDescription) {
   EXPECT_EQ(Part(second, "Part1")->Blob, Part(first, "Part1")->Blob);
   EXPECT_EQ(second.Title, first.Title);
   // Values at their defaults stay out; others are written.
-  EXPECT_THAT(written, testing::HasSubstr("Font.Color = clYellow"));
-  EXPECT_THAT(written, testing::HasSubstr("Flags = [pfA, pfC]"));
-  EXPECT_THAT(written, testing::Not(testing::HasSubstr("Count = 0")));
-  EXPECT_THAT(written, testing::HasSubstr("OnPoke = Poke"));
+  EXPECT_THAT(written, ::testing::HasSubstr("Font.Color = clYellow"));
+  EXPECT_THAT(written, ::testing::HasSubstr("Flags = [pfA, pfC]"));
+  EXPECT_THAT(written, ::testing::Not(::testing::HasSubstr("Count = 0")));
+  EXPECT_THAT(written, ::testing::HasSubstr("OnPoke = Poke"));
 }
 
 TEST_F(DescriptionTest, EmptyRawPropertyIsNotWritten) {
   TRootForTest root(nullptr);
   ReadComponentDescription(root, kDescription);
   Part(root, "Part1")->Blob.clear();
-  EXPECT_THAT(WriteComponentDescription(root), testing::Not(testing::HasSubstr("Blob")));
+  EXPECT_THAT(WriteComponentDescription(root), ::testing::Not(::testing::HasSubstr("Blob")));
 }
 
 TEST_F(DescriptionTest, FaultyDescriptionsNameTheFaultAndLeaveNothingBehind) {
@@ -242,10 +178,10 @@ TEST_F(DescriptionTest, FaultyDescriptionsNameTheFaultAndLeaveNothingBehind) {
       ReadComponentDescription(root, text);
       ADD_FAILURE() << "accepted: " << c.with;
     } catch (const EReadError& e) {
-      EXPECT_THAT(e.Message(), testing::HasSubstr(c.message)) << c.with;
+      EXPECT_THAT(e.Message(), ::testing::HasSubstr(c.message)) << c.with;
     }
     EXPECT_EQ(root.ComponentCount(), 0) << c.with;
-    EXPECT_EQ(g_liveParts, 0) << c.with;
+    EXPECT_EQ(TPart::Live, 0) << c.with;
   }
 }
 
@@ -269,10 +205,10 @@ TEST_F(DescriptionTest, ObjectsNestUpToSixtyFourLevels) {
         ADD_FAILURE() << "accepted " << c.levels << " levels";
       } catch (const EReadError& e) {
         EXPECT_THAT(e.Message(),
-                    testing::HasSubstr("line 65: objects nested deeper than 64 levels"))
+                    ::testing::HasSubstr("line 65: objects nested deeper than 64 levels"))
             << c.levels;
       }
-      EXPECT_EQ(g_liveParts, 0) << c.levels;
+      EXPECT_EQ(TPart::Live, 0) << c.levels;
     }
   }
 }
@@ -283,3 +219,4 @@ TEST_F(DescriptionTest, ADescriptionOfAnotherClassIsRefused) {
 }
 
 }  // namespace
+}  // namespace platform::testing

@@ -66,7 +66,7 @@ TEST_F(ImagesOptionTest, AReimportedLibraryComposesTheSameFrameAsTheBuiltInOne) 
 }
 
 TEST_F(ImagesOptionTest, TheFileBasedLibraryGivesItsPixelsUpAndIsReadAgainAfterALoss) {
-  ZeroGameState();
+  GameState = {};
   RegisterGameClasses();
   const std::string library = dir + "/images.iml";
   fs::copy_file("assets/images.iml", library);

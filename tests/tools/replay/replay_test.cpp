@@ -17,7 +17,7 @@ namespace {
 class ReplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ZeroGameState();
+    GameState = {};
     RegisterGameClasses();
     runner = std::make_unique<replay::TScriptRunner>(backend, out);
   }
