@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/display/driver_codes.h"
 #include "platform/display/device_context.h"
+#include "platform/display/driver_codes.h"
 #include "platform/system/palette_entry.h"
 #include "platform/system/rect.h"
 

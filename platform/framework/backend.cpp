@@ -39,8 +39,7 @@ std::atomic<TBackend*> g_backend{&g_nullBackend};
 TBackend& Backend() { return *g_backend.load(); }
 
 TBackendInstallation::TBackendInstallation(TBackend& backend)
-    : m_previous(g_backend.exchange(&backend)),
-      m_previousSystem(ExchangeSystemServices(&backend)),
+    : m_previous(g_backend.exchange(&backend)), m_previousSystem(ExchangeSystemServices(&backend)),
       m_previousDisplay(ExchangeDisplayServices(&backend)) {}
 
 TBackendInstallation::~TBackendInstallation() {

@@ -9,7 +9,7 @@ namespace platform {
 
 }  // namespace platform
 
-#define QUORVANE_ASSERT(condition, message)                                    \
-  do {                                                                         \
+#define QUORVANE_ASSERT(condition, message)                                     \
+  do {                                                                          \
     if (!(condition)) ::platform::AssertionFailed(message, __FILE__, __LINE__); \
   } while (false)

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/system/sysutils.h"
 #include "platform/system/auto_reset_event.h"
+#include "platform/system/sysutils.h"
 
 namespace platform {
 
@@ -19,9 +19,7 @@ constexpr const char* kFiredFromWorker = "A periodic timer cannot fire periods f
 }  // namespace
 
 TPeriodicTimer::TPeriodicTimer(int64_t periodMicroseconds, TCallback callback, TClock* clock)
-    : m_period(periodMicroseconds),
-      m_callback(std::move(callback)),
-      m_clock(clock),
+    : m_period(periodMicroseconds), m_callback(std::move(callback)), m_clock(clock),
       m_start(clock ? clock->NowMicroseconds() : 0) {
   if (m_period <= 0) throw EInvalidOperation(kBadPeriod);
   // The worker takes the lock first thing, so it sees its own id set.

@@ -65,8 +65,7 @@ TEST_F(TKeysTest, RingFillsFromSlotOneAndOverwritesTheOldest) {
 }
 
 TEST_F(TKeysTest, KeyHistoryAtOutsideTheRingStops) {
-  for (int back : {-1, 4, 1000})
-    EXPECT_DEATH(KeyHistoryAt(back), "back must be 0 to 3") << back;
+  for (int back : {-1, 4, 1000}) EXPECT_DEATH(KeyHistoryAt(back), "back must be 0 to 3") << back;
 }
 
 TEST_F(TKeysTest, DamagedRingIndexIsNeitherReadNorWritten) {
