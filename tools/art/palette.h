@@ -6,15 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/system/palette_entry.h"
+
 namespace art {
 
-struct TColour {
-  uint8_t r = 0;
-  uint8_t g = 0;
-  uint8_t b = 0;
-};
-
-using TPalette = std::array<TColour, 256>;
+using platform::TPalette;
+using platform::TPaletteEntry;
 
 // A run of palette indexes ordered dark to light; materials shade by picking a level.
 using TRamp = std::vector<uint8_t>;
