@@ -2,6 +2,7 @@
 // palette rules, and checks the rules every picture must meet before anything is written.
 #include "tools/art/art_set.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -23,6 +24,34 @@ TIndexedImage DrawLandingWithBand(const TPicturePlan& plan) {
   for (int y = 0; y < plan.Height; ++y) {
     for (int x = 0; x < plan.Width; ++x) {
       if (y < kBandRows || x >= plan.Width - kBandColumns) image.At(x, y) = kNearBlack;
+    }
+  }
+  return image;
+}
+
+// Dim, cool colours close together, dark to light: the deepest blues, then violets and greys.
+TRamp AfterimageRamp() {
+  auto blue = [](int i) { return FamilySlice(TFamily::Blue, i, i)[0]; };
+  auto violet = [](int i) { return FamilySlice(TFamily::Violet, i, i)[0]; };
+  auto grey = [](int i) { return FamilySlice(TFamily::Grey, i, i)[0]; };
+  return {blue(0), blue(2),   violet(0), violet(1), violet(2),
+          grey(0), violet(3), grey(1),   violet(4)};
+}
+
+// The backdrop tile, which is also the dash's alternate frame: the stride drawn as its own
+// afterimage. Every colour goes to the level of its brightness in a dim, cool, low-contrast
+// ramp, every other row a level darker, like a trace left on the screen. Tiled, it recedes
+// behind the fighter; in the dash it reads as the motion's afterimage.
+TIndexedImage DrawAfterimage(const TPicturePlan& plan, TFitReport* report) {
+  TIndexedImage image = DrawFitted(plan, report);
+  const TRamp ramp = AfterimageRamp();
+  const int levels = static_cast<int>(ramp.size());
+  for (int y = 0; y < image.Height; ++y) {
+    for (int x = 0; x < image.Width; ++x) {
+      uint8_t& pixel = image.At(x, y);
+      if (pixel == 0) continue;
+      const int level = Brightness(pixel) * levels / 256 - y % 2;
+      pixel = ramp[std::max(level, 0)];
     }
   }
   return image;
@@ -79,7 +108,8 @@ TArtSet DrawArtSet(std::ostream* log) {
       set.Pictures.push_back(DrawLandingWithBand(plan));
     } else {
       TFitReport report;
-      set.Pictures.push_back(DrawFitted(plan, &report));
+      set.Pictures.push_back(i == kBackdropPicture ? DrawAfterimage(plan, &report)
+                                                   : DrawFitted(plan, &report));
       if (log) {
         Log(*log, "%2d %-9s knob %2d scale %4lld x %4lld  settled %d columns, %d rows\n", i,
             plan.Name.c_str(), report.Knob, static_cast<long long>(report.ScaleX),

@@ -114,6 +114,11 @@ TRamp FamilySlice(TFamily family, int from, int to) {
   return ramp;
 }
 
+int Brightness(uint8_t index) {
+  const TPaletteEntry& c = Palette()[index];
+  return (2126 * c.peRed + 7152 * c.peGreen + 722 * c.peBlue) / 10000;
+}
+
 int ColourDistance(uint8_t a, uint8_t b) {
   const TPaletteEntry& x = Palette()[a];
   const TPaletteEntry& y = Palette()[b];

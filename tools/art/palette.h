@@ -40,6 +40,9 @@ TRamp Family(TFamily family);
 // Entries `from` to `to` (inclusive, 0-based within the family) of a family.
 TRamp FamilySlice(TFamily family, int from, int to);
 
+// The entry's brightness, 0 to 255: 0.2126 red + 0.7152 green + 0.0722 blue, rounded down.
+int Brightness(uint8_t index);
+
 // Squared RGB distance between two palette entries.
 int ColourDistance(uint8_t a, uint8_t b);
 
