@@ -127,8 +127,8 @@ struct TBranch {
 constexpr TBranch kBranches[] = {
     {8, 40, 44, 20, 100, 12, 4, 1},
     {9, 92, 46, 70, 84, 56, 4, 1},
-    {9, 150, 56, 124, 128, 108, 4, 1},
-    {10, 178, 40, 166, 66, 152, 3, 1},
+    {9, 140, 56, 118, 122, 96, 4, 1},
+    {10, 150, 24, 126, 38, 114, 3, 1},
 };
 
 TPoint OnCurve(const TBranch& b, int t) {  // t from 0 to 16
@@ -208,11 +208,11 @@ struct TClump {
 };
 
 // The crown: clumps along the top left of the tile with gaps between them, none reaching down
-// into the fighter's band, and the upper right left open.
+// to where the fighter's head and sword go in a rising attack, and the upper right left open.
 constexpr TClump kClumps[] = {
-    {22, 10, 22, 1, 0},  {70, 4, 20, 0, 1},    {116, 12, 20, 1, 0}, {48, 48, 18, 2, 0},
-    {96, 54, 20, 0, 2},  {140, 40, 14, 2, 1},  {84, 96, 16, 1, 2},  {126, 104, 16, 0, 1},
-    {60, 148, 14, 2, 0}, {124, 150, 13, 1, 0},
+    {22, 10, 22, 1, 0}, {70, 4, 20, 0, 1},   {116, 12, 20, 1, 0},
+    {48, 46, 18, 2, 0}, {96, 50, 20, 0, 2},  {140, 36, 14, 2, 1},
+    {80, 90, 16, 1, 2}, {124, 96, 15, 0, 1}, {40, 112, 13, 2, 0},
 };
 
 void DrawLeaves(TIndexedImage& image) {
