@@ -10,16 +10,8 @@ game=$1 tools=$2
 
 source "$(dirname "$0")/game_in_xvfb.sh"
 work=$(mktemp -d)
-cleanup() {
-  for pid in ${watch_pid:-} ${game_pid:-} ${xvfb_pid:-}; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
+cleanup() { stop_and_clean "${watch_pid:-}" "${game_pid:-}" "${xvfb_pid:-}"; }
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 start_game_in_xvfb "$game" --window
 [ -n "$window" ] || fail "the game's window did not appear"

@@ -1,5 +1,5 @@
 # Sourced by the end-to-end tests: starts an X server of the test's own (Xvfb) and the game in
-# it. Needs $work, a scratch folder. Sets xvfb_pid, DISPLAY, game_pid and window (the game's
+# it, and gives the tests their cleanup and failure. Needs $work, a scratch folder. Sets xvfb_pid, DISPLAY, game_pid and window (the game's
 # window, empty when none appeared within 20 s); the caller's cleanup stops both processes.
 # Arguments: the game, then the game's own arguments.
 start_game_in_xvfb() {
@@ -14,4 +14,17 @@ start_game_in_xvfb() {
   "$game" "$@" &
   game_pid=$!
   window=$(timeout 20 xdotool search --sync --name 'Quorvane' | head -n 1)
+}
+
+# Stops the processes given by id (empty ones are skipped) and removes $work: a test's cleanup.
+stop_and_clean() {
+  for pid in "$@"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+
+# Ends the test with its reason on standard error.
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
 }

@@ -1,3 +1,4 @@
+// The options table, checked before anything is drawn, and the drawing and writing they ask for.
 #include "tools/art/command_line.h"
 
 #include <charconv>
