@@ -185,9 +185,10 @@ TEST_F(ImagesAsset, CornersAreTransparentExceptWhereSwordBandOrSceneryReach) {
         EXPECT_EQ(Pixel(i, 0, h - 1), 0) << "image " << i;
         EXPECT_EQ(Pixel(i, w - 1, h - 1), 0) << "image " << i;
     }
-    // The scenery's trunk and ledge reach its left corners.
+    // The scenery's trunk and ledge reach its left corners; its upper right is left open.
     EXPECT_NE(Pixel(20, 0, 0), 0);
     EXPECT_NE(Pixel(20, 0, 509), 0);
+    EXPECT_EQ(Pixel(20, 190, 0), 0);
 }
 
 TEST_F(ImagesAsset, RisingAttackLandingCarriesTheNearBlackBand) {
