@@ -41,7 +41,8 @@ TRect LetterboxRect(int32_t outputWidth, int32_t outputHeight, int32_t width, in
 }
 
 TSdlDisplay::TSdlDisplay(SDL_Window* window, TClock& clock, bool windowed)
-    : m_window(window), m_clock(clock), m_windowMode(window, windowed),
+    : m_window(window), m_clock(clock),
+      m_windowMode(window, windowed, [this] { m_presenter->Clear(); }),
       m_presenter(MakeSdlPresenter(window)) {}
 
 TSdlDisplay::~TSdlDisplay() = default;
