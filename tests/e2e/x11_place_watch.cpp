@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/e2e/x11_program.h"
+
 namespace {
 
 // The strip of the screen searched: the yellow box lies at the picture's top-left corner.
@@ -42,15 +44,7 @@ TCorner FindCorner(XImage* image) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: x11-place-watch X Y MILLISECONDS\n");
-    return 2;
-  }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "x11-place-watch: cannot open the display\n");
-    return 1;
-  }
+  Display* display = OpenDisplayOrExit(argc, "x11-place-watch", "X Y MILLISECONDS");
   const TCorner expected{std::atoi(argv[1]), std::atoi(argv[2])};
   const auto start = std::chrono::steady_clock::now();
   const auto deadline = start + std::chrono::milliseconds(std::atoi(argv[3]));
