@@ -13,6 +13,7 @@
   let image = null;
   let audio = null;
   let enterTaken = false;  // the Enter held now was an Alt+Enter: its release is the page's too
+  let focused = document.hasFocus();  // followed by the window's focus and blur events
 
   function show(id, shown) {
     document.getElementById(id).classList.toggle('shown', shown);
@@ -52,7 +53,7 @@
 
   function reportActive() {
     if (!backend) return;
-    const active = document.visibilityState === 'visible' && document.hasFocus();
+    const active = document.visibilityState === 'visible' && focused;
     Module._quorvane_web_page_active(backend, active);
   }
 
@@ -71,6 +72,11 @@
     if (!backend) return;
     sampleGamepads();
     Module._quorvane_web_refresh(backend);
+    drawNewestFrame();
+    requestAnimationFrame(refresh);
+  }
+
+  function drawNewestFrame() {
     const pixels = Module._quorvane_web_take_frame(backend, frameSize);
     if (pixels) {
       const width = Module.HEAP32[frameSize >> 2], height = Module.HEAP32[(frameSize >> 2) + 1];
@@ -84,7 +90,6 @@
       Module._quorvane_web_release_frame(backend);
       context.putImageData(image, 0, 0);
     }
-    requestAnimationFrame(refresh);
   }
 
   function beep() {
@@ -130,7 +135,11 @@
       reportActive();
       requestAnimationFrame(refresh);
     },
-    stop() { backend = 0; },
+    // The program is ending: its last frame (the end of a fade, say) stays on the canvas.
+    stop() {
+      drawNewestFrame();
+      backend = 0;
+    },
     beep,
     setTitle(title) { document.title = title || 'Quorvane'; },
     setCursorVisible(visible) { canvas.style.cursor = visible ? '' : 'none'; },
@@ -145,8 +154,8 @@
   document.getElementById('box-ok').addEventListener('click', closeBox);
   window.addEventListener('keydown', event => key(event, true));
   window.addEventListener('keyup', event => key(event, false));
-  window.addEventListener('focus', reportActive);
-  window.addEventListener('blur', reportActive);
+  window.addEventListener('focus', () => { focused = true; reportActive(); });
+  window.addEventListener('blur', () => { focused = false; reportActive(); });
   document.addEventListener('visibilitychange', reportActive);
   window.addEventListener('gamepaddisconnected', event => {
     if (backend) Module._quorvane_web_gamepad_gone(backend, event.gamepad.index);
