@@ -1,9 +1,9 @@
 // The game's page in headless Chromium, driven in real time over the DevTools protocol and
 // looked at through screenshots of its canvas, as a player would: black during the start-up
-// fade, the scene at the page's scale, walking right, losing the focus and the page's
-// visibility and coming back, Escape's fade and the page's end message; and the page served
-// without the isolation headers, which must say so. The screenshots are checked by
-// scene-check (tests/e2e), against the game's own pictures.
+// fade, the scene at the page's scale, full screen and back, walking right, losing the focus
+// and the page's visibility and coming back, Escape's fade, the page's end message and a key
+// to play again; and the page served without the isolation headers, which must say so. The
+// screenshots are checked by scene-check (tests/e2e), against the game's own pictures.
 // Usage: node --test browser_test.mjs, with QUORVANE_URL (the page, isolated),
 // QUORVANE_PLAIN_URL (the same site without the headers), QUORVANE_CHECK (scene-check),
 // QUORVANE_ART (quorvane-iml export of the pictures), QUORVANE_REFERENCE (a replay's frame).
@@ -102,6 +102,17 @@ test('a session with the game in the page', { timeout: 180_000 }, async () => {
     requestAnimationFrame(step);
   }));
   console.log(`the page refreshes ${rate} times a second`);
+
+  console.log('-- full screen by the button, back by Alt+Enter');
+  await page.click('#full-screen');
+  await page.waitForFunction(() => document.fullscreenElement?.id === 'stage', { timeout: 10_000 });
+  assert.equal(await page.$eval('#stage', stage => getComputedStyle(stage).cursor), 'none');
+  console.log(await within(10, () => scene(page, '--fighter-at', startX)));
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+  await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 10_000 });
+  console.log(await within(10, () => scene(page, '--fighter-at', startX)));
 
   console.log('-- Right held for a moment');
   await page.keyboard.down('ArrowRight');
