@@ -1,6 +1,6 @@
 // The software driver's fill, copy and keyed copy loops in a baseline x86-64 (SSE2) version
 // and an AVX2 version, and the choice at run time among them, the AVX-512 version and the
-// portable one (blit_loops_portable.cpp, the only set off x86). Rows are
+// portable one (blit_loops_portable.cpp; with the SIMD128 one in the browser). Rows are
 // handled in whole vectors, the last one ending on the row's edge and overlapping the one
 // before it, so short rows (the game's are 118 to 192 bytes) need neither a scalar tail nor an
 // inlined string instruction (GCC's `rep movsq` for small copies is slow here). Writing an
@@ -214,6 +214,8 @@ struct TLoopSets {
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2"))
       Sets[Count++] = &kAvx512BlitLoops;
+#elif defined(__EMSCRIPTEN__)
+    Sets[Count++] = &kSimd128BlitLoops;  // the browser build is made with SIMD128
 #endif
   }
 };

@@ -52,7 +52,7 @@ struct TBlitLoops {
 };
 
 // The loops the driver uses: those for this processor (AVX-512, else AVX2, when it has them;
-// the portable loops off x86) until UseBlitLoops chooses others.
+// SIMD128 in the browser, the portable loops elsewhere) until UseBlitLoops chooses others.
 const TBlitLoops& BlitLoops();
 // Makes the driver use loops (one of the sets below) from the next blit on, so that tests and
 // benchmarks can run it on each set. Only while no blit runs on another thread.

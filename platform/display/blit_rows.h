@@ -110,6 +110,8 @@ namespace platform {
 // The loops in plain C++, for every processor; the only set where there is no x86 one (the
 // browser's WebAssembly).
 extern const TBlitLoops kPortableBlitLoops;
+// The loops on WebAssembly's 128-bit vectors, in their own file; for the browser build only.
+extern const TBlitLoops kSimd128BlitLoops;
 // The AVX-512 loops, in their own file; for processors with AVX-512 BW and VL and BMI2 only.
 extern const TBlitLoops kAvx512BlitLoops;
 
