@@ -9,7 +9,10 @@
 // SDL2's converting blit alone.
 #include "platform/backend/sdl/palette_scaler.h"
 
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#define QUORVANE_X86 1
+#endif
 
 #include <cassert>
 #include <cstring>
@@ -32,6 +35,7 @@ void WidenRowAnyFactor(const uint8_t* source, int32_t width, const TPaletteLooku
     for (int32_t i = 0; i < factor; ++i) *dest++ = lookup[source[x]];
 }
 
+#ifdef QUORVANE_X86
 // GCC 12's AVX-512 permutes start from _mm512_undefined_epi32(), which -Wmaybe-uninitialized
 // takes for a read of an uninitialised value.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -112,6 +116,8 @@ QUORVANE_VBMI void WidenRowVbmi(const uint8_t* source, int32_t width, const TPal
   WidenRowPlain<Factor>(source + x, width - x, lookup, dest + intptr_t(x) * Factor);
 }
 
+#endif
+
 // Widens each source row into its first target row and repeats it below.
 template <typename TWidenRow>
 void ScaleRows(const TScaleSource& source, const TScaleTarget& target, TWidenRow widenRow) {
@@ -125,6 +131,7 @@ void ScaleRows(const TScaleSource& source, const TScaleTarget& target, TWidenRow
   }
 }
 
+#ifdef QUORVANE_X86
 template <int Factor>
 QUORVANE_VBMI void ScaleVbmi(const TScaleSource& source, const TPaletteLookup& lookup,
                              const TScaleTarget& target) {
@@ -135,6 +142,8 @@ QUORVANE_VBMI void ScaleVbmi(const TScaleSource& source, const TPaletteLookup& l
   });
 }
 
+#endif
+
 template <int Factor>
 void ScalePlain(const TScaleSource& source, const TPaletteLookup& lookup,
                 const TScaleTarget& target) {
@@ -143,11 +152,22 @@ void ScalePlain(const TScaleSource& source, const TPaletteLookup& lookup,
   });
 }
 
+#ifdef QUORVANE_X86
 bool HasVbmi() {
   static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                           __builtin_cpu_supports("avx512vbmi");
   return has;
 }
+#else
+// Off x86 (the browser's WebAssembly) only the plain lookup exists.
+bool HasVbmi() { return false; }
+
+template <int Factor>
+void ScaleVbmi(const TScaleSource& source, const TPaletteLookup& lookup,
+               const TScaleTarget& target) {
+  ScalePlain<Factor>(source, lookup, target);
+}
+#endif
 
 }  // namespace
 
