@@ -9,6 +9,12 @@ if(QUORVANE_SANITIZE)
   add_link_options(-fsanitize=${sanitizers})
 endif()
 
+# The browser build: every object shares the threads' memory, and the game catches exceptions.
+if(EMSCRIPTEN)
+  add_compile_options(-pthread -fexceptions)
+  add_link_options(-pthread -fexceptions)
+endif()
+
 # Adds the named subfolders of the current folder. A name that is no folder of the project
 # fails the configure step, and so does a subfolder with a CMakeLists.txt that is not named:
 # a misspelt or forgotten folder is never skipped.
@@ -37,7 +43,8 @@ function(quorvane_check_sources_listed)
   file(GLOB files RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   get_property(targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
-  set(listed "")
+  # Files that only another platform's build compiles (the desktop's or the browser's).
+  get_property(listed DIRECTORY PROPERTY QUORVANE_OTHER_PLATFORM_SOURCES)
   foreach(target ${targets})
     get_target_property(sources ${target} SOURCES)
     if(sources)

@@ -6,10 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "game/form1.h"
 #include "game/image_file.h"
+#include "game/run_game.h"
 #include "platform/backend/sdl/sdl_backend.h"
-#include "platform/framework/application.h"
 #include "quorvane/program_info.h"
 
 using namespace platform;
@@ -46,26 +45,6 @@ bool ParseCommandLine(int argc, char** argv, TCommandLine& line) {
     }
   }
   return true;
-}
-
-int RunGame(TSdlBackend& backend, const std::string& imageFile) {
-  RegisterGameClasses();
-  int status = 0;
-  Application = new TApplication();
-  try {
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    if (!imageFile.empty()) Form1->UseImageFile(imageFile);
-    Application->Run();
-  } catch (const Exception& e) {
-    // The run ended on an exception nobody handled: the forms go first, then the report.
-    Free(Application);
-    std::fprintf(stderr, "%s: %s\n", e.ClassName(), e.Message().c_str());
-    backend.ReportException(e.ClassName(), e.Message());
-    status = 1;
-  }
-  if (Application != nullptr) Free(Application);
-  return status;
 }
 
 }  // namespace

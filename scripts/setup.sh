@@ -12,9 +12,17 @@ QUORVANE_PACKAGES=(
   clang libclang-rt-dev  # the fuzz targets: clang and its libFuzzer runtime (libclang-rt-14-dev)
 )
 
+# The browser build (./run web) and its test (./test web), installed only by those: Emscripten
+# and the acorn module its optimiser loads; Debian's Chromium for the test, which node drives
+# (npm fetches the test's driver, where node came without npm).
+QUORVANE_WEB_PACKAGES=(cmake ninja-build python3 emscripten node-acorn)
+QUORVANE_WEB_TEST_PACKAGES=(chromium)
+
+# The named packages (QUORVANE_PACKAGES when none are named) that are not installed.
 quorvane_missing_packages() {
-  local missing=()
-  for package in "${QUORVANE_PACKAGES[@]}"; do
+  local missing=() wanted=("$@")
+  [ $# -gt 0 ] || wanted=("${QUORVANE_PACKAGES[@]}")
+  for package in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$package")
     fi
@@ -22,9 +30,10 @@ quorvane_missing_packages() {
   echo "${missing[@]:-}"
 }
 
+# Installs the named packages (QUORVANE_PACKAGES when none are named) that are missing.
 quorvane_install_missing() {
   local missing
-  missing=$(quorvane_missing_packages)
+  missing=$(quorvane_missing_packages "$@")
   [ -z "$missing" ] && return 0
   local sudo=()
   if [ "$(id -u)" -ne 0 ]; then
@@ -37,10 +46,36 @@ quorvane_install_missing() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }
 
+# Configures and builds a preset; further arguments go to the build (--target NAME...).
 quorvane_build() {
   local preset=$1
+  shift
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
+  cmake --build --preset "$preset" "$@"
+}
+
+# Emscripten's optimiser loads Debian's acorn module, which a node that is not Debian's own
+# finds only through NODE_PATH.
+quorvane_web_environment() {
+  if ! node -e 'require("acorn")' 2>/dev/null; then
+    export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+  fi
+}
+
+# Builds the browser page into build-web/site/ (the web preset, configured through emcmake).
+quorvane_build_web() {
+  quorvane_web_environment
+  emcmake cmake --preset web >/dev/null
+  cmake --build --preset web
+}
+
+# The browser test's node modules, as its lock file pins them; fetched again only when the
+# lock file changed.
+quorvane_install_browser_test_modules() {
+  local folder=tests/e2e/web
+  command -v npm >/dev/null || quorvane_install_missing npm
+  [ "$folder/node_modules/.package-lock.json" -nt "$folder/package-lock.json" ] && return 0
+  (cd "$folder" && npm ci --no-audit --no-fund)
 }
 
 # Each libFuzzer target with its seeds and its longest input: target:seeds:max_len.

@@ -1,13 +1,12 @@
 // The software driver's fill, copy and keyed copy loops in a baseline x86-64 (SSE2) version
-// and an AVX2 version, and the choice at run time among them and the AVX-512 version. Rows are
+// and an AVX2 version, and the choice at run time among them, the AVX-512 version and the
+// portable one (blit_loops_portable.cpp; with the SIMD128 one in the browser). Rows are
 // handled in whole vectors, the last one ending on the row's edge and overlapping the one
 // before it, so short rows (the game's are 118 to 192 bytes) need neither a scalar tail nor an
 // inlined string instruction (GCC's `rep movsq` for small copies is slow here). Writing an
 // overlapped byte twice gives the same value because source and destination never overlap.
 // Only rows under 16 bytes go byte by byte.
 #include "platform/display/blit_loops.h"
-
-#include <immintrin.h>
 
 #include <atomic>
 #include <cstring>
@@ -18,6 +17,8 @@ namespace platform {
 namespace {
 
 using namespace blit_rows;
+
+#ifdef QUORVANE_X86
 
 // Rows shorter than one SSE vector: plain byte loops, the same in both versions.
 inline void FillShortRow(uint8_t* dest, int32_t width, uint8_t colour) {
@@ -198,18 +199,24 @@ __attribute__((target("avx2"))) void SpanCopyAvx2(const TSpanBlitInfo& info) {
 
 constexpr TBlitLoops kSse2 = {"sse2", FillSse2, CopySse2, KeyedCopySse2, SpanCopySse2};
 constexpr TBlitLoops kAvx2 = {"avx2", FillAvx2, CopyAvx2, KeyedCopyAvx2, SpanCopyAvx2};
+#endif
 
-// The sets this processor runs, the baseline first and the fastest last.
+// The sets this processor runs, the portable one first and the fastest last.
 struct TLoopSets {
-  const TBlitLoops* Sets[3] = {&kSse2};
+  const TBlitLoops* Sets[4] = {&kPortableBlitLoops};
   int Count = 1;
 
   TLoopSets() {
+#ifdef QUORVANE_X86
+    Sets[Count++] = &kSse2;
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2")) Sets[Count++] = &kAvx2;
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2"))
       Sets[Count++] = &kAvx512BlitLoops;
+#elif defined(__EMSCRIPTEN__)
+    Sets[Count++] = &kSimd128BlitLoops;  // the browser build is made with SIMD128
+#endif
   }
 };
 

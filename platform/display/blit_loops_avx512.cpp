@@ -1,11 +1,10 @@
 // The blit loops for processors with AVX-512 (BW and VL) and BMI2: 64 bytes a step. A row of
 // the game's backdrop (118 bytes) is then two loads and two stores, not four of each. The
 // keyed copy stores each vector through the mask of its non-key pixels and never reads the
-// destination; it is fast enough that this set copies no opaque spans.
-#include <immintrin.h>
-
+// destination; it is fast enough that this set copies no opaque spans. Empty off x86.
 #include "platform/display/blit_rows.h"
 
+#ifdef QUORVANE_X86
 namespace platform {
 namespace {
 
@@ -102,3 +101,4 @@ QUORVANE_AVX512_TARGET void KeyedCopyAvx512(const TBlitInfo& info) {
 const TBlitLoops kAvx512BlitLoops = {"avx512", FillAvx512, CopyAvx512, KeyedCopyAvx512, nullptr};
 
 }  // namespace platform
+#endif

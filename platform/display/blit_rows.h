@@ -1,9 +1,12 @@
-// What every set of blit loops shares: unaligned vector loads and stores, and the walks over
-// the rows of a rectangle and over a surface's opaque spans, each taking its row or run copy
-// as a template argument. For the loop files only.
+// What every set of blit loops shares: unaligned vector loads and stores (x86), and the walks
+// over the rows of a rectangle and over a surface's opaque spans, each taking its row or run
+// copy as a template argument. For the loop files only.
 #pragma once
 
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#define QUORVANE_X86 1
+#endif
 
 #include <cstring>
 
@@ -11,6 +14,7 @@
 
 namespace platform::blit_rows {
 
+#ifdef QUORVANE_X86
 // Unaligned vector loads and stores of bytes.
 inline __m128i Load16(const uint8_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -25,6 +29,7 @@ QUORVANE_AVX2 __m256i Load32(const uint8_t* p) {
 QUORVANE_AVX2 void Store32(uint8_t* p, __m256i v) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
+#endif
 
 // The fill of whole rectangles, each row by FillRow; inlined like the copies below.
 template <void (*FillRow)(uint8_t*, int32_t, uint8_t)>
@@ -102,6 +107,11 @@ __attribute__((always_inline)) inline void SpanCopyRows(const TSpanBlitInfo& inf
 
 namespace platform {
 
+// The loops in plain C++, for every processor; the only set where there is no x86 one (the
+// browser's WebAssembly).
+extern const TBlitLoops kPortableBlitLoops;
+// The loops on WebAssembly's 128-bit vectors, in their own file; for the browser build only.
+extern const TBlitLoops kSimd128BlitLoops;
 // The AVX-512 loops, in their own file; for processors with AVX-512 BW and VL and BMI2 only.
 extern const TBlitLoops kAvx512BlitLoops;
 

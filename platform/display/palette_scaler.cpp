@@ -9,7 +9,10 @@
 // SDL2's converting blit alone.
 #include "platform/display/palette_scaler.h"
 
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#define QUORVANE_X86 1
+#endif
 
 #include <cstring>
 
@@ -33,6 +36,7 @@ void WidenRowAnyFactor(const uint8_t* source, int32_t width, const TPaletteLooku
     for (int32_t i = 0; i < factor; ++i) *dest++ = lookup[source[x]];
 }
 
+#ifdef QUORVANE_X86
 // GCC 12's AVX-512 permutes start from _mm512_undefined_epi32(), which -Wmaybe-uninitialized
 // takes for a read of an uninitialised value.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -113,6 +117,8 @@ QUORVANE_VBMI void WidenRowVbmi(const uint8_t* source, int32_t width, const TPal
   WidenRowPlain<Factor>(source + x, width - x, lookup, dest + intptr_t(x) * Factor);
 }
 
+#endif
+
 // Widens each source row into its first target row and repeats it below.
 template <typename TWidenRow>
 void ScaleRows(const TScaleSource& source, const TScaleTarget& target, TWidenRow widenRow) {
@@ -126,6 +132,7 @@ void ScaleRows(const TScaleSource& source, const TScaleTarget& target, TWidenRow
   }
 }
 
+#ifdef QUORVANE_X86
 template <int Factor>
 QUORVANE_VBMI void ScaleVbmi(const TScaleSource& source, const TPaletteLookup& lookup,
                              const TScaleTarget& target) {
@@ -136,6 +143,8 @@ QUORVANE_VBMI void ScaleVbmi(const TScaleSource& source, const TPaletteLookup& l
   });
 }
 
+#endif
+
 template <int Factor>
 void ScalePlain(const TScaleSource& source, const TPaletteLookup& lookup,
                 const TScaleTarget& target) {
@@ -144,11 +153,22 @@ void ScalePlain(const TScaleSource& source, const TPaletteLookup& lookup,
   });
 }
 
+#ifdef QUORVANE_X86
 bool HasVbmi() {
   static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                           __builtin_cpu_supports("avx512vbmi");
   return has;
 }
+#else
+// Off x86 (the browser's WebAssembly) only the plain lookup exists.
+bool HasVbmi() { return false; }
+
+template <int Factor>
+void ScaleVbmi(const TScaleSource& source, const TPaletteLookup& lookup,
+               const TScaleTarget& target) {
+  ScalePlain<Factor>(source, lookup, target);
+}
+#endif
 
 }  // namespace
 

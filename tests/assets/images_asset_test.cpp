@@ -185,9 +185,10 @@ TEST_F(ImagesAsset, CornersAreTransparentExceptWhereSwordBandOrSceneryReach) {
         EXPECT_EQ(Pixel(i, 0, h - 1), 0) << "image " << i;
         EXPECT_EQ(Pixel(i, w - 1, h - 1), 0) << "image " << i;
     }
-    // The scenery's trunk and ledge reach its left corners.
+    // The scenery's trunk and ledge reach its left corners; its upper right is left open.
     EXPECT_NE(Pixel(20, 0, 0), 0);
     EXPECT_NE(Pixel(20, 0, 509), 0);
+    EXPECT_EQ(Pixel(20, 190, 0), 0);
 }
 
 TEST_F(ImagesAsset, RisingAttackLandingCarriesTheNearBlackBand) {
@@ -227,6 +228,85 @@ TEST_F(ImagesAsset, PaletteUseLeavesOutOnlyTheReservedBrightColours) {
         used += uses[index] > 0;
     }
     EXPECT_EQ(used, 245);
+}
+
+// How the pictures read in the game's frame (composed as the game does: the fighter's picture
+// at his place, then image 20 tiled from (0, 0) over the 640 x 480 screen, index 0 transparent).
+class ImagesInTheFrame : public ImagesAsset {
+protected:
+    static constexpr int kScreenWidth = 640, kScreenHeight = 480;
+
+    // 0.2126 R + 0.7152 G + 0.0722 B of an entry of the library's palette.
+    double Brightness(uint8_t index) const {
+        const platform::TPaletteEntry& c = Set().Palette()[index];
+        return 0.2126 * c.peRed + 0.7152 * c.peGreen + 0.0722 * c.peBlue;
+    }
+    double MeanBrightness(int image) const {
+        double sum = 0;
+        int64_t opaque = 0;
+        for (int y = 0; y < Image(image).Height; ++y) {
+            for (int x = 0; x < Image(image).Width; ++x) {
+                if (Pixel(image, x, y) == 0) continue;
+                sum += Brightness(Pixel(image, x, y));
+                ++opaque;
+            }
+        }
+        return sum / static_cast<double>(opaque);
+    }
+    bool ForegroundAt(int x, int y) const {
+        const ImgHdr tile = Image(20);
+        return Pixel(20, x % tile.Width, y % tile.Height) != 0;
+    }
+    // The share of the fighter's opaque pixels on screen, picture `image` at (left, top), that
+    // lie under an opaque foreground pixel.
+    double HiddenShare(int image, int left, int top) const {
+        int64_t shown = 0, hidden = 0;
+        for (int y = 0; y < Image(image).Height; ++y) {
+            for (int x = 0; x < Image(image).Width; ++x) {
+                const int sx = left + x, sy = top + y;
+                if (Pixel(image, x, y) == 0 || sx < 0 || sy < 0 || sx >= kScreenWidth || sy >= kScreenHeight) continue;
+                ++shown;
+                hidden += ForegroundAt(sx, sy);
+            }
+        }
+        return static_cast<double>(hidden) / static_cast<double>(shown);
+    }
+};
+
+// The backdrop tile (image 10) is the stride's dim afterimage: its opaque pixels are at most
+// 0.55 times as bright as those of the other fighter pictures (the mean of their means).
+TEST_F(ImagesInTheFrame, BackdropIsDimBesideTheFighter) {
+    double others = 0;
+    for (int i = 0; i < 20; ++i) others += i == 10 ? 0 : MeanBrightness(i) / 19;
+    EXPECT_LE(MeanBrightness(10) / others, 0.55) << "image 10 " << MeanBrightness(10) << ", the others " << others;
+}
+
+TEST_F(ImagesInTheFrame, ForegroundCoversAtMost35PercentOfTheScreen) {
+    int64_t covered = 0;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) covered += ForegroundAt(x, y);
+    }
+    EXPECT_LE(static_cast<double>(covered) / (kScreenWidth * kScreenHeight), 0.35);
+}
+
+TEST_F(ImagesInTheFrame, StandingFighterAtHisStartIsHardlyHidden) {
+    EXPECT_LE(HiddenShare(0, 40, 300), 0.10);
+}
+
+// A walking fighter (image 15) over the places x = 0, 20, ..., 500 and y = 220, 260, 300.
+TEST_F(ImagesInTheFrame, WalkingFighterStaysMostlyInView) {
+    double sum = 0, worst = 0;
+    int places = 0;
+    for (int x = 0; x <= 500; x += 20) {
+        for (int y : {220, 260, 300}) {
+            const double hidden = HiddenShare(15, x, y);
+            sum += hidden;
+            worst = std::max(worst, hidden);
+            ++places;
+        }
+    }
+    EXPECT_LE(sum / places, 0.15);
+    EXPECT_LE(worst, 0.50);
 }
 
 }  // namespace

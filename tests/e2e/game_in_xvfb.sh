@@ -1,15 +1,30 @@
 # Sourced by the end-to-end tests: starts an X server of the test's own (Xvfb) and the game in
-# it. Needs $work, a scratch folder. Sets xvfb_pid, DISPLAY, game_pid and window (the game's
+# it, and gives the tests their cleanup and failure. Needs $work, a scratch folder. Sets xvfb_pid, DISPLAY, game_pid and window (the game's
 # window, empty when none appeared within 20 s); the caller's cleanup stops both processes.
+# Arguments: the game, then the game's own arguments.
 start_game_in_xvfb() {
   local game=$1
+  shift
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
   export DISPLAY=":$(cat "$work/display")"
   export SDL_AUDIODRIVER=dummy
 
-  "$game" &
+  "$game" "$@" &
   game_pid=$!
   window=$(timeout 20 xdotool search --sync --name 'Quorvane' | head -n 1)
+}
+
+# Stops the processes given by id (empty ones are skipped) and removes $work: a test's cleanup.
+stop_and_clean() {
+  for pid in "$@"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+
+# Ends the test with its reason on standard error.
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
 }

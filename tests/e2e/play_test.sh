@@ -10,16 +10,8 @@ start_x=40
 
 source "$(dirname "$0")/game_in_xvfb.sh"
 work=$(mktemp -d)
-cleanup() {
-  for pid in ${thief_pid:-} ${game_pid:-} ${xvfb_pid:-}; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
+cleanup() { stop_and_clean "${thief_pid:-}" "${game_pid:-}" "${xvfb_pid:-}"; }
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 # Runs a command every half second until it succeeds or SECONDS have passed; keeps its last
 # output in $work/last.

@@ -7,6 +7,7 @@
 //   scene-check black SHOT        the whole screen is black
 //   scene-check same SHOT SHOT    the two screens are alike, pixel for pixel
 //   scene-check changed SHOT SHOT the two screens differ
+//   scene-check brightest SHOT    prints the brightest colour channel's value on the screen
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +77,14 @@ std::string Same(const TArgs& args) {
   return "the screens are alike";
 }
 
+std::string Brightest(const TArgs& args) {
+  const TPicture screen = ReadPicture(args[0]);
+  int brightest = 0;
+  for (const TRgb& p : screen.Pixels)
+    brightest = std::max({brightest, int(p.Red), int(p.Green), int(p.Blue)});
+  return std::to_string(brightest);
+}
+
 std::string Changed(const TArgs& args) {
   const int64_t different = DifferentPixels(args);
   if (different == 0) throw TCheckFailed("the screens are alike");
@@ -93,6 +102,7 @@ constexpr TCommand kCommands[] = {
     {.Name = "black", .MinArgs = 1, .MaxArgs = 1, .Run = &Black},
     {.Name = "same", .MinArgs = 2, .MaxArgs = 2, .Run = &Same},
     {.Name = "changed", .MinArgs = 2, .MaxArgs = 2, .Run = &Changed},
+    {.Name = "brightest", .MinArgs = 1, .MaxArgs = 1, .Run = &Brightest},
 };
 
 }  // namespace
@@ -106,7 +116,7 @@ int main(int argc, char** argv) {
       args.size() > command->MaxArgs || args.size() == 4) {
     std::fprintf(stderr,
                  "usage: scene-check scene SHOT ART REFERENCE [--fighter-at X|--fighter-past X]\n"
-                 "       scene-check black SHOT | same SHOT SHOT | changed SHOT SHOT\n");
+                 "       scene-check black SHOT | same SHOT SHOT | changed SHOT SHOT | brightest SHOT\n");
     return 2;
   }
   try {

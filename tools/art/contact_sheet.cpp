@@ -5,43 +5,45 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <stdexcept>
+
+#include "tools/art/art_error.h"
 
 namespace art {
 namespace {
 
 struct TRgbImage {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgb;
+  int Width = 0;
+  int Height = 0;
+  std::vector<uint8_t> Rgb;
 
-  TRgbImage(int w, int h, TColour fill) : width(w), height(h), rgb(static_cast<size_t>(w) * h * 3) {
-    for (size_t i = 0; i < rgb.size(); i += 3)
-      rgb[i] = fill.r, rgb[i + 1] = fill.g, rgb[i + 2] = fill.b;
+  TRgbImage(int w, int h, TPaletteEntry fill)
+      : Width(w), Height(h), Rgb(static_cast<size_t>(w) * h * 3) {
+    for (size_t i = 0; i < Rgb.size(); i += 3)
+      Rgb[i] = fill.peRed, Rgb[i + 1] = fill.peGreen, Rgb[i + 2] = fill.peBlue;
   }
-  void Set(int x, int y, TColour c) {
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
-    size_t i = (static_cast<size_t>(y) * width + x) * 3;
-    rgb[i] = c.r, rgb[i + 1] = c.g, rgb[i + 2] = c.b;
+  void Set(int x, int y, TPaletteEntry c) {
+    if (x < 0 || y < 0 || x >= Width || y >= Height) return;
+    size_t i = (static_cast<size_t>(y) * Width + x) * 3;
+    Rgb[i] = c.peRed, Rgb[i + 1] = c.peGreen, Rgb[i + 2] = c.peBlue;
   }
 };
 
 void Save(const std::string& path, const TRgbImage& image) {
   FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) throw std::runtime_error("cannot write " + path);
+  if (!file) throw TArtError("cannot write " + path);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
-    throw std::runtime_error("cannot encode " + path);
+    throw TArtError("cannot encode " + path);
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, image.Width, image.Height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < image.height; ++y) {
-    png_write_row(png, const_cast<png_bytep>(&image.rgb[static_cast<size_t>(y) * image.width * 3]));
+  for (int y = 0; y < image.Height; ++y) {
+    png_write_row(png, const_cast<png_bytep>(&image.Rgb[static_cast<size_t>(y) * image.Width * 3]));
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -51,8 +53,8 @@ void Save(const std::string& path, const TRgbImage& image) {
 // Draws a picture magnified; keyed pictures leave index 0 as it was.
 void Blit(TRgbImage& out, const TPalette& palette, const TIndexedImage& p, int left, int top,
           int scale, bool keyed) {
-  for (int y = 0; y < p.height; ++y) {
-    for (int x = 0; x < p.width; ++x) {
+  for (int y = 0; y < p.Height; ++y) {
+    for (int x = 0; x < p.Width; ++x) {
       uint8_t v = p.At(x, y);
       if (keyed && v == 0) continue;
       for (int k = 0; k < scale * scale; ++k)
@@ -69,23 +71,23 @@ void WriteContactSheet(const std::string& path, const TPalette& palette,
   // The last picture (the tall scenery) gets a column of its own on the right.
   int cellW = 0, cellH = 0;
   for (size_t i = 0; i + 1 < pictures.size(); ++i) {
-    cellW = std::max(cellW, pictures[i].width), cellH = std::max(cellH, pictures[i].height);
+    cellW = std::max(cellW, pictures[i].Width), cellH = std::max(cellH, pictures[i].Height);
   }
   const int rows =
       columns > 0 ? (static_cast<int>(pictures.size()) - 1 + columns - 1) / columns : 0;
-  const int sheetW = columns * (cellW * scale + gap) + pictures.back().width * scale + 2 * gap;
+  const int sheetW = columns * (cellW * scale + gap) + pictures.back().Width * scale + 2 * gap;
   const int sheetH =
-      std::max(rows * (cellH * scale + gap), pictures.back().height * scale) + 2 * gap;
+      std::max(rows * (cellH * scale + gap), pictures.back().Height * scale) + 2 * gap;
   TRgbImage sheet(sheetW, sheetH, {112, 112, 112});
-  const TColour frame{128, 128, 128};
+  const TPaletteEntry frame{128, 128, 128};
   for (size_t i = 0; i < pictures.size(); ++i) {
     const TIndexedImage& p = pictures[i];
     bool last = i + 1 == pictures.size();
     int left = last ? columns * (cellW * scale + gap) + gap
                     : gap + static_cast<int>(i % columns) * (cellW * scale + gap);
     int top = last ? gap : gap + static_cast<int>(i / columns) * (cellH * scale + gap);
-    for (int y = 0; y < p.height * scale; ++y) {
-      for (int x = 0; x < p.width * scale; ++x) sheet.Set(left + x, top + y, frame);
+    for (int y = 0; y < p.Height * scale; ++y) {
+      for (int x = 0; x < p.Width * scale; ++x) sheet.Set(left + x, top + y, frame);
     }
     Blit(sheet, palette, p, left, top, scale, true);
   }
@@ -98,13 +100,13 @@ void WriteSceneMock(const std::string& path, const TPalette& palette,
   TRgbImage frame(640 * scale, 480 * scale, {0, 0, 0});
   const TIndexedImage& back = pictures[backdrop];
   const TIndexedImage& front = pictures[foreground];
-  for (int y = -13; y < 480; y += back.height) {
-    for (int x = -37; x < 640; x += back.width)
+  for (int y = -13; y < 480; y += back.Height) {
+    for (int x = -37; x < 640; x += back.Width)
       Blit(frame, palette, back, x * scale, y * scale, scale, false);
   }
   Blit(frame, palette, pictures[fighter], 260 * scale, 250 * scale, scale, true);
-  for (int y = 0; y < 480; y += front.height) {
-    for (int x = 0; x < 640; x += front.width)
+  for (int y = 0; y < 480; y += front.Height) {
+    for (int x = 0; x < 640; x += front.Width)
       Blit(frame, palette, front, x * scale, y * scale, scale, true);
   }
   Save(path, frame);

@@ -5,14 +5,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
+
+#include "tools/art/art_error.h"
 
 namespace art {
 namespace {
 
 struct TPixelRef {
-  size_t picture;
-  size_t offset;
+  size_t Picture;
+  size_t Offset;
 };
 
 using TCounts = std::array<int64_t, 256>;
@@ -20,7 +21,7 @@ using TCounts = std::array<int64_t, 256>;
 TCounts Count(const std::vector<TIndexedImage>& pictures) {
   TCounts counts{};
   for (const TIndexedImage& p : pictures) {
-    for (uint8_t v : p.pixels) ++counts[v];
+    for (uint8_t v : p.Pixels) ++counts[v];
   }
   return counts;
 }
@@ -31,8 +32,8 @@ std::vector<TPixelRef> Find(const std::vector<TIndexedImage>& pictures, uint8_t 
   std::vector<TPixelRef> found;
   for (size_t i = 0; i < pictures.size(); ++i) {
     if (static_cast<int>(i) == protectedPicture && index == protectedIndex) continue;
-    for (size_t k = 0; k < pictures[i].pixels.size(); ++k) {
-      if (pictures[i].pixels[k] == index) found.push_back({i, k});
+    for (size_t k = 0; k < pictures[i].Pixels.size(); ++k) {
+      if (pictures[i].Pixels[k] == index) found.push_back({i, k});
     }
   }
   return found;
@@ -42,10 +43,10 @@ std::vector<TPixelRef> Find(const std::vector<TIndexedImage>& pictures, uint8_t 
 void Recolour(std::vector<TIndexedImage>& pictures, const std::vector<TPixelRef>& pixels,
               int64_t want, uint8_t colour) {
   const int64_t n = static_cast<int64_t>(pixels.size());
-  if (want > n) throw std::runtime_error("cannot recolour more pixels than there are");
+  if (want > n) throw TArtError("cannot recolour more pixels than there are");
   for (int64_t r = 0; r < n; ++r) {
     if ((r + 1) * want / n > r * want / n)
-      pictures[pixels[r].picture].pixels[pixels[r].offset] = colour;
+      pictures[pixels[r].Picture].Pixels[pixels[r].Offset] = colour;
   }
 }
 
@@ -59,7 +60,7 @@ uint8_t NearestDonor(const TCounts& counts, uint8_t target, int64_t minimum, uin
     int d = ColourDistance(static_cast<uint8_t>(c), target);
     if (best < 0 || d < bestDistance) best = c, bestDistance = d;
   }
-  if (best <= 0) throw std::runtime_error("no colour has enough pixels to give");
+  if (best <= 0) throw TArtError("no colour has enough pixels to give");
   return static_cast<uint8_t>(best);
 }
 
@@ -104,14 +105,14 @@ void SettleEdgeGrey(std::vector<TIndexedImage>& pictures, int protectedPicture,
 TFinishReport Finish(std::vector<TIndexedImage>& pictures, int protectedPicture,
                      uint8_t protectedIndex) {
   for (const TIndexedImage& p : pictures) {
-    for (uint8_t v : p.pixels) {
-      if (IsForbidden(v)) throw std::runtime_error("a ramp holds a reserved colour");
+    for (uint8_t v : p.Pixels) {
+      if (IsForbidden(v)) throw TArtError("a ramp holds a reserved colour");
     }
   }
   TFinishReport report;
-  report.edgeGreyDrawn = Count(pictures)[kEdgeGrey];
+  report.EdgeGreyDrawn = Count(pictures)[kEdgeGrey];
   SettleEdgeGrey(pictures, protectedPicture, protectedIndex);
-  report.coloursAdded = FillMissing(pictures, protectedPicture, protectedIndex);
+  report.ColoursAdded = FillMissing(pictures, protectedPicture, protectedIndex);
   SettleEdgeGrey(pictures, protectedPicture, protectedIndex);
   return report;
 }

@@ -12,8 +12,8 @@ namespace art {
 constexpr int kEdgeGreyCount = 407;
 
 struct TFinishReport {
-  int64_t edgeGreyDrawn = 0;  // pixels of kEdgeGrey before the count was settled
-  int coloursAdded = 0;       // allowed indexes the drawing had not used
+  int64_t EdgeGreyDrawn = 0;  // pixels of kEdgeGrey before the count was settled
+  int ColoursAdded = 0;       // allowed indexes the drawing had not used
 };
 
 // Every allowed index appears at least once, and kEdgeGrey exactly kEdgeGreyCount times. Only

@@ -6,27 +6,27 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <stdexcept>
+
+#include "tools/art/art_error.h"
 
 namespace art {
 namespace {
 
 struct TRendered {
-  TIndexedImage image;
-  TBox box;
+  TIndexedImage Image;
+  TRect Box;
 };
 
 TRendered Render(const TPose& pose, int64_t sx, int64_t sy, int width, int height) {
   TRendered r;
-  r.image = TIndexedImage(width, height);
-  TTransform t{sx, sy, {Px(width / 2), Px(height / 2)}};
-  DrawFighter(pose, t, r.image);
-  r.box = OpaqueBox(r.image);
+  r.Image = TIndexedImage(width, height);
+  const TTransform t{.ScaleX = sx, .ScaleY = sy, .Origin = {Px(width / 2), Px(height / 2)}};
+  DrawFighter(pose, t, r.Image);
+  r.Box = OpaqueBox(r.Image);
   // A figure reaching the canvas edge would be measured short.
-  if (r.box.right < r.box.left || r.box.left == 0 || r.box.top == 0 || r.box.right == width - 1 ||
-      r.box.bottom == height - 1) {
-    throw std::runtime_error(
-        "the fighter does not fit the drawing canvas; check the pose's angles");
+  if (r.Box.IsEmpty() || r.Box.Left == 0 || r.Box.Top == 0 || r.Box.Right == width ||
+      r.Box.Bottom == height) {
+    throw TArtError("the fighter does not fit the drawing canvas; check the pose's angles");
   }
   return r;
 }
@@ -39,58 +39,59 @@ int64_t NextScale(int64_t scale, int want, int have) {
 }
 
 // Copies the rendered box to (left, top) of the target, cutting at most to the asked size.
-void Place(const TRendered& r, const TBox& want, TIndexedImage& target) {
-  int w = std::min(r.box.Width(), want.Width()), h = std::min(r.box.Height(), want.Height());
+void Place(const TRendered& r, const TRect& want, TIndexedImage& target) {
+  int w = std::min(r.Box.Width(), want.Width()), h = std::min(r.Box.Height(), want.Height());
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x)
-      target.At(want.left + x, want.top + y) = r.image.At(r.box.left + x, r.box.top + y);
+      target.At(want.Left + x, want.Top + y) = r.Image.At(r.Box.Left + x, r.Box.Top + y);
   }
 }
 
-// Grows the last column outward or makes a cut one read as outline, until `right` is reached.
-int SettleRight(TIndexedImage& image, const TBox& want) {
+// Grows the last column outward until the box reaches the asked right edge.
+int SettleRight(TIndexedImage& image, const TRect& want) {
   int moved = 0;
-  for (TBox box = OpaqueBox(image); box.right < want.right; box = OpaqueBox(image), ++moved) {
-    for (int y = want.top; y <= want.bottom; ++y)
-      image.At(box.right + 1, y) = image.At(box.right, y);
+  for (TRect box = OpaqueBox(image); box.Right < want.Right; box = OpaqueBox(image), ++moved) {
+    for (int y = want.Top; y < want.Bottom; ++y)
+      image.At(box.Right, y) = image.At(box.Right - 1, y);
   }
   return moved;
 }
 
-int SettleBottom(TIndexedImage& image, const TBox& want) {
+int SettleBottom(TIndexedImage& image, const TRect& want) {
   int moved = 0;
-  for (TBox box = OpaqueBox(image); box.bottom < want.bottom; box = OpaqueBox(image), ++moved) {
-    for (int x = want.left; x <= want.right; ++x)
-      image.At(x, box.bottom + 1) = image.At(x, box.bottom);
+  for (TRect box = OpaqueBox(image); box.Bottom < want.Bottom; box = OpaqueBox(image), ++moved) {
+    for (int x = want.Left; x < want.Right; ++x)
+      image.At(x, box.Bottom) = image.At(x, box.Bottom - 1);
   }
   return moved;
 }
 
 // Where the figure was cut to size, its last column and row become outline again.
-void CloseCut(TIndexedImage& image, const TBox& want, bool cutRight, bool cutBottom) {
-  for (int y = want.top; cutRight && y <= want.bottom; ++y) {
-    if (image.At(want.right, y) != 0) image.At(want.right, y) = kNearBlack;
+void CloseCut(TIndexedImage& image, const TRect& want, bool cutRight, bool cutBottom) {
+  const int lastColumn = want.Right - 1, lastRow = want.Bottom - 1;
+  for (int y = want.Top; cutRight && y < want.Bottom; ++y) {
+    if (image.At(lastColumn, y) != 0) image.At(lastColumn, y) = kNearBlack;
   }
-  for (int x = want.left; cutBottom && x <= want.right; ++x) {
-    if (image.At(x, want.bottom) != 0) image.At(x, want.bottom) = kNearBlack;
+  for (int x = want.Left; cutBottom && x < want.Right; ++x) {
+    if (image.At(x, lastRow) != 0) image.At(x, lastRow) = kNearBlack;
   }
 }
 
 // How far a drawn box is from the asked size; a figure too large costs more, since growing a
 // pixel looks better than a cut.
-int Miss(const TBox& have, const TBox& want) {
+int Miss(const TRect& have, const TRect& want) {
   int dw = have.Width() - want.Width(), dh = have.Height() - want.Height();
   return std::abs(dw) + std::abs(dh) + (dw > 0 ? 2 : 0) + (dh > 0 ? 2 : 0);
 }
 
 // The knob whose figure has the proportions of the asked box: a coarse pass, then a fine one.
 int FindKnob(const TPicturePlan& plan, int canvasW, int canvasH) {
-  const int64_t wantW = plan.opaque.Width() - 2, wantH = plan.opaque.Height() - 2;
+  const int64_t wantW = plan.Opaque.Width() - 2, wantH = plan.Opaque.Height() - 2;
   auto error = [&](int knob) {
-    TRendered r = Render(plan.pose(knob), 1024, 1024, canvasW, canvasH);
+    TRendered r = Render(plan.Pose(knob), 1024, 1024, canvasW, canvasH);
     // |w/h - wantW/wantH| compared without division.
-    return std::abs((r.box.Width() - 2) * wantH - wantW * (r.box.Height() - 2)) * 1000 /
-           (wantH * (r.box.Height() - 2));
+    return std::abs((r.Box.Width() - 2) * wantH - wantW * (r.Box.Height() - 2)) * 1000 /
+           (wantH * (r.Box.Height() - 2));
   };
   int best = 0;
   int64_t bestError = error(0);
@@ -109,46 +110,52 @@ int FindKnob(const TPicturePlan& plan, int canvasW, int canvasH) {
 }  // namespace
 
 TIndexedImage DrawFitted(const TPicturePlan& plan, TFitReport* report) {
-  const TBox& want = plan.opaque;
-  const int canvasW = plan.width * 2 + 160, canvasH = plan.height * 2 + 160;
+  const TRect& want = plan.Opaque;
+  const int canvasW = plan.Width * 2 + 160, canvasH = plan.Height * 2 + 160;
   const int knob = FindKnob(plan, canvasW, canvasH);
-  const TPose pose = plan.pose(knob);
+  const TPose pose = plan.Pose(knob);
   TRendered best = Render(pose, 1024, 1024, canvasW, canvasH);
-  int64_t sx = NextScale(1024, want.Height(), best.box.Height()), sy = sx;
+  int64_t sx = NextScale(1024, want.Height(), best.Box.Height()), sy = sx;
   int64_t bestX = 1024, bestY = 1024;
   TRendered r = best;
-  for (int i = 0; i < 16 && Miss(best.box, want) != 0; ++i) {
+  for (int i = 0; i < 16 && Miss(best.Box, want) != 0; ++i) {
     r = Render(pose, sx, sy, canvasW, canvasH);
-    if (Miss(r.box, want) < Miss(best.box, want)) best = r, bestX = sx, bestY = sy;
-    sx = NextScale(sx, want.Width(), r.box.Width());
-    sy = NextScale(sy, want.Height(), r.box.Height());
+    if (Miss(r.Box, want) < Miss(best.Box, want)) best = r, bestX = sx, bestY = sy;
+    sx = NextScale(sx, want.Width(), r.Box.Width());
+    sy = NextScale(sy, want.Height(), r.Box.Height());
   }
-  TIndexedImage image(plan.width, plan.height);
+  TIndexedImage image(plan.Width, plan.Height);
   Place(best, want, image);
-  CloseCut(image, want, best.box.Width() > want.Width(), best.box.Height() > want.Height());
-  int columns = SettleRight(image, want) + std::max(0, best.box.Width() - want.Width());
-  int rows = SettleBottom(image, want) + std::max(0, best.box.Height() - want.Height());
-  if (report) *report = {knob, bestX, bestY, columns, rows};
+  CloseCut(image, want, best.Box.Width() > want.Width(), best.Box.Height() > want.Height());
+  int columns = SettleRight(image, want) + std::max(0, best.Box.Width() - want.Width());
+  int rows = SettleBottom(image, want) + std::max(0, best.Box.Height() - want.Height());
+  if (report) {
+    *report = {.Knob = knob,
+               .ScaleX = bestX,
+               .ScaleY = bestY,
+               .AdjustedColumns = columns,
+               .AdjustedRows = rows};
+  }
   return image;
 }
 
-TIndexedImage DrawInside(const TPicturePlan& plan, int knob, const TBox& area) {
-  const int canvasW = plan.width * 2 + 160, canvasH = plan.height * 2 + 160;
-  TRendered r = Render(plan.pose(knob), 1024, 1024, canvasW, canvasH);
+TIndexedImage DrawInside(const TPicturePlan& plan, int knob, const TRect& area) {
+  const int canvasW = plan.Width * 2 + 160, canvasH = plan.Height * 2 + 160;
+  TRendered r = Render(plan.Pose(knob), 1024, 1024, canvasW, canvasH);
   // Shrink, never grow, so the figure keeps the size he has elsewhere when there is room.
-  int64_t scale = std::min({int64_t{1024}, NextScale(1024, area.Width(), r.box.Width()),
-                            NextScale(1024, area.Height(), r.box.Height())});
-  for (r = Render(plan.pose(knob), scale, scale, canvasW, canvasH);
-       r.box.Width() > area.Width() || r.box.Height() > area.Height();
-       r = Render(plan.pose(knob), scale, scale, canvasW, canvasH)) {
+  int64_t scale = std::min({int64_t{1024}, NextScale(1024, area.Width(), r.Box.Width()),
+                            NextScale(1024, area.Height(), r.Box.Height())});
+  for (r = Render(plan.Pose(knob), scale, scale, canvasW, canvasH);
+       r.Box.Width() > area.Width() || r.Box.Height() > area.Height();
+       r = Render(plan.Pose(knob), scale, scale, canvasW, canvasH)) {
     scale -= 4;
   }
-  TIndexedImage image(plan.width, plan.height);
-  int left = area.left + (area.Width() - r.box.Width()) / 2;
-  int top = area.top + (area.Height() - r.box.Height()) / 2;
-  for (int y = 0; y < r.box.Height(); ++y) {
-    for (int x = 0; x < r.box.Width(); ++x)
-      image.At(left + x, top + y) = r.image.At(r.box.left + x, r.box.top + y);
+  TIndexedImage image(plan.Width, plan.Height);
+  int left = area.Left + (area.Width() - r.Box.Width()) / 2;
+  int top = area.Top + (area.Height() - r.Box.Height()) / 2;
+  for (int y = 0; y < r.Box.Height(); ++y) {
+    for (int x = 0; x < r.Box.Width(); ++x)
+      image.At(left + x, top + y) = r.Image.At(r.Box.Left + x, r.Box.Top + y);
   }
   return image;
 }

@@ -8,11 +8,11 @@
 namespace art {
 
 struct TFitReport {
-  int knob = 0;
-  int64_t scaleX = 1024;  // the scales that were used, 1024 = one model pixel per pixel
-  int64_t scaleY = 1024;
-  int adjustedColumns = 0;  // columns or rows grown or trimmed after scaling
-  int adjustedRows = 0;
+  int Knob = 0;
+  int64_t ScaleX = 1024;  // the scales that were used, 1024 = one model pixel per pixel
+  int64_t ScaleY = 1024;
+  int AdjustedColumns = 0;  // columns or rows grown or trimmed after scaling
+  int AdjustedRows = 0;
 };
 
 // Draws the pose into a transparent picture of the plan's size, opaque box exactly as asked.
@@ -20,6 +20,6 @@ TIndexedImage DrawFitted(const TPicturePlan& plan, TFitReport* report = nullptr)
 
 // Draws the pose with the given knob centred in the area, at the usual scale or smaller if it
 // does not fit (for pictures whose opaque box is set by something else).
-TIndexedImage DrawInside(const TPicturePlan& plan, int knob, const TBox& area);
+TIndexedImage DrawInside(const TPicturePlan& plan, int knob, const TRect& area);
 
 }  // namespace art

@@ -10,12 +10,12 @@ namespace art {
 constexpr int64_t kSub = 64;
 
 struct TPoint {
-  int64_t x = 0;
-  int64_t y = 0;
+  int64_t X = 0;
+  int64_t Y = 0;
 };
 
-inline TPoint operator+(TPoint a, TPoint b) { return {a.x + b.x, a.y + b.y}; }
-inline TPoint operator-(TPoint a, TPoint b) { return {a.x - b.x, a.y - b.y}; }
+inline TPoint operator+(TPoint a, TPoint b) { return {a.X + b.X, a.Y + b.Y}; }
+inline TPoint operator-(TPoint a, TPoint b) { return {a.X - b.X, a.Y - b.Y}; }
 
 // Sine and cosine of a whole number of degrees, scaled by 16384 (exact table, no libm).
 int64_t SinQ14(int degrees);

@@ -3,11 +3,11 @@
 
 #include <cstring>
 #include <fstream>
-#include <stdexcept>
 
 #include "engine/imagelib/image_format.h"
 #include "engine/imagelib/image_set.h"
 #include "platform/framework/streams.h"
+#include "tools/art/art_error.h"
 
 namespace art {
 namespace {
@@ -17,20 +17,19 @@ LibHdr Header(const TPalette& palette, int32_t count) {
   std::memcpy(header.Signature, "IL10", sizeof(header.Signature));
   header.ImageCount = count;
   for (size_t i = 0; i < palette.size(); ++i) {
-    header.Palette[i] = {.peRed = palette[i].r,
-                         .peGreen = palette[i].g,
-                         .peBlue = palette[i].b,
-                         .peFlags = 1};
+    header.Palette[i] = palette[i];
+    header.Palette[i].peFlags = 1;
   }
   return header;
 }
 
 // The picture's rows at RowStride, fill bytes 0.
 std::vector<uint8_t> StoredRows(const TIndexedImage& image) {
-  const int32_t stride = RowStride(image.width);
-  std::vector<uint8_t> rows(size_t(stride) * size_t(image.height), 0);
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) rows[size_t(y) * size_t(stride) + size_t(x)] = image.At(x, y);
+  const int32_t stride = RowStride(image.Width);
+  std::vector<uint8_t> rows(size_t(stride) * size_t(image.Height), 0);
+  for (int y = 0; y < image.Height; ++y)
+    for (int x = 0; x < image.Width; ++x)
+      rows[size_t(y) * size_t(stride) + size_t(x)] = image.At(x, y);
   return rows;
 }
 
@@ -41,12 +40,13 @@ std::vector<uint8_t> BuildLibrary(const TPalette& palette,
   std::vector<std::vector<uint8_t>> rows;
   std::vector<ImgHdr> images;
   for (const TNamedPicture& picture : pictures) {
-    if (picture.name.size() > 11)
-      throw std::runtime_error("picture name longer than 11 characters: " + picture.name);
-    rows.push_back(StoredRows(*picture.image));
-    TImageName name{.Length = static_cast<uint8_t>(picture.name.size())};
-    std::memcpy(name.Chars, picture.name.data(), picture.name.size());
-    images.push_back({.Width = picture.image->width, .Height = picture.image->height, .Name = name});
+    if (picture.Name.size() > 11)
+      throw TArtError("picture name longer than 11 characters: " + picture.Name);
+    rows.push_back(StoredRows(*picture.Image));
+    TImageName name{.Length = static_cast<uint8_t>(picture.Name.size())};
+    std::memcpy(name.Chars, picture.Name.data(), picture.Name.size());
+    images.push_back(
+        {.Width = picture.Image->Width, .Height = picture.Image->Height, .Name = name});
   }
   for (size_t i = 0; i < images.size(); ++i) images[i].Bits = rows[i].data();
   TDGCImages set;
@@ -61,7 +61,7 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   file.write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
   file.close();
-  if (!file) throw std::runtime_error("cannot write " + path);
+  if (!file) throw TArtError("cannot write " + path);
 }
 
 }  // namespace art

@@ -11,8 +11,8 @@
 namespace art {
 
 struct TNamedPicture {
-  std::string name;  // at most 11 characters
-  const TIndexedImage* image = nullptr;
+  std::string Name;  // at most 11 characters
+  const TIndexedImage* Image = nullptr;
 };
 
 // The whole library: 1036-byte header (signature, count, reserved 0, palette with flags 1),
@@ -20,7 +20,7 @@ struct TNamedPicture {
 std::vector<uint8_t> BuildLibrary(const TPalette& palette,
                                   const std::vector<TNamedPicture>& pictures);
 
-// Writes bytes to a file; throws std::runtime_error when the file cannot be written.
+// Writes bytes to a file; throws TArtError when the file cannot be written.
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace art

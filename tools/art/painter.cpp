@@ -43,7 +43,7 @@ void TPainter::Chain(const std::vector<TPoint>& points, const std::vector<int64_
 
 void TPainter::Dot(TPoint m, uint8_t colour) {
   TPoint p = Map(m);
-  int x = static_cast<int>(p.x / kSub), y = static_cast<int>(p.y / kSub);
+  int x = static_cast<int>(p.X / kSub), y = static_cast<int>(p.Y / kSub);
   if (m_image.Inside(x, y)) m_image.At(x, y) = colour;
 }
 

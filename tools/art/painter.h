@@ -12,9 +12,9 @@ namespace art {
 
 // Model space to picture space: picture = model * scale / 1024 + origin (sub-pixel units).
 struct TTransform {
-  int64_t scaleX = 1024;
-  int64_t scaleY = 1024;
-  TPoint origin;
+  int64_t ScaleX = 1024;
+  int64_t ScaleY = 1024;
+  TPoint Origin;
 };
 
 class TPainter {
@@ -22,9 +22,9 @@ class TPainter {
   TPainter(TIndexedImage& image, const TTransform& t) : m_image(image), m_t(t) {}
 
   TPoint Map(TPoint m) const {
-    return {m.x * m_t.scaleX / 1024 + m_t.origin.x, m.y * m_t.scaleY / 1024 + m_t.origin.y};
+    return {m.X * m_t.ScaleX / 1024 + m_t.Origin.X, m.Y * m_t.ScaleY / 1024 + m_t.Origin.Y};
   }
-  int64_t Radius(int64_t r) const { return r * (m_t.scaleX + m_t.scaleY) / 2048; }
+  int64_t Radius(int64_t r) const { return r * (m_t.ScaleX + m_t.ScaleY) / 2048; }
 
   // A round-ended limb from a to b, its radius tapering from ra to rb.
   void Limb(TPoint a, TPoint b, int64_t ra, int64_t rb, const TRamp& ramp, TPaintStyle style = {});

@@ -2,17 +2,16 @@
 // same on every build.
 #include "tools/art/palette.h"
 
-#include <stdexcept>
-
 #include "platform/system/system_palette.h"
+#include "tools/art/art_error.h"
 
 namespace art {
 namespace {
 
 struct TFamilyDef {
-  TFamily family;
-  int count;
-  std::vector<TColour> keys;  // evenly spaced along the ramp, dark to light
+  TFamily Family;
+  int Count;
+  std::vector<TPaletteEntry> Keys;  // evenly spaced along the ramp, dark to light
 };
 
 // In palette order after entries 10 to 12: warm browns, tans, skin, golds, then blues and
@@ -40,7 +39,7 @@ const std::vector<TFamilyDef>& Families() {
 
 constexpr int kFirstArt = 13;  // entries 10 to 12 are fixed dark colours
 
-TColour Interpolate(const std::vector<TColour>& keys, int i, int count) {
+TPaletteEntry Interpolate(const std::vector<TPaletteEntry>& keys, int i, int count) {
   // Position along the ramp in thousandths of a key step.
   int span = static_cast<int>(keys.size()) - 1;
   int pos = count > 1 ? i * span * 1000 / (count - 1) : 0;
@@ -50,8 +49,8 @@ TColour Interpolate(const std::vector<TColour>& keys, int i, int count) {
   auto mix = [f](int a, int b) {
     return static_cast<uint8_t>((a * (1000 - f) + b * f + 500) / 1000);
   };
-  return {mix(keys[k].r, keys[k + 1].r), mix(keys[k].g, keys[k + 1].g),
-          mix(keys[k].b, keys[k + 1].b)};
+  return {mix(keys[k].peRed, keys[k + 1].peRed), mix(keys[k].peGreen, keys[k + 1].peGreen),
+          mix(keys[k].peBlue, keys[k + 1].peBlue)};
 }
 
 // The twenty static colours at 0 to 9 and 246 to 255 are the platform's system palette, but
@@ -61,7 +60,7 @@ void PutSystemColours(TPalette& p) {
   for (int start : {0, 246}) {
     platform::GetSystemPaletteEntries(start, 10, entries);
     for (int i = 0; i < 10; ++i)
-      p[start + i] = {entries[i].peRed, entries[i].peGreen, entries[i].peBlue};
+      p[start + i] = {entries[i].peRed, entries[i].peGreen, entries[i].peBlue};  // flags 0
   }
   p[kEdgeGrey] = {184, 180, 184};
 }
@@ -74,22 +73,22 @@ TPalette Build() {
   p[kNearBlack] = {14, 11, 14};
   int next = kFirstArt;
   for (const TFamilyDef& def : Families()) {
-    for (int i = 0; i < def.count; ++i) p[next++] = Interpolate(def.keys, i, def.count);
+    for (int i = 0; i < def.Count; ++i) p[next++] = Interpolate(def.Keys, i, def.Count);
   }
-  if (next != 246) throw std::logic_error("the families must fill entries 13 to 245 exactly");
+  if (next != 246) throw TArtError("the families must fill entries 13 to 245 exactly");
   return p;
 }
 
 int FamilyStart(TFamily family, int* count) {
   int start = kFirstArt;
   for (const TFamilyDef& def : Families()) {
-    if (def.family == family) {
-      *count = def.count;
+    if (def.Family == family) {
+      *count = def.Count;
       return start;
     }
-    start += def.count;
+    start += def.Count;
   }
-  throw std::logic_error("every family is listed in Families()");
+  throw TArtError("every family is listed in Families()");
   return start;
 }
 
@@ -109,17 +108,21 @@ TRamp Family(TFamily family) {
 TRamp FamilySlice(TFamily family, int from, int to) {
   int count = 0;
   int start = FamilyStart(family, &count);
-  if (from < 0 || to >= count || from > to)
-    throw std::logic_error("a slice must lie inside its family");
+  if (from < 0 || to >= count || from > to) throw TArtError("a slice must lie inside its family");
   TRamp ramp;
   for (int i = from; i <= to; ++i) ramp.push_back(static_cast<uint8_t>(start + i));
   return ramp;
 }
 
+int Brightness(uint8_t index) {
+  const TPaletteEntry& c = Palette()[index];
+  return (2126 * c.peRed + 7152 * c.peGreen + 722 * c.peBlue) / 10000;
+}
+
 int ColourDistance(uint8_t a, uint8_t b) {
-  const TColour& x = Palette()[a];
-  const TColour& y = Palette()[b];
-  int dr = x.r - y.r, dg = x.g - y.g, db = x.b - y.b;
+  const TPaletteEntry& x = Palette()[a];
+  const TPaletteEntry& y = Palette()[b];
+  int dr = x.peRed - y.peRed, dg = x.peGreen - y.peGreen, db = x.peBlue - y.peBlue;
   return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
 }
 

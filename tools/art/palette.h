@@ -6,15 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/system/palette_entry.h"
+
 namespace art {
 
-struct TColour {
-  uint8_t r = 0;
-  uint8_t g = 0;
-  uint8_t b = 0;
-};
-
-using TPalette = std::array<TColour, 256>;
+using platform::TPalette;
+using platform::TPaletteEntry;
 
 // A run of palette indexes ordered dark to light; materials shade by picking a level.
 using TRamp = std::vector<uint8_t>;
@@ -42,6 +39,9 @@ TRamp Family(TFamily family);
 
 // Entries `from` to `to` (inclusive, 0-based within the family) of a family.
 TRamp FamilySlice(TFamily family, int from, int to);
+
+// The entry's brightness, 0 to 255: 0.2126 red + 0.7152 green + 0.0722 blue, rounded down.
+int Brightness(uint8_t index);
 
 // Squared RGB distance between two palette entries.
 int ColourDistance(uint8_t a, uint8_t b);

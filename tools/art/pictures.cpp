@@ -10,36 +10,37 @@ int Lerp(int a, int b, int knob) { return a + (b - a) * knob / kKnobMax; }
 
 namespace {
 
-TBox Box(int left, int right, int top, int bottom) { return {left, top, right, bottom}; }
+// The opaque box from its first and last column and row, as the pictures' table gives them.
+TRect Box(int left, int right, int top, int bottom) { return {left, top, right + 1, bottom + 1}; }
 
 // At rest: sword low across the body in the near hand, the far fist forward.
 TPose Standing(int k) {
   TPose p;
-  p.torso = 178;
-  p.farArm = {Lerp(45, 85, k), Lerp(85, 92, k)};
-  p.nearArm = {Lerp(15, 0, k), Lerp(80, 45, k)};
-  p.sword = Lerp(-70, -100, k);
-  p.nearLeg = {10, 2, 90};
-  p.farLeg = {-8, -4, 90};
-  p.hair = -12;
-  p.hairBend = 8;
+  p.Torso = 178;
+  p.FarArm = {Lerp(45, 85, k), Lerp(85, 92, k)};
+  p.NearArm = {Lerp(15, 0, k), Lerp(80, 45, k)};
+  p.Sword = Lerp(-70, -100, k);
+  p.NearLeg = {10, 2, 90};
+  p.FarLeg = {-8, -4, 90};
+  p.Hair = -12;
+  p.HairBend = 8;
   return p;
 }
 
 // The attack stance: deep legs, the sword raised behind the head in the far hand.
 TPose Attack(TArmPose fist, TArmPose swordArm, int sword, int stance) {
   TPose p;
-  p.torso = 172;
-  p.head = 6;
-  p.nearArm = fist;
-  p.farArm = swordArm;
-  p.swordHand = TSwordHand::Far;
-  p.sword = sword;
+  p.Torso = 172;
+  p.Head = 6;
+  p.NearArm = fist;
+  p.FarArm = swordArm;
+  p.SwordHand = TSwordHand::Far;
+  p.Sword = sword;
   int spread = stance;
-  p.nearLeg = {spread + 10, 5, 95};
-  p.farLeg = {-spread, -spread - 5, 70};
-  p.hair = -55;
-  p.hairBend = 12;
+  p.NearLeg = {spread + 10, 5, 95};
+  p.FarLeg = {-spread, -spread - 5, 70};
+  p.Hair = -55;
+  p.HairBend = 12;
   return p;
 }
 
@@ -54,149 +55,155 @@ TPose AttackDrawBack(int k) {
 
 TPose Crouch(int k) {
   TPose p;
-  p.torso = 140;
-  p.head = 30;
-  p.nearLeg = {120, -40, 90};
-  p.farLeg = {105, -50, 80};
-  p.nearArm = {90, 150};
-  p.farArm = {75, 140};
-  p.sword = Lerp(200, 255, k);
-  p.hair = -45;
-  p.hairBend = 15;
+  p.Torso = 140;
+  p.Head = 30;
+  p.NearLeg = {120, -40, 90};
+  p.FarLeg = {105, -50, 80};
+  p.NearArm = {90, 150};
+  p.FarArm = {75, 140};
+  p.Sword = Lerp(200, 255, k);
+  p.Hair = -45;
+  p.HairBend = 15;
   return p;
 }
 
 TPose Airborne(int k) {
   TPose p;
-  p.torso = 176;
-  p.nearLeg = {110, 10, 70};
-  p.farLeg = {Lerp(20, -20, k), Lerp(-50, -95, k), 30};
-  p.nearArm = {20, 110};
-  p.farArm = {15, 95};
-  p.swordHand = TSwordHand::Far;
-  p.swordInFront = true;
-  p.sword = -125;
-  p.hair = -25;
-  p.hairBend = 25;
+  p.Torso = 176;
+  p.NearLeg = {110, 10, 70};
+  p.FarLeg = {Lerp(20, -20, k), Lerp(-50, -95, k), 30};
+  p.NearArm = {20, 110};
+  p.FarArm = {15, 95};
+  p.SwordHand = TSwordHand::Far;
+  p.SwordInFront = true;
+  p.Sword = -125;
+  p.Hair = -25;
+  p.HairBend = 25;
   return p;
 }
 
 TPose Rising(int k) {
   TPose p;
-  p.torso = 176;
-  p.nearLeg = {95, 5, 80};
-  p.farLeg = {-4, -8, 50};
-  p.nearArm = {135, 160};
-  p.farArm = {-40, -60};
-  p.swordHand = TSwordHand::Far;
-  p.sword = Lerp(-160, -100, k);
-  p.hair = -10;
-  p.hairBend = 5;
+  p.Torso = 176;
+  p.NearLeg = {95, 5, 80};
+  p.FarLeg = {-4, -8, 50};
+  p.NearArm = {135, 160};
+  p.FarArm = {-40, -60};
+  p.SwordHand = TSwordHand::Far;
+  p.Sword = Lerp(-160, -100, k);
+  p.Hair = -10;
+  p.HairBend = 5;
   return p;
 }
 
 TPose RunSwingBack(int k) {
   TPose p;
-  p.torso = 160;
-  p.head = 15;
-  p.nearLeg = {80, 5, 95};
-  p.farLeg = {-28, -72, 30};
-  p.nearArm = {60, 125};
-  p.farArm = {-60, -80};
-  p.swordHand = TSwordHand::Far;
-  p.sword = Lerp(-170, -125, k);
-  p.hair = -80;
-  p.hairBend = 10;
+  p.Torso = 160;
+  p.Head = 15;
+  p.NearLeg = {80, 5, 95};
+  p.FarLeg = {-28, -72, 30};
+  p.NearArm = {60, 125};
+  p.FarArm = {-60, -80};
+  p.SwordHand = TSwordHand::Far;
+  p.Sword = Lerp(-170, -125, k);
+  p.Hair = -80;
+  p.HairBend = 10;
   return p;
 }
 
 TPose RunUpright(int k) {
   TPose p;
   int stride = Lerp(0, 45, k);
-  p.torso = 168;
-  p.head = 10;
-  p.nearLeg = {stride + 5, stride - 30, 95};
-  p.farLeg = {-stride, -stride - Lerp(25, 60, k), 40};
-  p.nearArm = {35, 130};
-  p.farArm = {-30, 20};
-  p.sword = 178;
-  p.hair = -70;
-  p.hairBend = 12;
+  p.Torso = 168;
+  p.Head = 10;
+  p.NearLeg = {stride + 5, stride - 30, 95};
+  p.FarLeg = {-stride, -stride - Lerp(25, 60, k), 40};
+  p.NearArm = {35, 130};
+  p.FarArm = {-30, 20};
+  p.Sword = 178;
+  p.Hair = -70;
+  p.HairBend = 12;
   return p;
 }
 
 TPose SpinFromBehind(int k) {
   TPose p;
-  p.view = TView::Back;
-  p.torso = 183;
-  p.nearLeg = {38, 22, 40};
-  p.farLeg = {-38, -22, -40};
-  p.nearArm = {Lerp(30, 80, k), Lerp(40, 90, k)};
-  p.farArm = {-40, -20};
-  p.sword = Lerp(20, 90, k);
-  p.swordLength = 55;
-  p.hair = -15;
-  p.hairBend = 10;
+  p.View = TView::Back;
+  p.Torso = 183;
+  p.NearLeg = {38, 22, 40};
+  p.FarLeg = {-38, -22, -40};
+  p.NearArm = {Lerp(30, 80, k), Lerp(40, 90, k)};
+  p.FarArm = {-40, -20};
+  p.Sword = Lerp(20, 90, k);
+  p.SwordLength = 55;
+  p.Hair = -15;
+  p.HairBend = 10;
   return p;
 }
 
 TPose CrescentTurn(int k) {
   TPose p;
-  p.torso = 135;
-  p.head = 30;
-  p.nearLeg = {88, -25, 95};
-  p.farLeg = {0, Lerp(-15, -100, k), 40};
-  p.nearArm = {80, 60};
-  p.farArm = {-40, -10};
-  p.sword = 40;
-  p.hair = -70;
-  p.hairBend = 15;
-  p.trail = {true, 20, 170, 33, 15, 27, -27};
+  p.Torso = 135;
+  p.Head = 30;
+  p.NearLeg = {88, -25, 95};
+  p.FarLeg = {0, Lerp(-15, -100, k), 40};
+  p.NearArm = {80, 60};
+  p.FarArm = {-40, -10};
+  p.Sword = 40;
+  p.Hair = -70;
+  p.HairBend = 15;
+  p.Trail = {.Shown = true,
+             .From = 20,
+             .To = 170,
+             .Radius = 33,
+             .Thickness = 15,
+             .CentreX = 27,
+             .CentreY = -27};
   return p;
 }
 
 TPose StretchUp(int k) {
   TPose p;
-  p.torso = 178;
-  p.head = -10;
-  p.nearArm = {170, 168};
-  p.farArm = {-15, -30};
-  p.sword = Lerp(178, 155, k);
-  p.swordLength = 70;
-  p.nearLeg = {3, 3, 25};
-  p.farLeg = {Lerp(-5, -50, k), -75, 15};
-  p.hair = -5;
-  p.hairBend = 5;
+  p.Torso = 178;
+  p.Head = -10;
+  p.NearArm = {170, 168};
+  p.FarArm = {-15, -30};
+  p.Sword = Lerp(178, 155, k);
+  p.SwordLength = 70;
+  p.NearLeg = {3, 3, 25};
+  p.FarLeg = {Lerp(-5, -50, k), -75, 15};
+  p.Hair = -5;
+  p.HairBend = 5;
   return p;
 }
 
 TPose KneesUpSwingDown(int) {
   TPose p;
-  p.torso = 170;
-  p.nearLeg = {100, 10, 80};
-  p.farLeg = {80, -5, 70};
-  p.nearArm = {70, 100};
-  p.farArm = {-40, -25};
-  p.swordHand = TSwordHand::Far;
-  p.sword = -20;
-  p.hair = -125;
-  p.hairBend = 25;
+  p.Torso = 170;
+  p.NearLeg = {100, 10, 80};
+  p.FarLeg = {80, -5, 70};
+  p.NearArm = {70, 100};
+  p.FarArm = {-40, -25};
+  p.SwordHand = TSwordHand::Far;
+  p.Sword = -20;
+  p.Hair = -125;
+  p.HairBend = 25;
   return p;
 }
 
 TPose OverheadStep(int k) {
   TPose p;
   int step = Lerp(30, 75, k);
-  p.torso = 170;
-  p.head = 5;
-  p.nearArm = {160, 200};
-  p.farArm = {170, 205};
-  p.swordHand = TSwordHand::Both;
-  p.sword = 205;
-  p.nearLeg = {step, step - 35, 95};
-  p.farLeg = {-step + 10, -step, 60};
-  p.hair = -35;
-  p.hairBend = 10;
+  p.Torso = 170;
+  p.Head = 5;
+  p.NearArm = {160, 200};
+  p.FarArm = {170, 205};
+  p.SwordHand = TSwordHand::Both;
+  p.Sword = 205;
+  p.NearLeg = {step, step - 35, 95};
+  p.FarLeg = {-step + 10, -step, 60};
+  p.Hair = -35;
+  p.HairBend = 10;
   return p;
 }
 
@@ -209,16 +216,16 @@ TPose Walk(int phase, int k) {
   const int amplitude = 30;
   int swing = static_cast<int>(amplitude * SinQ14(a) / 16384);
   int lift = static_cast<int>(40 * std::max<int64_t>(0, CosQ14(a)) / 16384);
-  p.torso = 177;
-  p.evenLegs = true;
-  p.nearLeg = {swing, swing - 3, 90};
-  p.farLeg = {-swing + lift / 2, -swing - lift, 90 - lift};
-  p.nearArm = {10, 125};
-  p.farArm = {25, 120};
-  p.swordHand = TSwordHand::Near;
-  p.sword = Lerp(-5, 75, k);
-  p.hair = -25 - swing / 4;
-  p.hairBend = 10;
+  p.Torso = 177;
+  p.EvenLegs = true;
+  p.NearLeg = {swing, swing - 3, 90};
+  p.FarLeg = {-swing + lift / 2, -swing - lift, 90 - lift};
+  p.NearArm = {10, 125};
+  p.FarArm = {25, 120};
+  p.SwordHand = TSwordHand::Near;
+  p.Sword = Lerp(-5, 75, k);
+  p.Hair = -25 - swing / 4;
+  p.HairBend = 10;
   return p;
 }
 

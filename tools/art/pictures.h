@@ -17,17 +17,18 @@ constexpr int kKnobMax = 64;
 using TPoseMaker = TPose (*)(int knob);
 
 struct TPicturePlan {
-  std::string name;
-  int width = 0;
-  int height = 0;
-  TBox opaque;                // required smallest rectangle of non-transparent pixels
-  TPoseMaker pose = nullptr;  // none for the scenery picture
+  std::string Name;
+  int Width = 0;
+  int Height = 0;
+  TRect Opaque;               // required smallest rectangle of non-transparent pixels
+  TPoseMaker Pose = nullptr;  // none for the scenery picture
 };
 
 // a + (b - a) * knob / kKnobMax
 int Lerp(int a, int b, int knob);
 
 constexpr int kPictureCount = 21;
+constexpr int kBackdropPicture = 10;       // also tiled behind the fighter
 constexpr int kHighThrustPicture = 12;     // the sword reaches its top right corner
 constexpr int kRisingLandingPicture = 13;  // carries the near-black band
 constexpr int kSceneryPicture = 20;

@@ -59,23 +59,22 @@ int BandLight(const TLayer& layer, int x, int y, int light) {
 
 }  // namespace
 
-TBox OpaqueBox(const TIndexedImage& image) {
-  TBox box{image.width, image.height, -1, -1};
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
+TRect OpaqueBox(const TIndexedImage& image) {
+  int left = image.Width, top = image.Height, right = -1, bottom = -1;  // inclusive
+  for (int y = 0; y < image.Height; ++y) {
+    for (int x = 0; x < image.Width; ++x) {
       if (image.At(x, y) == 0) continue;
-      box.left = std::min(box.left, x);
-      box.right = std::max(box.right, x);
-      box.top = std::min(box.top, y);
-      box.bottom = std::max(box.bottom, y);
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
     }
   }
-  return box;
+  if (right < 0) return {};
+  return {left, top, right + 1, bottom + 1};
 }
 
-TLayer::TLayer(int left, int top, int width, int height)
-    : m_left(left), m_top(top), m_width(std::max(0, width)), m_height(std::max(0, height)),
-      m_light(static_cast<size_t>(m_width) * m_height, kNoCover) {}
+TLayer::TLayer(const TRect& area)
+    : m_area{area.Left, area.Top, std::max(area.Left, area.Right), std::max(area.Top, area.Bottom)},
+      m_light(static_cast<size_t>(m_area.Width()) * m_area.Height(), kNoCover) {}
 
 bool TLayer::Covered(int x, int y) const { return Holds(x, y) && m_light[Index(x, y)] != kNoCover; }
 
@@ -83,45 +82,41 @@ void TLayer::Set(int x, int y, int light) {
   if (Holds(x, y)) m_light[Index(x, y)] = std::clamp(light, -256, 256);
 }
 
-TBox Bounds(const std::vector<TPoint>& points, int64_t margin, int width, int height) {
+TRect PixelBounds(const std::vector<TPoint>& points, int64_t margin, int width, int height) {
   if (points.empty()) return {};
-  int64_t minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+  int64_t minX = points[0].X, maxX = minX, minY = points[0].Y, maxY = minY;
   for (const TPoint& p : points) {
-    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    minX = std::min(minX, p.X), maxX = std::max(maxX, p.X);
+    minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
   }
-  TBox box;
-  box.left = static_cast<int>(std::max<int64_t>(0, FloorPx(minX - margin)));
-  box.top = static_cast<int>(std::max<int64_t>(0, FloorPx(minY - margin)));
-  box.right = static_cast<int>(std::min<int64_t>(width - 1, FloorPx(maxX + margin)));
-  box.bottom = static_cast<int>(std::min<int64_t>(height - 1, FloorPx(maxY + margin)));
-  return box;
+  return {static_cast<int>(std::max<int64_t>(0, FloorPx(minX - margin))),
+          static_cast<int>(std::max<int64_t>(0, FloorPx(minY - margin))),
+          static_cast<int>(std::min<int64_t>(width - 1, FloorPx(maxX + margin)) + 1),
+          static_cast<int>(std::min<int64_t>(height - 1, FloorPx(maxY + margin)) + 1)};
 }
 
-TLayer LayerFor(const TBox& box) { return TLayer(box.left, box.top, box.Width(), box.Height()); }
-
 TLayer LayerAround(const std::vector<TPoint>& points, int64_t margin, const TIndexedImage& image) {
-  return LayerFor(Bounds(points, margin + kSub, image.width, image.height));
+  return TLayer(PixelBounds(points, margin + kSub, image.Width, image.Height));
 }
 
 void TLayer::Capsule(TPoint a, TPoint b, int64_t ra, int64_t rb, int bias) {
   int64_t rmax = std::max(ra, rb);
-  const int x0 = ClipLow(std::min(a.x, b.x) - rmax, m_left),
-            y0 = ClipLow(std::min(a.y, b.y) - rmax, m_top);
-  const int x1 = ClipHigh(std::max(a.x, b.x) + rmax, Right()),
-            y1 = ClipHigh(std::max(a.y, b.y) + rmax, Bottom());
+  const int x0 = ClipLow(std::min(a.X, b.X) - rmax, m_area.Left),
+            y0 = ClipLow(std::min(a.Y, b.Y) - rmax, m_area.Top);
+  const int x1 = ClipHigh(std::max(a.X, b.X) + rmax, m_area.Right - 1),
+            y1 = ClipHigh(std::max(a.Y, b.Y) + rmax, m_area.Bottom - 1);
   TPoint d = b - a;
-  int64_t len2 = d.x * d.x + d.y * d.y;
+  int64_t len2 = d.X * d.X + d.Y * d.Y;
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       TPoint p = Centre(x, y);
       int64_t t = 0;
       if (len2 > 0)
-        t = std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) * 4096 / len2, int64_t{0},
+        t = std::clamp(((p.X - a.X) * d.X + (p.Y - a.Y) * d.Y) * 4096 / len2, int64_t{0},
                        int64_t{4096});
-      TPoint c{a.x + d.x * t / 4096, a.y + d.y * t / 4096};
+      TPoint c{a.X + d.X * t / 4096, a.Y + d.Y * t / 4096};
       int64_t r = ra + (rb - ra) * t / 4096;
-      int64_t nx = p.x - c.x, ny = p.y - c.y;
+      int64_t nx = p.X - c.X, ny = p.Y - c.Y;
       if (nx * nx + ny * ny > r * r) continue;
       Set(x, y, DomeLight(nx, ny, r) + bias);
     }
@@ -130,13 +125,14 @@ void TLayer::Capsule(TPoint a, TPoint b, int64_t ra, int64_t rb, int bias) {
 
 void TLayer::Ellipse(TPoint centre, int64_t rx, int64_t ry, int degrees, int bias) {
   int64_t rmax = std::max(rx, ry);
-  const int x0 = ClipLow(centre.x - rmax, m_left), y0 = ClipLow(centre.y - rmax, m_top);
-  const int x1 = ClipHigh(centre.x + rmax, Right()), y1 = ClipHigh(centre.y + rmax, Bottom());
+  const int x0 = ClipLow(centre.X - rmax, m_area.Left), y0 = ClipLow(centre.Y - rmax, m_area.Top);
+  const int x1 = ClipHigh(centre.X + rmax, m_area.Right - 1),
+            y1 = ClipHigh(centre.Y + rmax, m_area.Bottom - 1);
   int64_t c = CosQ14(degrees), s = SinQ14(degrees);
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       TPoint p = Centre(x, y);
-      int64_t dx = p.x - centre.x, dy = p.y - centre.y;
+      int64_t dx = p.X - centre.X, dy = p.Y - centre.Y;
       int64_t u = (dx * c + dy * s) / 16384;   // along the ellipse's first axis
       int64_t v = (-dx * s + dy * c) / 16384;  // along its second axis
       // Scale to a circle of radius rmax to reuse the dome light.
@@ -150,19 +146,19 @@ void TLayer::Ellipse(TPoint centre, int64_t rx, int64_t ry, int degrees, int bia
 
 void TLayer::Polygon(const std::vector<TPoint>& points, int bias) {
   if (points.size() < 3) return;
-  int64_t minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY, sumX = 0, sumY = 0;
+  int64_t minX = points[0].X, maxX = minX, minY = points[0].Y, maxY = minY, sumX = 0, sumY = 0;
   for (const TPoint& p : points) {
-    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    sumX += p.x, sumY += p.y;
+    minX = std::min(minX, p.X), maxX = std::max(maxX, p.X);
+    minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
+    sumX += p.X, sumY += p.Y;
   }
   int64_t n = static_cast<int64_t>(points.size());
   TPoint centroid{sumX / n, sumY / n};
   int64_t extent = 1;
   for (const TPoint& p : points)
-    extent = std::max(extent, std::abs(3 * (p.x - centroid.x) + 4 * (p.y - centroid.y)) / 5);
-  const int x0 = ClipLow(minX, m_left), y0 = ClipLow(minY, m_top);
-  const int x1 = ClipHigh(maxX, Right()), y1 = ClipHigh(maxY, Bottom());
+    extent = std::max(extent, std::abs(3 * (p.X - centroid.X) + 4 * (p.Y - centroid.Y)) / 5);
+  const int x0 = ClipLow(minX, m_area.Left), y0 = ClipLow(minY, m_area.Top);
+  const int x1 = ClipHigh(maxX, m_area.Right - 1), y1 = ClipHigh(maxY, m_area.Bottom - 1);
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       TPoint p = Centre(x, y);
@@ -170,14 +166,14 @@ void TLayer::Polygon(const std::vector<TPoint>& points, int bias) {
       for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
         const TPoint& a = points[i];
         const TPoint& b = points[j];
-        if ((a.y > p.y) == (b.y > p.y)) continue;
+        if ((a.Y > p.Y) == (b.Y > p.Y)) continue;
         // Crossing of the horizontal ray to the right of p, compared without division.
-        int64_t lhs = (p.x - a.x) * (b.y - a.y);
-        int64_t rhs = (b.x - a.x) * (p.y - a.y);
-        if ((b.y > a.y) ? lhs < rhs : lhs > rhs) inside = !inside;
+        int64_t lhs = (p.X - a.X) * (b.Y - a.Y);
+        int64_t rhs = (b.X - a.X) * (p.Y - a.Y);
+        if ((b.Y > a.Y) ? lhs < rhs : lhs > rhs) inside = !inside;
       }
       if (!inside) continue;
-      int64_t along = -(3 * (p.x - centroid.x) + 4 * (p.y - centroid.y)) / 5;
+      int64_t along = -(3 * (p.X - centroid.X) + 4 * (p.Y - centroid.Y)) / 5;
       Set(x, y, static_cast<int>(60 + along * 170 / extent) + bias);
     }
   }
@@ -186,23 +182,24 @@ void TLayer::Polygon(const std::vector<TPoint>& points, int bias) {
 void Paint(const TLayer& layer, const TRamp& ramp, TIndexedImage& image, const TPaintStyle& style) {
   const int n = static_cast<int>(ramp.size());
   // Pixels beside the shape are not painted here, so the picture can be read as it was.
-  for (int y = std::max(0, layer.Top()); y <= layer.Bottom() && y < image.height; ++y) {
-    for (int x = std::max(0, layer.Left()); x <= layer.Right() && x < image.width; ++x) {
+  const TRect area = layer.Area().Intersected(image.Area());
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    for (int x = area.Left; x < area.Right; ++x) {
       if (!layer.Covered(x, y)) continue;
-      int light = layer.Light(x, y) * (100 - style.flatten) / 100 + 60 * style.flatten / 100;
-      if (style.bands) light = BandLight(layer, x, y, light);
-      int level = (light + 256) * n / 513 + style.levelShift - n * style.shadePercent / 100;
-      if (style.bevel) {
+      int light = layer.Light(x, y) * (100 - style.Flatten) / 100 + 60 * style.Flatten / 100;
+      if (style.Bands) light = BandLight(layer, x, y, light);
+      int level = (light + 256) * n / 513 + style.LevelShift - n * style.ShadePercent / 100;
+      if (style.Bevel) {
         if (!layer.Covered(x - 1, y) || !layer.Covered(x, y - 1)) ++level;
         if (!layer.Covered(x + 1, y) || !layer.Covered(x, y + 1)) --level;
       }
       uint8_t colour = ramp[std::clamp(level, 0, n - 1)];
-      if (style.innerOutline) {
+      if (style.InnerOutline) {
         const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
         for (int k = 0; k < 4; ++k) {
           int nx = x + dx[k], ny = y + dy[k];
           if (!image.Inside(nx, ny) || layer.Covered(nx, ny) || image.At(nx, ny) == 0) continue;
-          colour = style.innerColour;
+          colour = style.InnerColour;
           break;
         }
       }
@@ -213,8 +210,8 @@ void Paint(const TLayer& layer, const TRamp& ramp, TIndexedImage& image, const T
 
 void Outline(TIndexedImage& image, uint8_t colour) {
   const TIndexedImage before = image;
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
+  for (int y = 0; y < image.Height; ++y) {
+    for (int x = 0; x < image.Width; ++x) {
       if (before.At(x, y) != 0) continue;
       bool beside = false;
       for (int dy = -1; dy <= 1 && !beside; ++dy) {

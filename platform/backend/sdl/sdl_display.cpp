@@ -15,7 +15,8 @@ constexpr int64_t kDefaultRefreshRate = 60;
 }  // namespace
 
 TSdlDisplay::TSdlDisplay(SDL_Window* window, TClock& clock, bool windowed)
-    : m_window(window), m_clock(clock), m_windowMode(window, windowed),
+    : m_window(window), m_clock(clock),
+      m_windowMode(window, windowed, [this] { m_presenter->Clear(); }),
       m_presenter(MakeSdlPresenter(window)) {}
 
 TSdlDisplay::~TSdlDisplay() = default;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 struct SDL_Window;
 
@@ -11,7 +13,10 @@ namespace platform {
 
 class TSdlWindowMode {
  public:
-  TSdlWindowMode(SDL_Window* window, bool windowed) : m_window(window), m_windowed(windowed) {}
+  // `blank` turns the whole window black; it is called once the window has its new place and
+  // size, before anything that may keep the program waiting.
+  TSdlWindowMode(SDL_Window* window, bool windowed, std::function<void()> blank)
+      : m_window(window), m_windowed(windowed), m_blank(std::move(blank)) {}
 
   // The display's mode is set to a picture of width x height: the window follows it.
   void Show(int32_t width, int32_t height);
@@ -30,6 +35,7 @@ class TSdlWindowMode {
 
   SDL_Window* m_window;
   bool m_windowed;
+  std::function<void()> m_blank;
   int32_t m_pictureWidth = 0;
   int32_t m_pictureHeight = 0;
 };

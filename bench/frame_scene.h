@@ -1,0 +1,99 @@
+// The game's frame as the benchmarks compose it through the surfaces: the game's pictures
+// (assets/images.iml) on the software driver, the backdrop tiled opaque at an offset mid-drift,
+// the fighter keyed, the overlay tiled keyed and the frame-rate text on the canvas. Shared by
+// surface_frame (Google Benchmark) and frame_timing (a plain harness that builds for the
+// browser too).
+#pragma once
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/imagelib/image_set.h"
+#include "engine/surface/surface.h"
+#include "platform/display/display_driver.h"
+#include "platform/framework/graphics.h"
+
+namespace frame_scene {
+
+using namespace platform;
+
+constexpr int kBackdrop = 10, kOverlay = 20;
+constexpr int32_t kScrollX = 37, kScrollY = 91;  // a backdrop offset mid-drift
+constexpr int32_t kFighterX = 250, kFighterY = 200;
+
+struct TPictures {
+  TDGCImages Images;
+  int Fighter = 0;  // the first picture of the fighter's size
+
+  TPictures() {
+    Images.LoadFromFile(QUORVANE_ASSET_DIR "/images.iml");
+    ImgHdr hdr;
+    for (int i = 0; i < 20; ++i) {
+      Images.GetImage(i, hdr);
+      if (hdr.Width == 135 && hdr.Height == 165) {
+        Fighter = i;
+        break;
+      }
+    }
+  }
+  ImgHdr Get(int index) const {
+    ImgHdr hdr;
+    Images.GetImage(index, hdr);
+    return hdr;
+  }
+};
+
+inline const TPictures& Pictures() {
+  static const TPictures pictures;
+  return pictures;
+}
+
+struct TEngineFrame {
+  IDirectDraw* Device = nullptr;
+  IDirectDrawPalette* Palette = nullptr;
+  std::unique_ptr<TDGCSurface> Primary, Back;
+  std::vector<std::unique_ptr<TDGCSurface>> Images;
+
+  TEngineFrame() {
+    DirectDrawCreate(&Device);
+    Device->SetCooperativeLevel(1, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
+    Device->SetDisplayMode(640, 480, 8);
+    Primary = TDGCSurface::CreatePrimary(Device);
+    Back = TDGCSurface::CreateBackBuffer(*Primary);
+    Device->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, Pictures().Images.Palette().data(),
+                          &Palette);
+    Primary->DDSurface()->SetPalette(Palette);
+    for (int index : {kBackdrop, Pictures().Fighter, kOverlay}) Images.push_back(Surface(index));
+  }
+  ~TEngineFrame() {
+    Images.clear();
+    Back.reset();
+    Primary.reset();
+    Palette->Release();
+    Device->Release();
+  }
+  std::unique_ptr<TDGCSurface> Surface(int index) {
+    const ImgHdr hdr = Pictures().Get(index);
+    auto surface = TDGCSurface::CreateOffscreen(Device, hdr.Width, hdr.Height);
+    uint8_t* pixels = surface->Lock();
+    for (int32_t y = 0; y < hdr.Height; ++y)
+      std::memcpy(pixels + y * surface->Pitch(), hdr.Bits + y * RowStride(hdr.Width),
+                  size_t(hdr.Width));
+    surface->Unlock();
+    surface->SetTransparentColor(0);
+    return surface;
+  }
+  void Compose() {
+    Back->TileDraw(-kScrollX, -kScrollY, *Images[0], false);
+    Back->Draw(kFighterX, kFighterY, *Images[1], true);
+    Back->TileDraw(0, 0, *Images[2], true);
+    TDGCCanvas& canvas = *Back->Canvas();
+    canvas.Font().Color = clBlue;
+    canvas.Brush().Color = clYellow;
+    canvas.TextOut(0, 0, "60FPS");
+    canvas.Release();
+  }
+};
+
+}  // namespace frame_scene

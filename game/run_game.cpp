@@ -1,0 +1,29 @@
+// The game's run: the same on the desktop and in the browser.
+#include "game/run_game.h"
+
+#include <cstdio>
+
+#include "game/form1.h"
+#include "platform/framework/application.h"
+
+using namespace platform;
+
+int RunGame(TBackend& backend, const std::string& imageFile) {
+  RegisterGameClasses();
+  int status = 0;
+  Application = new TApplication();
+  try {
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    if (!imageFile.empty()) Form1->UseImageFile(imageFile);
+    Application->Run();
+  } catch (const Exception& e) {
+    // The run ended on an exception nobody handled: the forms go first, then the report.
+    Free(Application);
+    std::fprintf(stderr, "%s: %s\n", e.ClassName(), e.Message().c_str());
+    backend.ReportException(e.ClassName(), e.Message());
+    status = 1;
+  }
+  if (Application != nullptr) Free(Application);
+  return status;
+}

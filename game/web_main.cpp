@@ -1,0 +1,13 @@
+// The game's program entry in the browser: the web backend below, the game above. It runs on
+// a worker thread of its own, so the game's loop blocks as on the desktop; when the form
+// closes, the program ends and the page says so.
+#include "game/run_game.h"
+#include "platform/backend/web/web_backend.h"
+
+using namespace platform;
+
+int main() {
+  TWebBackend backend;
+  const TBackendInstallation installed(backend);
+  return RunGame(backend, {});
+}

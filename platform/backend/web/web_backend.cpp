@@ -1,0 +1,141 @@
+// The web backend: the event queue between the page's thread and the game's, and what goes
+// out to the page (its functions in quorvane-page.js, called on the page's thread).
+#include "platform/backend/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/backend/web/web_keys.h"
+#include "platform/framework/forms.h"
+#include "platform/system/trace_channel.h"
+
+namespace platform {
+
+TWebBackend::TWebBackend() {
+  MAIN_THREAD_ASYNC_EM_ASM({ quorvanePage.start($0); }, this);
+}
+
+// The page stops calling in before the game's thread goes on past this.
+TWebBackend::~TWebBackend() { MAIN_THREAD_EM_ASM({ quorvanePage.stop(); }); }
+
+void TWebBackend::Beep() {
+  MAIN_THREAD_ASYNC_EM_ASM({ quorvanePage.beep(); });
+}
+
+bool TWebBackend::TConsoleChannel::Send(std::string_view data) {
+  const std::string text = TraceText(data);
+  MAIN_THREAD_EM_ASM({ console.log(UTF8ToString($0)); }, text.c_str());
+  return true;
+}
+
+bool TWebBackend::PollEvent(TBackendEvent& event) {
+  const std::lock_guard lock(m_mutex);
+  if (m_events.empty()) return false;
+  event = m_events.front();
+  m_events.pop_front();
+  return true;
+}
+
+void TWebBackend::WaitForEvents(int64_t deadlineMicroseconds) {
+  std::unique_lock lock(m_mutex);
+  const auto ready = [&] { return !m_events.empty() || m_woken; };
+  if (deadlineMicroseconds < 0) {
+    m_changed.wait(lock, ready);
+  } else {
+    const std::chrono::steady_clock::time_point deadline{
+        std::chrono::microseconds(deadlineMicroseconds)};
+    m_changed.wait_until(lock, deadline, ready);
+  }
+  m_woken = false;
+}
+
+void TWebBackend::Wake() {
+  {
+    const std::lock_guard lock(m_mutex);
+    m_woken = true;
+  }
+  m_changed.notify_all();
+}
+
+void TWebBackend::Push(const TBackendEvent& event) {
+  m_events.push_back(event);
+  m_changed.notify_all();
+}
+
+// The form's window is the page: it takes the caption as its title, and the page's focus as
+// the window's, which the desktop's window gets when it is shown.
+void TWebBackend::ShowForm(TForm& form) {
+  UpdateForm(form);
+  const std::lock_guard lock(m_mutex);
+  m_formShown = true;
+  if (m_pageActive) Push({.Kind = TBackendEvent::Activate});
+}
+
+void TWebBackend::UpdateForm(TForm& form) {
+  MAIN_THREAD_EM_ASM({ quorvanePage.setTitle(UTF8ToString($0)); }, form.Caption().c_str());
+}
+
+void TWebBackend::SetCursorVisible(bool visible) {
+  MAIN_THREAD_ASYNC_EM_ASM({ quorvanePage.setCursorVisible($0); }, visible);
+}
+
+void TWebBackend::ReportException(const std::string& className, const std::string& message) {
+  ShowBox(className, message);
+}
+
+void TWebBackend::ShowMessageBox(const std::string& text) { ShowBox("Quorvane", text); }
+
+void TWebBackend::ShowBox(const std::string& title, const std::string& text) {
+  std::unique_lock lock(m_mutex);
+  m_boxOpen = true;
+  MAIN_THREAD_ASYNC_EM_ASM({ quorvanePage.showBox(UTF8ToString($0), UTF8ToString($1)); },
+                           title.c_str(), text.c_str());
+  m_changed.wait(lock, [&] { return !m_boxOpen; });
+}
+
+void TWebBackend::BoxClosed() {
+  const std::lock_guard lock(m_mutex);
+  m_boxOpen = false;
+  m_changed.notify_all();
+}
+
+bool TWebBackend::Key(std::string_view code, bool down, TShiftState shift) {
+  const TWebKey key = WebKeyFromCode(code);
+  if (key.Key == 0) return false;
+  const std::lock_guard lock(m_mutex);
+  Push({.Kind = down ? TBackendEvent::KeyDown : TBackendEvent::KeyUp, .Key = key.Key,
+        .Shift = shift});
+  return key.StopsDefault;
+}
+
+void TWebBackend::Gamepad(int pad, const TGamepadState& state) {
+  std::vector<TKeyChange> changes;
+  const std::lock_guard lock(m_mutex);
+  m_gamepads.Sample(pad, state, changes);
+  PushKeys(changes);
+}
+
+void TWebBackend::GamepadGone(int pad) {
+  std::vector<TKeyChange> changes;
+  const std::lock_guard lock(m_mutex);
+  m_gamepads.Remove(pad, changes);
+  PushKeys(changes);
+}
+
+void TWebBackend::PushKeys(const std::vector<TKeyChange>& changes) {
+  for (const TKeyChange& change : changes)
+    Push({.Kind = change.Down ? TBackendEvent::KeyDown : TBackendEvent::KeyUp, .Key = change.Key});
+}
+
+// Before the form is shown the page's state is only noted: showing it activates.
+void TWebBackend::PageActive(bool active) {
+  const std::lock_guard lock(m_mutex);
+  if (active == m_pageActive) return;
+  m_pageActive = active;
+  if (m_formShown)
+    Push({.Kind = active ? TBackendEvent::Activate : TBackendEvent::Deactivate});
+}
+
+}  // namespace platform
