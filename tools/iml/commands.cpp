@@ -3,8 +3,10 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/files/file_error.h"
 #include "platform/framework/sysutils.h"
 #include "tools/iml/tool_error.h"
+#include "tools/json/json_string.h"
 
 namespace iml {
 namespace {
@@ -76,9 +78,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   try {
     return command->Handler(*parsed, out);
   } catch (const TToolError& e) {
-    err << "quorvane-iml: " << e.what() << "\n";
+    err << "quorvane-iml: " << tools::OneLine(e.what()) << "\n";
+  } catch (const platform::TFileError& e) {
+    err << "quorvane-iml: " << tools::OneLine(e.what()) << "\n";
   } catch (const platform::Exception& e) {
-    err << "quorvane-iml: " << e.Message() << "\n";
+    err << "quorvane-iml: " << tools::OneLine(e.Message()) << "\n";
   } catch (const std::bad_alloc&) {
     err << "quorvane-iml: " << platform::kOutOfMemoryText << "\n";
   }

@@ -66,7 +66,7 @@ std::optional<TLibraryProblem> ReadLibrary(const std::vector<uint8_t>& bytes, TD
 }
 
 void LoadLibraryFile(const std::string& path, TDGCImages& images) {
-  const std::optional<TLibraryProblem> problem = ReadLibrary(ReadWholeFile(path), images);
+  const std::optional<TLibraryProblem> problem = ReadLibrary(ReadRegularFile(path), images);
   if (problem) throw TToolError(path + ": not a valid image library: " + problem->Text());
 }
 
