@@ -45,7 +45,7 @@ TFileHandle OpenRegularFile(const std::string& path, std::string& problem) {
 std::vector<uint8_t> ReadRegularFile(const std::string& path) {
   std::string problem;
   const TFileHandle file = OpenRegularFile(path, problem);
-  if (!file) throw TFileError("cannot open " + path + ": " + problem);
+  if (!file) throw TFileError("cannot open " + path + ": " + problem, problem);
   std::vector<uint8_t> bytes;
   struct stat status {};
   // The size is a hint only: a sparse file may claim far more than it holds.
@@ -55,7 +55,10 @@ std::vector<uint8_t> ReadRegularFile(const std::string& path) {
   for (;;) {
     const ssize_t count = ::read(file.Get(), block, sizeof(block));
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) throw TFileError("cannot read " + path + ": " + std::strerror(errno));
+    if (count < 0) {
+      const std::string reason = std::strerror(errno);
+      throw TFileError("cannot read " + path + ": " + reason, reason);
+    }
     if (count == 0) return bytes;
     bytes.insert(bytes.end(), block, block + count);
   }

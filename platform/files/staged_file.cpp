@@ -19,7 +19,7 @@ namespace {
 constexpr int kRandomLetters = 8;
 
 [[noreturn]] void Fail(const std::string& path, const std::string& reason) {
-  throw TFileError("cannot write " + path + ": " + reason);
+  throw TFileError("cannot write " + path + ": " + reason, reason);
 }
 
 std::string Folder(const std::string& path) {
