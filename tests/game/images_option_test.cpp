@@ -31,7 +31,7 @@ TEST(GameImagesOptionTest, AShortOrUnreadableLibraryStopsTheStartWithOneLine) {
     std::string File, Problem;
   } const cases[] = {
       {shortLibrary, "the library has 2 images, the game needs 21"},
-      {missing, "Cannot open file " + missing},
+      {missing, "cannot open " + missing + ": No such file or directory"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.File);
