@@ -15,14 +15,16 @@ constexpr const char* kNoBitsText = "TDGCImage: GemMem Failed for ImgHdr.Bits";
 // Remembers the reads the image set makes. The set reads a library as the header, then per
 // image its 20-byte header and its pixel block, each in one read; so the number of a read names
 // the part it was for, and a size check that fails before a read concerns the next part.
-class TTrackingStream : public platform::TMemoryStream {
+// The bytes are read where they are, not copied: a library may be large.
+class TTrackingStream : public platform::TReadOnlyMemoryStream {
  public:
-  using TMemoryStream::TMemoryStream;
+  explicit TTrackingStream(const std::vector<uint8_t>& bytes)
+      : TReadOnlyMemoryStream(bytes.data(), int64_t(bytes.size())) {}
 
   int64_t Read(void* buffer, int64_t count) override {
     m_lastStart = Position();
     ++m_reads;
-    const int64_t read = TMemoryStream::Read(buffer, count);
+    const int64_t read = TReadOnlyMemoryStream::Read(buffer, count);
     m_lastShort = read != count;
     if (count == kImgHdrStoredSize && read == count) std::memcpy(m_lastSize, buffer, 8);
     return read;

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -48,9 +47,8 @@ std::vector<uint8_t> ReadRegularFile(const std::string& path) {
   if (!file) throw TFileError("cannot open " + path + ": " + problem, problem);
   std::vector<uint8_t> bytes;
   struct stat status {};
-  // The size is a hint only: a sparse file may claim far more than it holds.
-  if (::fstat(file.Get(), &status) == 0 && status.st_size > 0)
-    bytes.reserve(std::min<size_t>(size_t(status.st_size), size_t(1) << 26));
+  // One block of the size the file has now; it still grows should the file grow meanwhile.
+  if (::fstat(file.Get(), &status) == 0 && status.st_size > 0) bytes.reserve(size_t(status.st_size));
   uint8_t block[65536];
   for (;;) {
     const ssize_t count = ::read(file.Get(), block, sizeof(block));

@@ -1,5 +1,7 @@
 #include "tools/iml/commands.h"
 
+#include <malloc.h>
+
 #include <cstring>
 #include <optional>
 
@@ -75,6 +77,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     PrintUsage(err);
     return 2;
   }
+  // Picture and library blocks go straight to the system and back: otherwise the allocator
+  // keeps freed blocks of a few megabytes for reuse, and the peak grows with every copy made.
+  ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
   try {
     return command->Handler(*parsed, out);
   } catch (const TToolError& e) {

@@ -67,7 +67,7 @@ int RunCheck(const TArguments& args, std::ostream& out) {
     out << path << ": not valid: " << problem->Text() << "\n";
     return 1;
   }
-  const size_t size = LibraryBytes(images).size();
+  const size_t size = size_t(LibrarySize(images));
   out << path << ": valid, " << images.ImageCount() << " images, " << size << " bytes";
   if (bytes.size() > size)
     out << ", followed by " << bytes.size() - size << " bytes that are not part of it";

@@ -15,6 +15,9 @@ namespace iml {
 // Reads the file into images; TToolError naming the file and the problem.
 void LoadLibraryFile(const std::string& path, TDGCImages& images);
 
+// How many bytes the set writes, counted without making them.
+int64_t LibrarySize(const TDGCImages& images);
+
 // The bytes the set writes: one whole library.
 std::vector<uint8_t> LibraryBytes(const TDGCImages& images);
 
