@@ -1,7 +1,8 @@
 // Watches a window fade to black until it goes away: samples the screen under it over and over,
 // and follows the brightest colour channel seen while the window was still mapped. Succeeds
 // when that brightness fell step by step through several levels to near black.
-// Usage: x11-fade-watch WINDOW_ID SECONDS; prints the brightness levels it saw.
+// Usage: x11-fade-watch WINDOW_ID SECONDS; prints "watching" once it has sampled the screen,
+// then the brightness levels it saw.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
     const unsigned long level = Brightest(image);
     XDestroyImage(image);
     if (!levels.empty() && level > levels.back()) brightened = true;
+    if (levels.empty()) {
+      std::printf("watching\n");  // the caller waits for this before it starts the fade
+      std::fflush(stdout);
+    }
     if (levels.empty() || level != levels.back()) levels.push_back(level);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
