@@ -49,6 +49,8 @@ void FlushNothing(png_structp) {}
 }  // namespace
 
 struct TPngReader::TState {
+  ~TState() { png_destroy_read_struct(&Png, &Info, nullptr); }
+
   TByteSource Source;
   std::string Name;
   TPngMessage Message;
@@ -130,14 +132,17 @@ struct TPngReader::TState {
     }
   }
 
-  // The seven passes' rows in the order stored, then each pixel moved to its place.
+  // The seven passes' rows in the order stored, then each pixel moved to its place. libpng
+  // copies a whole image row's bytes even for a pass's shorter row, so each comes through a
+  // buffer of that size and only its pixels are kept.
   void ReadInterlacedRows(std::vector<uint8_t>& pixels) {
-    std::vector<uint8_t> passes;
+    std::vector<uint8_t> passes, row(RowBytes);
     for (int pass = 0; pass < 7; ++pass) {
       const png_uint_32 columns = PNG_PASS_COLS(Width, pass), rows = PNG_PASS_ROWS(Height, pass);
       if (columns == 0) continue;
       for (png_uint_32 y = 0; y < rows; ++y) {
-        if (!ReadRow(passes, size_t(columns) * PixelBytes)) Fail();
+        if (!ReadInto(row.data())) Fail();
+        passes.insert(passes.end(), row.begin(), row.begin() + long(columns * PixelBytes));
       }
     }
     pixels.resize(size_t(Width) * Height * PixelBytes);
@@ -166,7 +171,7 @@ TPngReader::TPngReader(std::span<const uint8_t> bytes, std::string name)
   if (!s.ReadHeader()) s.Fail();
 }
 
-TPngReader::~TPngReader() { png_destroy_read_struct(&m_state->Png, &m_state->Info, nullptr); }
+TPngReader::~TPngReader() = default;
 
 uint32_t TPngReader::Width() const { return m_state->Width; }
 uint32_t TPngReader::Height() const { return m_state->Height; }
