@@ -33,13 +33,15 @@ void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uin
 }
 
 // A well-formed PNG header declaring width x height pixels of the colour type (8 bits a
-// channel; a palette of 256 entries for type 3), followed by one compressed byte of data.
-std::vector<uint8_t> HugePng(uint32_t width, uint32_t height, uint8_t colourType) {
+// channel; a palette of 256 entries for type 3; interlace 1 for Adam7), followed by one
+// compressed byte of data.
+std::vector<uint8_t> HugePng(uint32_t width, uint32_t height, uint8_t colourType,
+                             uint8_t interlace) {
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   std::vector<uint8_t> header;
   for (uint32_t value : {width, height})
     for (int shift = 24; shift >= 0; shift -= 8) header.push_back(uint8_t(value >> shift));
-  header.insert(header.end(), {8, colourType, 0, 0, 0});
+  header.insert(header.end(), {8, colourType, 0, 0, interlace});
   PutChunk(png, "IHDR", header);
   if (colourType == 3) PutChunk(png, "PLTE", std::vector<uint8_t>(768, 0x40));
   const uint8_t row[1] = {0};
@@ -94,18 +96,19 @@ TEST_F(ImlHostileTest, HugeDeclaredPngsFailFastInLittleMemoryNamingTheFile) {
   WriteText(Path("P.gpl"), "GIMP Palette\n0 0 0\n255 255 255\n");
   const struct {
     const char* Title;
-    uint8_t ColourType;
+    uint8_t ColourType, Interlace;
     std::vector<std::string> Options;
   } cases[] = {
-      {"true colour, mapped to a palette", 2, {"--remap", "--palette", Path("P.gpl")}},
-      {"true colour with alpha", 6, {"--remap", "--palette", Path("P.gpl")}},
-      {"indexed", 3, {}},
+      {"true colour, mapped to a palette", 2, 0, {"--remap", "--palette", Path("P.gpl")}},
+      {"true colour with alpha, interlaced", 6, 1, {"--remap", "--palette", Path("P.gpl")}},
+      {"indexed", 3, 0, {}},
+      {"indexed, interlaced", 3, 1, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Title);
     fs::remove_all(Path("huge"));
     const std::string picture = Path("huge/00-huge.png");
-    WriteBytes(picture, HugePng(46340, 46340, c.ColourType));
+    WriteBytes(picture, HugePng(46340, 46340, c.ColourType, c.Interlace));
     std::vector<std::string> args = {"import"};
     args.insert(args.end(), c.Options.begin(), c.Options.end());
     args.insert(args.end(), {Path("huge"), Path("huge.iml")});
