@@ -123,6 +123,9 @@ TEST_F(ImlHostileTest, HugeDeclaredPngsFailFastInLittleMemoryNamingTheFile) {
 
 // Many large pictures cost a small multiple of the library written, not one copy per step.
 TEST_F(ImlHostileTest, ImportPeakStaysASmallMultipleOfTheLibrary) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's allocator keeps freed blocks and shadows each byte";
+#endif
   ASSERT_EQ(Iml({"export", kGameLibrary, Path("game")}).Status, 0);
   const int side = 2048, copies = 12;
   WriteIndexedPng(Path("big.png"), side, side, std::vector<uint8_t>(size_t(side) * side, 0),
