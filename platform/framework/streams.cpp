@@ -108,8 +108,8 @@ int64_t TReadOnlyMemoryStream::Seek(int64_t offset, int origin) {
 
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode) {
   // A file opened for reading is a regular file: a FIFO or a device would hang or never end.
-  std::string problem;
   if (mode == fmOpenRead) {
+    std::string problem;  // the engine's text names the file only
     m_fd = OpenRegularFile(fileName, problem).Release();
   } else {
     const int flags = mode == fmCreate ? (O_WRONLY | O_CREAT | O_TRUNC) : O_RDWR;
