@@ -21,6 +21,8 @@ void LoadChecked(TDGCImages& images, const std::string& fileName) {
     bytes = ReadRegularFile(fileName);
   } catch (const TFileError& e) {
     throw Exception(Named(fileName, e.what()));
+  } catch (const std::bad_alloc&) {
+    throw Exception(Named(fileName, "the system refused the memory to read it"));
   }
   if (const std::optional<TLibraryProblem> problem = ReadLibrary(bytes, images))
     throw Exception(Named(fileName, "not a valid image library: " + problem->Text()));

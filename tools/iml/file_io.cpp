@@ -17,6 +17,18 @@ bool EndsWithPng(const std::string& name) {
   return tail == ".png";
 }
 
+TPngImage ReadPictureBytes(const std::vector<uint8_t>& bytes, const std::string& path, bool toRgba) {
+  platform::TPngReader reader(bytes, path);
+  if (!ImageSizeFits(reader.Width(), reader.Height())) {
+    throw TToolError(path + ": " + std::to_string(reader.Width()) + " x " +
+                     std::to_string(reader.Height()) +
+                     " pixels is more than an image library can hold");
+  }
+  if (!reader.Indexed() && !toRgba)
+    throw TToolError(path + ": not an 8-bit indexed PNG (use --remap to map its colours)");
+  return reader.Read();
+}
+
 }  // namespace
 
 std::vector<std::string> PngFileNames(const std::string& dir) {
@@ -33,16 +45,11 @@ std::vector<std::string> PngFileNames(const std::string& dir) {
 }
 
 TPngImage ReadPicture(const std::string& path, bool toRgba) {
-  const std::vector<uint8_t> bytes = ReadRegularFile(path);
-  platform::TPngReader reader(bytes, path);
-  if (!ImageSizeFits(reader.Width(), reader.Height())) {
-    throw TToolError(path + ": " + std::to_string(reader.Width()) + " x " +
-                     std::to_string(reader.Height()) +
-                     " pixels is more than an image library can hold");
+  try {
+    return ReadPictureBytes(ReadRegularFile(path), path, toRgba);
+  } catch (const std::bad_alloc&) {
+    throw TToolError(path + ": the system refused the memory to read it");
   }
-  if (!reader.Indexed() && !toRgba)
-    throw TToolError(path + ": not an 8-bit indexed PNG (use --remap to map its colours)");
-  return reader.Read();
 }
 
 }  // namespace iml
