@@ -18,11 +18,16 @@ namespace {
 constexpr unsigned long kNearBlack = 40;
 constexpr size_t kLevelsForAFade = 3;
 
+// Every 8th pixel of every 8th row: the game's smallest bright part (the frame-rate box, 2x
+// scaled) still falls on the grid, and a sample stays quick enough to see each step of the
+// fade on a slow build (a sanitizer's) on a loaded machine.
+constexpr int kSampleStep = 8;
+
 unsigned long Brightest(XImage* image) {
   unsigned long brightest = 0;
   const unsigned long masks[] = {image->red_mask, image->green_mask, image->blue_mask};
-  for (int y = 0; y < image->height; y += 2) {
-    for (int x = 0; x < image->width; x += 2) {
+  for (int y = 0; y < image->height; y += kSampleStep) {
+    for (int x = 0; x < image->width; x += kSampleStep) {
       const unsigned long pixel = XGetPixel(image, x, y);
       for (unsigned long mask : masks)
         brightest = std::max(brightest, (pixel & mask) >> __builtin_ctzl(mask));
