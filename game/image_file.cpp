@@ -1,5 +1,9 @@
 #include "game/image_file.h"
 
+#include "engine/imagelib/library_problem.h"
+#include "platform/files/file_error.h"
+#include "platform/files/regular_file.h"
+
 using namespace platform;
 
 namespace {
@@ -8,18 +12,34 @@ constexpr const char* kTooFewImages = "the library has %s images, the game needs
 std::string Named(const std::string& fileName, const std::string& problem) {
   return "--images " + fileName + ": " + problem;
 }
+
+// The file read whole as a regular file and checked as quorvane-iml check does: a failure names
+// the file with the system's reason, or with the problem and its byte offset.
+void LoadChecked(TDGCImages& images, const std::string& fileName) {
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = ReadRegularFile(fileName);
+  } catch (const TFileError& e) {
+    throw Exception(Named(fileName, e.what()));
+  } catch (const std::bad_alloc&) {
+    throw Exception(Named(fileName, "the system refused the memory to read it"));
+  }
+  if (const std::optional<TLibraryProblem> problem = ReadLibrary(bytes, images))
+    throw Exception(Named(fileName, "not a valid image library: " + problem->Text()));
+  if (images.ImageCount() < GameImageCount) {
+    const std::string count = std::to_string(images.ImageCount());
+    images.Clear();
+    throw Exception(
+        Named(fileName, FormatText(kTooFewImages, {count, std::to_string(GameImageCount)})));
+  }
+}
 }  // namespace
 
 void LoadGameImages(TDGCImageLib& library, const std::string& fileName) {
-  try {
-    library.LoadFromFile(fileName);
-  } catch (const Exception& e) {
-    throw Exception(Named(fileName, e.Message()));
-  }
-  if (library.Count() < GameImageCount) {
-    throw Exception(Named(fileName, FormatText(kTooFewImages, {std::to_string(library.Count()),
-                                                               std::to_string(GameImageCount)})));
-  }
+  // Every later read (at each restore of the display memory) checks the same way, so a file
+  // replaced meanwhile by a shorter or broken one is named with what is wrong.
+  library.SetLoader(LoadChecked);
+  library.LoadFromFile(fileName);
 }
 
 void CheckGameImages(const std::string& fileName) {

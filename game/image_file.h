@@ -11,10 +11,11 @@
 // The images the game draws: the fighter's pictures, the backdrop and the overlay, the last.
 inline constexpr int32_t GameImageCount = OverlayImage + 1;
 
-// Reads fileName into library, which is file-based from then on. A file that cannot be read
-// as a library, or one with fewer than GameImageCount images, raises an Exception whose
-// message names the file and the problem ("--images FILE: ..."); the library is then left as
-// the failed read leaves it.
+// Reads fileName into library, which is file-based from then on, and makes every later read of
+// the library (Reload) check the same way. A file that is not a regular file, cannot be read as
+// a library, or has fewer than GameImageCount images raises an Exception whose message names
+// the file and the problem ("--images FILE: ..."): the system's reason, or what quorvane-iml
+// check says; the library is then left as the failed read leaves it.
 void LoadGameImages(TDGCImageLib& library, const std::string& fileName);
 
 // The same reading and checks on a library of its own, for a start that must stop before

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Includes point down only: platform/system <- platform/display <- platform/framework <-
-# platform/backend/* <- engine <- game <- tools, and the CMake libraries follow the same
+# platform/backend/* <- engine <- game <- tools, with platform/files (files read and written on
+# a user's word) beside display on system alone, and the CMake libraries follow the same
 # order. The lower layers get their services handed in and never ask the installed backend
 # (Backend()). Fails, naming each offending line, when a file breaks that.
 #
@@ -11,7 +12,8 @@ set -euo pipefail
 
 # folder @ what its sources must not match (extended regular expression) @ why
 rules=(
-  'platform/system@#include "(platform/(framework|display|backend)|engine|game|tools)/@the system layer includes only itself'
+  'platform/system@#include "(platform/(framework|display|backend|files)|engine|game|tools)/@the system layer includes only itself'
+  'platform/files@#include "(platform/(framework|display|backend)|engine|game|tools)/@the files layer includes only system and itself'
   'platform/display@#include "(platform/(framework|backend)|engine|game|tools)/@the display layer includes only system and itself'
   'platform/framework@#include "(platform/backend|engine|game|tools)/@the framework includes no backend'
   'platform/backend@#include "(engine|game|tools)/@the platform includes nothing above it'
@@ -21,6 +23,7 @@ rules=(
   'platform/display@(^|[^A-Za-z_])Backend\(\)@the display layer uses its own services slot'
   'platform/system@quorvane_(display|framework|headless|sdl)\b@the system library links nothing above it'
   'platform/display@quorvane_(framework|headless|sdl)\b@the display library links nothing above it'
+  'platform/files@quorvane_(display|framework|headless|sdl)\b@the files library links nothing above it'
 )
 
 check() {
@@ -59,6 +62,8 @@ self_test() {
     'platform/display/a.cpp@  Backend().DisplayOutput();'
     'platform/system/a.cpp@void Beep() { Backend().Beep(); }'
     'platform/system/CMakeLists.txt@quorvane_add_library(x a.cpp LIBS quorvane_framework)'
+    'platform/system/a.cpp@#include "platform/files/png_file.h"'
+    'platform/files/a.cpp@#include "platform/framework/streams.h"'
   )
   for plant in "${plants[@]}"; do
     IFS='@' read -r file line <<<"$plant"

@@ -13,7 +13,11 @@ void TDGCImageLib::LoadFromFile(const std::string& fileName) {
   // A copy first: Reload passes m_fileName itself, which is forgotten before the read.
   const std::string name = fileName;
   m_fileName.clear();
-  m_images->LoadFromFile(name);
+  if (m_loader) {
+    m_loader(*m_images, name);
+  } else {
+    m_images->LoadFromFile(name);
+  }
   m_fileName = name;
 }
 

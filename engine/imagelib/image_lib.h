@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,10 @@ class TDGCImageLib : public platform::TComponent {
   // Reads the set from the file and remembers the name only once the read succeeded: a failed
   // load leaves the component not file-based, also when it was before.
   void LoadFromFile(const std::string& fileName);
+  // How LoadFromFile and Reload read the file into the set: TDGCImages::LoadFromFile unless a
+  // program sets its own, which may check more and name the file in its failures.
+  using TLoader = std::function<void(TDGCImages& images, const std::string& fileName)>;
+  void SetLoader(TLoader loader) { m_loader = std::move(loader); }
   // Reads the remembered file again; "LoadFromFile must be called first" when there is none.
   void Reload();
   bool FileBased() const { return !m_fileName.empty(); }
@@ -35,4 +40,5 @@ class TDGCImageLib : public platform::TComponent {
  private:
   std::unique_ptr<TDGCImages> m_images;
   std::string m_fileName;
+  TLoader m_loader;
 };

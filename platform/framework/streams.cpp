@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/files/regular_file.h"
+
 namespace platform {
 
 namespace {
@@ -105,10 +107,14 @@ int64_t TReadOnlyMemoryStream::Seek(int64_t offset, int origin) {
 }
 
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode) {
-  const int flags = mode == fmCreate ? (O_WRONLY | O_CREAT | O_TRUNC)
-                  : mode == fmOpenRead ? O_RDONLY
-                                       : O_RDWR;
-  m_fd = ::open(fileName.c_str(), flags | O_CLOEXEC, 0644);
+  // A file opened for reading is a regular file: a FIFO or a device would hang or never end.
+  if (mode == fmOpenRead) {
+    std::string problem;  // the engine's text names the file only
+    m_fd = OpenRegularFile(fileName, problem).Release();
+  } else {
+    const int flags = mode == fmCreate ? (O_WRONLY | O_CREAT | O_TRUNC) : O_RDWR;
+    m_fd = ::open(fileName.c_str(), flags | O_CLOEXEC, 0644);
+  }
   // The file is not shared while it is open: another writer's lock makes the open fail.
   if (m_fd >= 0 && ::flock(m_fd, (mode == fmOpenRead ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
     ::close(m_fd);

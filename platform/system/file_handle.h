@@ -22,6 +22,8 @@ class TFileHandle {
   }
 
   int Get() const { return m_fd; }
+  // Gives the descriptor up to the caller, who closes it.
+  int Release() { return std::exchange(m_fd, -1); }
   explicit operator bool() const { return m_fd >= 0; }
   void Reset() {
     if (m_fd >= 0) ::close(m_fd);

@@ -48,21 +48,26 @@ xdotool key alt+Return
 within 20 scene_now --fighter-at $start_x || fail "no full-screen scene after Alt+Enter twice"
 within 10 frames_go_on || fail "the game stopped after Alt+Enter twice"
 
+# Held again while he has not walked far enough: a loaded machine (or a sanitizer) slows the
+# game's ticks, and one short hold may then cover too few of them. He is checked standing.
 echo "-- Right held for a moment"
-xdotool keydown Right
-sleep 0.3
-xdotool keyup Right
-within 10 scene_now --fighter-past $((start_x + 20)) || fail "the fighter did not walk right"
+walked=
+for _ in 1 2 3 4 5; do
+  xdotool keydown Right
+  sleep 0.3
+  xdotool keyup Right
+  within 5 scene_now --fighter-past $((start_x + 20)) && { walked=1; break; }
+done
+[ -n "$walked" ] || fail "the fighter did not walk right"
 
 echo "-- another window takes the focus"
 "$tools/x11-focus-thief" >"$work/thief" &
 thief_pid=$!
 for _ in $(seq 100); do [ -s "$work/thief" ] && break; sleep 0.1; done
 [ -s "$work/thief" ] || fail "the other window did not get the focus"
-sleep 1
-shot paused1 && sleep 1 && shot paused2 || fail "cannot take screenshots"
-"$tools/scene-check" same "$work/paused1.png" "$work/paused2.png" ||
-  fail "the game went on composing frames without the focus"
+# The game may take a moment to hear of the focus change; from then on it composes nothing.
+paused_now() { shot paused1 && sleep 1 && shot paused2 && "$tools/scene-check" same "$work/paused1.png" "$work/paused2.png"; }
+within 10 paused_now || fail "the game went on composing frames without the focus"
 echo "paused: no frame composed in a second without the focus"
 
 echo "-- back to the game"
@@ -73,11 +78,14 @@ within 20 scene_now --fighter-at $start_x || fail "the fighter is not back at hi
 within 10 frames_go_on || fail "the game did not resume"
 
 echo "-- Escape"
-"$tools/x11-fade-watch" "$window" 20 &
+# Escape only once the watcher has sampled the screen, however long its start takes.
+"$tools/x11-fade-watch" "$window" 20 >"$work/watch" &
 watch_pid=$!
-sleep 0.5
+for _ in $(seq 100); do [ -s "$work/watch" ] && break; sleep 0.1; done
+[ -s "$work/watch" ] || fail "the fade watcher did not start"
 xdotool key Escape
-wait "$watch_pid" || fail "the screen did not fade to black before the window went away"
+wait "$watch_pid" || { cat "$work/watch"; fail "the screen did not fade to black before the window went away"; }
+cat "$work/watch"
 timeout 10 tail --pid="$game_pid" -f /dev/null || fail "the game did not end after Escape"
 wait "$game_pid"
 status=$?

@@ -21,6 +21,6 @@ struct TPicture {
   uint8_t IndexAt(int32_t x, int32_t y) const { return Indexes[size_t(y) * Width + x]; }
 };
 
-// Reads an 8-bit RGB, RGBA or palette PNG; throws std::runtime_error naming the file on
-// anything else or on a damaged file.
+// Reads a PNG (a palette one with its indexes, any other kind as RGB); throws
+// std::runtime_error naming the file on a damaged one.
 TPicture ReadPicture(const std::string& path);

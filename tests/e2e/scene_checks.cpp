@@ -153,7 +153,7 @@ TPicture PictureOnScreen(const TPicture& screen, std::string& note) {
   const int32_t left = (screen.Width - kPictureWidth * factor) / 2;
   const int32_t top = (screen.Height - kPictureHeight * factor) / 2;
   CheckPlacement(screen, factor, left, top);
-  TPicture picture{.Width = kPictureWidth, .Height = kPictureHeight};
+  TPicture picture{.Width = kPictureWidth, .Height = kPictureHeight, .Pixels = {}, .Indexes = {}};
   picture.Pixels.reserve(size_t(kPictureWidth) * kPictureHeight);
   for (int32_t y = 0; y < kPictureHeight; ++y)
     for (int32_t x = 0; x < kPictureWidth; ++x)

@@ -1,7 +1,8 @@
 // Watches a window fade to black until it goes away: samples the screen under it over and over,
 // and follows the brightest colour channel seen while the window was still mapped. Succeeds
 // when that brightness fell step by step through several levels to near black.
-// Usage: x11-fade-watch WINDOW_ID SECONDS; prints the brightness levels it saw.
+// Usage: x11-fade-watch WINDOW_ID SECONDS; prints "watching" once it has sampled the screen,
+// then the brightness levels it saw.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -19,11 +20,16 @@ namespace {
 constexpr unsigned long kNearBlack = 40;
 constexpr size_t kLevelsForAFade = 3;
 
+// Every 8th pixel of every 8th row: the game's smallest bright part (the frame-rate box, 2x
+// scaled) still falls on the grid, and a sample stays quick enough to see each step of the
+// fade on a slow build (a sanitizer's) on a loaded machine.
+constexpr int kSampleStep = 8;
+
 unsigned long Brightest(XImage* image) {
   unsigned long brightest = 0;
   const unsigned long masks[] = {image->red_mask, image->green_mask, image->blue_mask};
-  for (int y = 0; y < image->height; y += 2) {
-    for (int x = 0; x < image->width; x += 2) {
+  for (int y = 0; y < image->height; y += kSampleStep) {
+    for (int x = 0; x < image->width; x += kSampleStep) {
       const unsigned long pixel = XGetPixel(image, x, y);
       for (unsigned long mask : masks)
         brightest = std::max(brightest, (pixel & mask) >> __builtin_ctzl(mask));
@@ -66,6 +72,10 @@ int main(int argc, char** argv) {
     const unsigned long level = Brightest(image);
     XDestroyImage(image);
     if (!levels.empty() && level > levels.back()) brightened = true;
+    if (levels.empty()) {
+      std::printf("watching\n");  // the caller waits for this before it starts the fade
+      std::fflush(stdout);
+    }
     if (levels.empty() || level != levels.back()) levels.push_back(level);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -1,7 +1,10 @@
 // quorvane --images FILE: a library file that will not do stops the start with one line naming
 // the file and the problem, before any window opens (so these run without a display).
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +26,9 @@ std::pair<int, std::string> RunGame(const std::string& arguments) {
 TEST(GameImagesOptionTest, AShortOrUnreadableLibraryStopsTheStartWithOneLine) {
   std::string pattern = (fs::temp_directory_path() / "quorvane-game-images-XXXXXX").string();
   const std::string dir = ::mkdtemp(pattern.data());
-  const std::string shortLibrary = dir + "/short.iml", missing = dir + "/missing.iml";
+  const std::string shortLibrary = dir + "/short.iml", missing = dir + "/missing.iml",
+                    fifo = dir + "/fifo.iml";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::vector<uint8_t> bytes = LibraryBytes(2).Image(4, 4, "a").Image(8, 2, "b").Bytes();
   std::ofstream(shortLibrary, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -31,11 +36,15 @@ TEST(GameImagesOptionTest, AShortOrUnreadableLibraryStopsTheStartWithOneLine) {
     std::string File, Problem;
   } const cases[] = {
       {shortLibrary, "the library has 2 images, the game needs 21"},
-      {missing, "Cannot open file " + missing},
+      {missing, "cannot open " + missing + ": No such file or directory"},
+      // Refused at once, without waiting for a writer that never comes.
+      {fifo, "cannot open " + fifo + ": it is a FIFO"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.File);
+    const auto start = std::chrono::steady_clock::now();
     const auto [status, output] = RunGame("--window --images " + c.File);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(output, "quorvane: --images " + c.File + ": " + c.Problem + "\n");
     EXPECT_EQ(status, 1);
   }

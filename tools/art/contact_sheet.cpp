@@ -1,11 +1,11 @@
 // PNG output through libpng, RGB, for looking at the art; the asset never depends on it.
 #include "tools/art/contact_sheet.h"
 
-#include <png.h>
-
 #include <algorithm>
-#include <cstdio>
 
+#include "platform/files/file_error.h"
+#include "platform/files/png_file.h"
+#include "platform/files/staged_file.h"
 #include "tools/art/art_error.h"
 
 namespace art {
@@ -29,25 +29,11 @@ struct TRgbImage {
 };
 
 void Save(const std::string& path, const TRgbImage& image) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) throw TArtError("cannot write " + path);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    throw TArtError("cannot encode " + path);
+  try {
+    platform::WriteFileAtomically(path, platform::EncodeRgbPng(image.Width, image.Height, image.Rgb));
+  } catch (const platform::TFileError& e) {
+    throw TArtError(e.what());
   }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, image.Width, image.Height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < image.Height; ++y) {
-    png_write_row(png, const_cast<png_bytep>(&image.Rgb[static_cast<size_t>(y) * image.Width * 3]));
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(file);
 }
 
 // Draws a picture magnified; keyed pictures leave index 0 as it was.

@@ -1,12 +1,16 @@
 #include "tools/iml/commands.h"
 
+#include <malloc.h>
+
 #include <cstring>
 #include <optional>
 #include <sstream>
 
+#include "platform/files/file_error.h"
 #include "platform/system/sysutils.h"
 #include "quorvane/program_info.h"
 #include "tools/iml/tool_error.h"
+#include "tools/json/json_string.h"
 
 namespace iml {
 namespace {
@@ -83,12 +87,17 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     err << Usage();
     return 2;
   }
+  // Picture and library blocks go straight to the system and back: otherwise the allocator
+  // keeps freed blocks of a few megabytes for reuse, and the peak grows with every copy made.
+  ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
   try {
     return command->Handler(*parsed, out);
   } catch (const TToolError& e) {
-    err << "quorvane-iml: " << e.what() << "\n";
+    err << "quorvane-iml: " << tools::OneLine(e.what()) << "\n";
+  } catch (const platform::TFileError& e) {
+    err << "quorvane-iml: " << tools::OneLine(e.what()) << "\n";
   } catch (const platform::Exception& e) {
-    err << "quorvane-iml: " << e.Message() << "\n";
+    err << "quorvane-iml: " << tools::OneLine(e.Message()) << "\n";
   } catch (const std::bad_alloc&) {
     err << "quorvane-iml: " << platform::kOutOfMemoryText << "\n";
   }

@@ -1,17 +1,20 @@
 // export: a library as one indexed PNG per image, a GIMP palette and the manifest.
 #include <cstdio>
 #include <filesystem>
+#include <regex>
+#include <set>
 
 #include "tools/iml/commands.h"
 #include "tools/iml/file_io.h"
 #include "tools/iml/gpl.h"
 #include "tools/iml/library_file.h"
 #include "tools/iml/manifest.h"
-#include "tools/iml/png_io.h"
 #include "tools/iml/tool_error.h"
 
 namespace iml {
 namespace {
+
+namespace fs = std::filesystem;
 
 // "NN-NAME.png", or "NN.png" for an empty name; NN has as many digits as the last index
 // needs, at least two, so that name order is image order. Bytes other than letters, digits,
@@ -60,36 +63,110 @@ TManifest ManifestHeader(const TDGCImages& images) {
   return manifest;
 }
 
-void MakeFolder(const std::string& dir) {
+// Makes dir unless it is there; true when it was made.
+bool MakeFolder(const std::string& dir) {
   std::error_code error;
-  std::filesystem::create_directories(dir, error);
+  const bool made = std::filesystem::create_directories(dir, error);
   if (error || !std::filesystem::is_directory(dir)) {
     throw TToolError("cannot make the folder " + dir +
                      (error ? ": " + error.message() : ": a file has that name"));
+  }
+  return made;
+}
+
+// "NN.png" or "NN-NAME.png", NN two digits or more: the names PngFileName gives.
+bool IsExportName(const std::string& file) {
+  static const std::regex kExportName("[0-9]{2,}(-[A-Za-z0-9_.-]+)?\\.png");
+  return std::regex_match(file, kExportName);
+}
+
+// The pictures the folder's manifest lists, when it has one that reads; none otherwise.
+std::set<std::string> EarlierExport(const fs::path& dir) {
+  const fs::path path = dir / kManifestFileName;
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return {};
+  std::set<std::string> files;
+  try {
+    const std::vector<uint8_t> text = ReadRegularFile(path.string());
+    for (const TManifestImage& image : ParseManifest({text.begin(), text.end()}, path.string()).Images)
+      files.insert(image.File);
+  } catch (const std::runtime_error&) {
+    return {};  // a broken manifest vouches for no file
+  }
+  return files;
+}
+
+// The earlier export's pictures that this one does not write, to be removed once it is in
+// place. A picture of the export naming scheme that no manifest lists may be someone's own
+// work: the export refuses rather than remove or leave it.
+std::vector<fs::path> StalePictures(const fs::path& dir, const std::set<std::string>& written) {
+  const std::set<std::string> earlier = EarlierExport(dir);
+  std::vector<fs::path> stale;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
+    const std::string file = entry.path().filename().string();
+    if (!IsExportName(file) || written.count(file) != 0) continue;
+    if (!entry.is_symlink(error) && !entry.is_regular_file(error)) continue;
+    if (earlier.count(file) == 0) {
+      throw TToolError((dir / file).string() + " is named as an exported picture, but no " +
+                       kManifestFileName + " lists it; move it away or export to another folder");
+    }
+    stale.push_back(entry.path());
+  }
+  if (error) throw TToolError("cannot read the folder " + dir.string() + ": " + error.message());
+  return stale;
+}
+
+// Stages every file of the export, then puts them in place and removes the stale pictures.
+void Export(const TDGCImages& images, const std::string& libraryPath, const fs::path& dir) {
+  TManifest manifest = ManifestHeader(images);
+  std::vector<platform::TStagedFile> staged;
+  std::set<std::string> written;
+  const std::vector<TRgba> palette = platform::PngPalette(images.Palette(), true);
+  for (int32_t i = 0; i < images.ImageCount(); ++i) {
+    const ImgHdr image = ImageAt(images, i);
+    const std::string file = PngFileName(i, images.ImageCount(), image.Name.Str());
+    staged.emplace_back((dir / file).string(),
+                        platform::EncodeIndexedPng(image.Width, image.Height,
+                                                   PackedPixels(image), palette));
+    written.insert(file);
+    manifest.Images.push_back(
+        {.File = file, .Name = image.Name, .Fills = NonZeroFills(image), .Line = 0});
+  }
+  const std::string paletteName = fs::path(libraryPath).stem().string();
+  const std::string gpl = FormatGpl(images.Palette(), paletteName);
+  staged.emplace_back((dir / "palette.gpl").string(), std::span(
+                          reinterpret_cast<const uint8_t*>(gpl.data()), gpl.size()));
+  const std::string text = FormatManifest(manifest);
+  const std::vector<fs::path> stale = StalePictures(dir, written);
+  staged.emplace_back((dir / kManifestFileName).string(),
+                      std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  for (platform::TStagedFile& file : staged) file.Commit();
+  for (const fs::path& path : stale) {
+    std::error_code error;
+    if (!fs::remove(path, error) && error)
+      throw TToolError("cannot remove the earlier export's " + path.string() + ": " + error.message());
   }
 }
 
 }  // namespace
 
+// Every file is written in full beside its place before the first is put in place, so a
+// failure leaves the folder as it was; only then go the earlier export's own pictures that
+// this one does not write.
 int RunExport(const TArguments& args, std::ostream& out) {
   const std::string& libraryPath = args.Positional[0];
-  const std::filesystem::path dir = args.Positional[1];
+  const fs::path dir = args.Positional[1];
   TDGCImages images;
   LoadLibraryFile(libraryPath, images);
-  MakeFolder(dir.string());
-  TManifest manifest = ManifestHeader(images);
-  for (int32_t i = 0; i < images.ImageCount(); ++i) {
-    const ImgHdr image = ImageAt(images, i);
-    const std::string file = PngFileName(i, images.ImageCount(), image.Name.Str());
-    WriteFileAtomically(
-        (dir / file).string(),
-        EncodeIndexedPng(image.Width, image.Height, PackedPixels(image), images.Palette()));
-    manifest.Images.push_back(
-        {.File = file, .Name = image.Name, .Fills = NonZeroFills(image), .Line = 0});
+  const bool madeFolder = MakeFolder(dir.string());
+  try {
+    Export(images, libraryPath, dir);
+  } catch (...) {
+    std::error_code error;
+    if (madeFolder) fs::remove(dir, error);  // only while empty
+    throw;
   }
-  const std::string paletteName = std::filesystem::path(libraryPath).stem().string();
-  WriteFileAtomically((dir / "palette.gpl").string(), FormatGpl(images.Palette(), paletteName));
-  WriteFileAtomically((dir / kManifestFileName).string(), FormatManifest(manifest));
   out << dir.string() << ": " << images.ImageCount() << " PNGs, palette.gpl, " << kManifestFileName
       << "\n";
   return 0;

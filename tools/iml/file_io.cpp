@@ -1,43 +1,13 @@
 #include "tools/iml/file_io.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 
+#include "engine/imagelib/image_format.h"
 #include "tools/iml/tool_error.h"
 
 namespace iml {
 namespace {
-
-std::string SystemError(const std::string& what, const std::string& path) {
-  return what + " " + path + ": " + std::strerror(errno);
-}
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
-// The mode a newly created file would get, or the mode of the file being replaced.
-mode_t NewFileMode(const std::string& path) {
-  struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
 
 bool EndsWithPng(const std::string& name) {
   if (name.size() < 4) return false;
@@ -47,39 +17,19 @@ bool EndsWithPng(const std::string& name) {
   return tail == ".png";
 }
 
-}  // namespace
-
-std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error))
-    throw TToolError("cannot read " + path + ": it is a folder");
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw TToolError(SystemError("cannot open", path));
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                             std::istreambuf_iterator<char>());
-  if (file.bad()) throw TToolError(SystemError("cannot read", path));
-  return bytes;
-}
-
-void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) throw TToolError(SystemError("cannot create a temporary file for", path));
-  const bool written = ::fchmod(fd, NewFileMode(path)) == 0 &&
-                       WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  const int writeErrno = errno;
-  const bool closed = ::close(fd) == 0 && written;
-  if (!closed || ::rename(temp.c_str(), path.c_str()) != 0) {
-    if (!written) errno = writeErrno;
-    const std::string message = SystemError("cannot write", path);
-    ::unlink(temp.c_str());
-    throw TToolError(message);
+TPngImage ReadPictureBytes(const std::vector<uint8_t>& bytes, const std::string& path, bool toRgba) {
+  platform::TPngReader reader(bytes, path);
+  if (!ImageSizeFits(reader.Width(), reader.Height())) {
+    throw TToolError(path + ": " + std::to_string(reader.Width()) + " x " +
+                     std::to_string(reader.Height()) +
+                     " pixels is more than an image library can hold");
   }
+  if (!reader.Indexed() && !toRgba)
+    throw TToolError(path + ": not an 8-bit indexed PNG (use --remap to map its colours)");
+  return reader.Read();
 }
 
-void WriteFileAtomically(const std::string& path, const std::string& text) {
-  WriteFileAtomically(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
+}  // namespace
 
 std::vector<std::string> PngFileNames(const std::string& dir) {
   std::error_code error;
@@ -92,6 +42,14 @@ std::vector<std::string> PngFileNames(const std::string& dir) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+TPngImage ReadPicture(const std::string& path, bool toRgba) {
+  try {
+    return ReadPictureBytes(ReadRegularFile(path), path, toRgba);
+  } catch (const std::bad_alloc&) {
+    throw TToolError(path + ": the system refused the memory to read it");
+  }
 }
 
 }  // namespace iml

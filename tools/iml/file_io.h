@@ -1,21 +1,27 @@
-// Whole-file reads and writes for the tool. A write goes to a temporary file beside the target
-// and is renamed over it only when complete, so a failure never leaves a half-written file.
+// The tool's files: every read is of a regular file (platform/files/regular_file.h) and every
+// write replaces its file whole (platform/files/staged_file.h); here is what only the tool needs.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/files/png_file.h"
+#include "platform/files/regular_file.h"
+#include "platform/files/staged_file.h"
+
 namespace iml {
 
-// The file's bytes; TToolError naming the file when it cannot be read.
-std::vector<uint8_t> ReadWholeFile(const std::string& path);
-
-// Replaces path with bytes, or leaves it as it was and throws TToolError.
-void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
-void WriteFileAtomically(const std::string& path, const std::string& text);
+using platform::ReadRegularFile;
+using platform::TPngImage;
+using platform::TRgba;
+using platform::WriteFileAtomically;
 
 // The names of the files in dir whose names end in ".png" (any case), in byte order.
 std::vector<std::string> PngFileNames(const std::string& dir);
+
+// A PNG file of the folder to become an image: refused before any pixel is read when it is
+// larger than an image library can hold, or not 8-bit indexed unless toRgba is set (then it
+// comes as RGBA). Failures name the file.
+TPngImage ReadPicture(const std::string& path, bool toRgba);
 
 }  // namespace iml

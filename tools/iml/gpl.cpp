@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "tools/iml/tool_error.h"
+#include "tools/json/json_string.h"
 
 namespace iml {
 namespace {
@@ -33,7 +34,9 @@ bool ParseColour(const std::string& line, TRgba& colour) {
 }  // namespace
 
 std::string FormatGpl(const platform::TPalette& palette, const std::string& name) {
-  std::string text = std::string(kGplMagic) + "\nName: " + name + "\nColumns: 16\n#\n";
+  // The name comes from the library's file name, which may hold a newline: it stays on its line.
+  std::string text =
+      std::string(kGplMagic) + "\nName: " + tools::Printable(name) + "\nColumns: 16\n#\n";
   char line[40];
   for (int i = 0; i < 256; ++i) {
     std::snprintf(line, sizeof(line), "%3d %3d %3d\tIndex %d\n", palette[i].peRed,

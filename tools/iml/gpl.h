@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/system/palette_entry.h"
-#include "tools/iml/png_io.h"
+#include "tools/iml/file_io.h"
 
 namespace iml {
 

@@ -10,7 +10,6 @@
 #include "tools/iml/library_file.h"
 #include "tools/iml/manifest.h"
 #include "tools/iml/palette_match.h"
-#include "tools/iml/png_io.h"
 #include "tools/iml/tool_error.h"
 
 namespace iml {
@@ -56,7 +55,7 @@ TManifest ReadManifest(const std::string& dir) {
   const fs::path path = fs::path(dir) / kManifestFileName;
   std::error_code error;
   if (!fs::exists(path, error)) return ManifestFromFolder(dir);
-  const std::vector<uint8_t> text = ReadWholeFile(path.string());
+  const std::vector<uint8_t> text = ReadRegularFile(path.string());
   return ParseManifest(std::string(text.begin(), text.end()), path.string());
 }
 
@@ -64,7 +63,7 @@ TManifest ReadManifest(const std::string& dir) {
 TSharedPalette FindSharedPalette(const std::vector<TSource>& sources,
                                  const std::string& paletteFile) {
   if (!paletteFile.empty()) {
-    const std::vector<uint8_t> text = ReadWholeFile(paletteFile);
+    const std::vector<uint8_t> text = ReadRegularFile(paletteFile);
     return {.Colours = FullPalette(ParseGpl(std::string(text.begin(), text.end()), paletteFile)),
             .Source = paletteFile};
   }
@@ -99,7 +98,7 @@ void PutRows(TSource& source, const std::vector<uint8_t>& indexes) {
     std::memcpy(source.Rows.data() + int64_t(y) * stride, indexes.data() + int64_t(y) * width,
                 size_t(width));
   }
-  source.Png.Pixels = {};  // the rows hold them now
+  std::vector<uint8_t>().swap(source.Png.Pixels);  // the rows hold them now
 }
 
 LibHdr Header(const TManifest& manifest, const TSharedPalette& shared) {
@@ -114,19 +113,25 @@ LibHdr Header(const TManifest& manifest, const TSharedPalette& shared) {
 }
 
 // The library's bytes, written by the engine's image set and read back by it before anyone
-// relies on them.
-std::vector<uint8_t> BuildLibrary(const LibHdr& header, const std::vector<TSource>& sources) {
-  std::vector<ImgHdr> records;
-  for (const TSource& source : sources) {
-    records.push_back({.Width = source.Png.Width,
-                       .Height = source.Png.Height,
-                       .Name = source.Entry.Name,
-                       .Bits = const_cast<uint8_t*>(source.Rows.data())});
+// relies on them. The sources give their pixels up as soon as the set holds a copy, so that at
+// most two copies of the library are alive at once.
+std::vector<uint8_t> BuildLibrary(const LibHdr& header, std::vector<TSource>&& sources) {
+  std::vector<uint8_t> bytes;
+  {
+    TDGCImages images;
+    std::vector<ImgHdr> records;
+    for (const TSource& source : sources) {
+      records.push_back({.Width = source.Png.Width,
+                         .Height = source.Png.Height,
+                         .Name = source.Entry.Name,
+                         .Bits = const_cast<uint8_t*>(source.Rows.data())});
+    }
+    images.SetContent(header, records);
+    std::vector<TSource>().swap(sources);
+    bytes = LibraryBytes(images);
   }
-  TDGCImages images;
-  images.SetContent(header, records);
-  std::vector<uint8_t> bytes = LibraryBytes(images);
-  if (const std::optional<TLibraryProblem> problem = ReadLibrary(bytes, images)) {
+  TDGCImages readBack;
+  if (const std::optional<TLibraryProblem> problem = ReadLibrary(bytes, readBack)) {
     throw TToolError("the library made would not read back: " + problem->Text());
   }
   return bytes;
@@ -143,7 +148,7 @@ int RunImport(const TArguments& args, std::ostream& out) {
     const std::string path = (fs::path(dir) / entry.File).string();
     sources.push_back({.Entry = entry,
                        .Path = path,
-                       .Png = DecodePng(ReadWholeFile(path), path, args.Remap),
+                       .Png = ReadPicture(path, args.Remap),
                        .Rows = {}});
   }
   const TSharedPalette shared = FindSharedPalette(sources, args.PaletteFile);
@@ -152,9 +157,10 @@ int RunImport(const TArguments& args, std::ostream& out) {
     PutRows(source, SharedIndexes(source.Png, shared, args.Remap, source.Path));
     PutFills(source, manifestPath);
   }
-  const std::vector<uint8_t> bytes = BuildLibrary(Header(manifest, shared), sources);
+  const size_t count = sources.size();
+  const std::vector<uint8_t> bytes = BuildLibrary(Header(manifest, shared), std::move(sources));
   WriteFileAtomically(libraryPath, bytes);
-  out << libraryPath << ": " << sources.size() << " images, " << bytes.size() << " bytes\n";
+  out << libraryPath << ": " << count << " images, " << bytes.size() << " bytes\n";
   return 0;
 }
 

@@ -61,13 +61,13 @@ int RunList(const TArguments& args, std::ostream& out) {
 
 int RunCheck(const TArguments& args, std::ostream& out) {
   const std::string& path = args.Positional[0];
-  const std::vector<uint8_t> bytes = ReadWholeFile(path);
+  const std::vector<uint8_t> bytes = ReadRegularFile(path);
   TDGCImages images;
   if (const std::optional<TLibraryProblem> problem = ReadLibrary(bytes, images)) {
     out << path << ": not valid: " << problem->Text() << "\n";
     return 1;
   }
-  const size_t size = LibraryBytes(images).size();
+  const size_t size = size_t(LibrarySize(images));
   out << path << ": valid, " << images.ImageCount() << " images, " << size << " bytes";
   if (bytes.size() > size)
     out << ", followed by " << bytes.size() - size << " bytes that are not part of it";

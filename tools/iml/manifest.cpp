@@ -84,7 +84,7 @@ class TManifestReader {
       (this->*keyword.Handler)(line);
       return;
     }
-    Bad(line, "unknown line \"" + line.Words[0] + "\"");
+    Bad(line, "unknown line " + Quoted(line.Words[0]));
   }
 
   void Signature(const TLine& line) {
@@ -157,20 +157,6 @@ const TManifestReader::TKeyword TManifestReader::kKeywords[5] = {
 };
 
 }  // namespace
-
-std::string Printable(const std::string& bytes) {
-  std::string text;
-  char escaped[8];
-  for (unsigned char c : bytes) {
-    if (c >= 0x20 && c < 0x7f && c != '\\' && c != '"') {
-      text += static_cast<char>(c);
-    } else {
-      std::snprintf(escaped, sizeof(escaped), "\\x%02x", c);
-      text += escaped;
-    }
-  }
-  return text;
-}
 
 std::string FormatManifest(const TManifest& manifest) {
   std::ostringstream out;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/imagelib/image_format.h"
+#include "tools/json/json_string.h"
 
 namespace iml {
 
@@ -44,7 +45,7 @@ std::string FormatManifest(const TManifest& manifest);
 // signature, reserved or flags line is missing.
 TManifest ParseManifest(const std::string& text, const std::string& fileName);
 
-// A name as text for people: printable ASCII as it stands, other bytes as \xNN.
-std::string Printable(const std::string& bytes);
+using tools::Printable;
+using tools::Quoted;
 
 }  // namespace iml

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/iml/png_io.h"
+#include "tools/iml/file_io.h"
 
 namespace iml {
 

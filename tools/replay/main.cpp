@@ -1,12 +1,16 @@
 // quorvane-replay [--images FILE] SCRIPT: the game without a window, driven by a script,
 // printing JSON lines; on the pictures of a library file with --images.
-#include <fstream>
+#include <ext/stdio_filebuf.h>
+
 #include <iostream>
+#include <memory>
 
 #include "game/form1.h"
 #include "game/image_file.h"
+#include "platform/files/regular_file.h"
 #include "platform/framework/application.h"
 #include "quorvane/program_info.h"
+#include "tools/json/json_string.h"
 #include "tools/replay/script_runner.h"
 
 using namespace platform;
@@ -17,6 +21,21 @@ constexpr const char* kUsage =
     "usage: quorvane-replay [--images FILE] SCRIPT | -h | --help | --version   (- reads the "
     "script from standard input; FILE an image library to run on instead of the built-in "
     "pictures)\n";
+
+void Report(const std::string& message) {
+  std::cerr << "quorvane-replay: " << tools::OneLine(message) << "\n";
+}
+
+// The script file, a regular file only: a FIFO would block the start for ever.
+std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> OpenScript(const std::string& path) {
+  std::string problem;
+  TFileHandle file = OpenRegularFile(path, problem);
+  if (!file) {
+    Report("cannot open " + path + ": " + problem);
+    return nullptr;
+  }
+  return std::make_unique<__gnu_cxx::stdio_filebuf<char>>(file.Release(), std::ios::in);
+}
 
 }  // namespace
 
@@ -37,19 +56,14 @@ int main(int argc, char** argv) {
   try {
     if (withImages) CheckGameImages(imageFile);
   } catch (const Exception& e) {
-    std::cerr << "quorvane-replay: " << e.Message() << "\n";
+    Report(e.Message());
     return 1;
   }
-  std::ifstream file;
   const std::string path = argv[argc - 1];
-  if (path != "-") {
-    file.open(path);
-    if (!file) {
-      std::cerr << "quorvane-replay: cannot open " << path << "\n";
-      return 2;
-    }
-  }
-  std::istream& script = path == "-" ? std::cin : file;
+  std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> scriptFile;
+  if (path != "-" && !(scriptFile = OpenScript(path))) return 2;
+  std::istream fileStream(scriptFile.get());
+  std::istream& script = path == "-" ? std::cin : fileStream;
 
   THeadlessBackend backend;
   const TBackendInstallation installed(backend);
@@ -62,11 +76,14 @@ int main(int argc, char** argv) {
       if (!runner.Run(*command)) break;
     }
   } catch (const replay::TScriptError& e) {
-    std::cerr << "quorvane-replay: line " << reader.Line() << ": " << e.what() << "\n";
+    Report("line " + std::to_string(reader.Line()) + ": " + e.what());
     status = 2;
+  } catch (const replay::TRunFailure& e) {
+    Report("line " + std::to_string(reader.Line()) + ": " + e.what());
+    status = 1;
   } catch (const Exception& e) {
     std::cout << replay::EventLine("exception", e.Message());
-    std::cerr << e.ClassName() << ": " << e.Message() << "\n";
+    std::cerr << e.ClassName() << ": " << tools::OneLine(e.Message()) << "\n";
     status = 1;
   } catch (const std::exception& e) {
     std::cout << replay::EventLine("exception", e.what());

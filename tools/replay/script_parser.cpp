@@ -5,10 +5,15 @@
 #include <sstream>
 
 #include "platform/framework/messages.h"
+#include "tools/json/json_string.h"
 
 namespace replay {
 
 namespace {
+
+// A script's word in a message, quoted, with its non-printing bytes escaped: a script may hold
+// anything, and neither an escape sequence nor a NUL byte may reach the terminal or cut the line.
+std::string Word(std::string_view text) { return "'" + tools::Printable(text) + "'"; }
 
 using TArgs = std::vector<std::string>;
 
@@ -25,11 +30,11 @@ void ParseFileArgument(const TArgs& args, TScriptCommand& command) { command.Fil
 // fail OP CODE [N]: the count is checked first, then the code, then the operation's name.
 void ParseFailArguments(const TArgs& args, TScriptCommand& command) {
   command.Count = ParseCount(args, 2);
-  if (command.Count > INT32_MAX) throw TScriptError("invalid count '" + args[2] + "'");
+  if (command.Count > INT32_MAX) throw TScriptError("invalid count " + Word(args[2]));
   command.Code = ParseResultCode(args[1]);
   const std::optional<platform::TDriverOperation> operation =
       platform::FindDriverOperation(args[0]);
-  if (!operation) throw TScriptError("unknown driver operation '" + args[0] + "'");
+  if (!operation) throw TScriptError("unknown driver operation " + Word(args[0]));
   command.Operation = *operation;
 }
 
@@ -104,11 +109,11 @@ const TCommandSyntax& FindCommand(const std::string& name, size_t argCount) {
   for (const TCommandSyntax& command : kCommands) {
     if (command.Name != name) continue;
     if (argCount < command.MinArgs || argCount > command.MaxArgs)
-      throw TScriptError("wrong number of arguments to '" + name +
-                         "'; the commands are: " + CommandList());
+      throw TScriptError("wrong number of arguments to " + Word(name) +
+                         "; the commands are: " + CommandList());
     return command;
   }
-  throw TScriptError("unknown command '" + name + "'; the commands are: " + CommandList());
+  throw TScriptError("unknown command " + Word(name) + "; the commands are: " + CommandList());
 }
 
 }  // namespace
@@ -127,7 +132,7 @@ uint16_t ParseKey(const std::string& text) {
     used = 0;
   }
   if (used == 0 || used != text.size() || code > 0xFFFF)
-    throw TScriptError("unknown key '" + text + "'");
+    throw TScriptError("unknown key " + Word(text));
   return static_cast<uint16_t>(code);
 }
 
@@ -142,7 +147,7 @@ uint32_t ParseResultCode(const std::string& text) {
     used = 0;
   }
   if (used == 0 || used != text.size() || code > UINT32_MAX)
-    throw TScriptError("invalid result code '" + text + "'");
+    throw TScriptError("invalid result code " + Word(text));
   return static_cast<uint32_t>(code);
 }
 
@@ -156,7 +161,7 @@ int64_t ParseCount(const std::vector<std::string>& args, size_t index) {
     used = 0;
   }
   if (used == 0 || used != args[index].size() || count < 0) {
-    throw TScriptError("invalid count '" + args[index] + "'");
+    throw TScriptError("invalid count " + Word(args[index]));
   }
   return count;
 }

@@ -149,6 +149,8 @@ void TScriptRunner::Fail(const TScriptCommand& command) {
 void TScriptRunner::Shot(const TScriptCommand& command) {
   try {
     m_backend.DisplayOutput().WriteFrame(command.File);
+  } catch (const EFOpenError& e) {
+    throw TRunFailure("shot: " + e.Message());
   } catch (const Exception& e) {
     throw TScriptError("shot: " + e.Message());
   }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,12 @@
 namespace replay {
 
 using TBackendEventKind = platform::TBackendEvent::TKind;
+
+// A command that failed on the system's account (a shot that cannot be written): the run
+// fails, which is not the script's fault.
+struct TRunFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 class TScriptRunner {
  public:
@@ -25,8 +32,9 @@ class TScriptRunner {
   TScriptRunner& operator=(const TScriptRunner&) = delete;
 
   // Runs one command; false once the run has ended (the form closed), and then nothing more
-  // runs. A command the game cannot carry out (a shot before any frame) throws TScriptError; an
-  // exception that ends the game's run passes through after the forms are destroyed.
+  // runs. A command the game cannot carry out (a shot before any frame) throws TScriptError, a
+  // shot the system does not let be written TRunFailure; an exception that ends the game's run
+  // passes through after the forms are destroyed.
   bool Run(const TScriptCommand& command);
   // Parses one line of a script and runs it; a malformed line throws TScriptError.
   bool RunLine(const std::string& line);

@@ -1,51 +1,18 @@
 // The headless display output: frame capture and virtual vertical blanks.
 #include "platform/backend/headless/headless_output.h"
 
-#include <png.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 
+#include "platform/files/file_error.h"
+#include "platform/files/png_file.h"
+#include "platform/files/staged_file.h"
 #include "platform/system/sysutils.h"
 
 namespace platform {
 namespace {
 
 constexpr const char* kNoFrame = "The display has shown no frame yet";
-constexpr const char* kCannotWriteFrame = "Cannot write the frame to \"%s\"";
-
-struct TFileCloser {
-  void operator()(FILE* file) const { std::fclose(file); }
-};
-
-// Writes rows of palette indexes as an 8-bit indexed PNG; false on any libpng or file error.
-bool WriteIndexedPng(FILE* file, const THeadlessFrame& frame) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, png_uint_32(frame.Width), png_uint_32(frame.Height), 8,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_color colours[256];
-  for (int i = 0; i < 256; ++i)
-    colours[i] = {frame.Palette[i].peRed, frame.Palette[i].peGreen, frame.Palette[i].peBlue};
-  png_set_PLTE(png, info, colours, 256);
-  png_write_info(png, info);
-  for (int32_t y = 0; y < frame.Height; ++y)
-    png_write_row(png, frame.Pixels.data() + size_t(y) * size_t(frame.Width));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
+constexpr const char* kCannotWriteFrame = "Cannot write the frame to \"%s\": %s";
 
 }  // namespace
 
@@ -72,9 +39,14 @@ int THeadlessOutput::VerticalBlanks() const {
 
 void THeadlessOutput::WriteFrame(const std::string& fileName) const {
   const THeadlessFrame frame = Frame();
-  std::unique_ptr<FILE, TFileCloser> file(std::fopen(fileName.c_str(), "wb"));
-  if (!file || !WriteIndexedPng(file.get(), frame) || std::fflush(file.get()) != 0)
-    throw EFOpenError(FormatText(kCannotWriteFrame, {fileName}));
+  // Written whole beside the path and renamed over it: a link at the path is replaced, never
+  // written through, and a failed write leaves what was there.
+  try {
+    WriteFileAtomically(fileName, EncodeIndexedPng(frame.Width, frame.Height, frame.Pixels,
+                                                   PngPalette(frame.Palette, false)));
+  } catch (const TFileError& e) {
+    throw EFOpenError(FormatText(kCannotWriteFrame, {fileName, e.Reason()}));
+  }
 }
 
 void THeadlessOutput::SetDisplayMode(int32_t width, int32_t height) {

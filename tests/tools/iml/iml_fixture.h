@@ -16,7 +16,7 @@
 
 #include "engine/imagelib/image_set.h"
 #include "tools/iml/commands.h"
-#include "tools/iml/png_io.h"
+#include "tools/iml/file_io.h"
 
 struct ImlResult {
   int Status = 0;
@@ -77,7 +77,8 @@ class ImlTest : public ::testing::Test {
   static void WriteIndexedPng(const std::string& path, int width, int height,
                               const std::vector<uint8_t>& indexes,
                               const platform::TPalette& palette) {
-    WriteBytes(path, iml::EncodeIndexedPng(width, height, indexes, palette));
+    WriteBytes(path, platform::EncodeIndexedPng(width, height, indexes,
+                                                 platform::PngPalette(palette, true)));
   }
 
   std::filesystem::path m_dir;

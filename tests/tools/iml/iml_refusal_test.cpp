@@ -194,9 +194,14 @@ TEST_F(ImlTest, CheckSaysValidOrNamesTheFirstProblemAndItsOffset) {
       {"header one byte short", LibraryBytes(1).Cut(1).Bytes(), 1,
        "not valid: byte 0 (library header): Stream read error; the file is 1035 bytes long\n"},
       {"count 0", LibraryBytes(0).Bytes(), 1,
-       "not valid: byte 0 (library header): TDGCImage: GemMem Failed for FImages\n"},
+       "not valid: byte 0 (library header): TDGCImage: GemMem Failed for FImages (a library with "
+       "no images)\n"},
       {"width 0 in image 1", LibraryBytes(2).Image(4, 4, "a").Image(0, 5, "b").Bytes(), 1,
-       "not valid: byte 1072 (image 1 header): TDGCImage: GemMem Failed for ImgHdr.Bits\n"},
+       "not valid: byte 1072 (image 1 header): TDGCImage: GemMem Failed for ImgHdr.Bits (image 1 "
+       "has width 0)\n"},
+      {"height 0 in image 0", LibraryBytes(1).Image(3, 0, "a").Bytes(), 1,
+       "not valid: byte 1036 (image 0 header): TDGCImage: GemMem Failed for ImgHdr.Bits (image 0 "
+       "has height 0)\n"},
       {"negative height in image 1",
        LibraryBytes(2).Image(4, 4, "a").ImageHeader(4, -1, "b").Bytes(), 1,
        "not valid: byte 1072 (image 1 header): Image library declares an invalid size for image 1: "

@@ -44,7 +44,7 @@ TEST_F(ImlTest, ExportedPngsAreIndexedWithTheLibraryPaletteAndIndexZeroTranspare
   TDGCImages images;
   LoadSet(kGameLibrary, images);
   const ImgHdr image = iml::ImageAt(images, 16);  // 145 wide: its rows carry fill bytes
-  const iml::TPngImage png = iml::DecodePng(ReadBytes(Path("game/16-_char02w.png")), "png", false);
+  const iml::TPngImage png = platform::ReadPngFile(Path("game/16-_char02w.png"));
   ASSERT_TRUE(png.Indexed);
   ASSERT_EQ(png.Palette.size(), 256u);
   for (int i = 0; i < 256; ++i) {

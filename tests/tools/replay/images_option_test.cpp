@@ -84,7 +84,44 @@ TEST_F(ImagesOptionTest, TheFileBasedLibraryGivesItsPixelsUpAndIsReadAgainAfterA
     runner.RunLine("idle");
     ADD_FAILURE() << "the restore did not read the file";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Cannot open file " + library);
+    EXPECT_EQ(e.Message(),
+              "--images " + library + ": cannot open " + library + ": No such file or directory");
+  }
+}
+
+// The file is read again at every restore: when it was replaced meanwhile, the run ends on a
+// message that names it and says what is wrong, not on an image index or a stream's words.
+TEST_F(ImagesOptionTest, AFileReplacedBeforeARestoreIsNamedWithItsProblem) {
+  const std::string library = dir + "/images.iml";
+  const struct {
+    std::vector<uint8_t> Bytes;
+    std::string Problem;
+  } cases[] = {
+      {LibraryBytes(3).Image(1, 1, "a").Image(2, 2, "b").Image(3, 3, "c").Bytes(),
+       "the library has 3 images, the game needs 21"},
+      {{'I', 'L', '1', '0'},
+       "not a valid image library: byte 0 (library header): Stream read error; the file is 4 "
+       "bytes long"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Problem);
+    GameState = {};
+    RegisterGameClasses();
+    fs::remove(library);
+    fs::copy_file("assets/images.iml", library);
+    THeadlessBackend backend;
+    const TBackendInstallation installed(backend);
+    std::ostringstream out;
+    replay::TScriptRunner runner(backend, out, library);
+    for (const char* line : {"show", "activate", "idle"}) runner.RunLine(line);
+    Write("images.iml", c.Bytes);
+    runner.RunLine("lose");
+    try {
+      runner.RunLine("idle");
+      ADD_FAILURE() << "the restore did not read the file";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), "--images " + library + ": " + c.Problem);
+    }
   }
 }
 
@@ -97,8 +134,10 @@ TEST_F(ImagesOptionTest, AFileThatWillNotDoStopsTheStartWithOneLine) {
     std::string File, Problem;
   } const cases[] = {
       {shortLibrary, "the library has 3 images, the game needs 21"},
-      {notALibrary, "Stream read error"},
-      {missing, "Cannot open file " + missing},
+      {notALibrary,
+       "not a valid image library: byte 0 (library header): Stream read error; the file is 5 "
+       "bytes long"},
+      {missing, "cannot open " + missing + ": No such file or directory"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.File);

@@ -56,11 +56,15 @@ TEST(ScriptParserTest, BlankAndCommentLinesHoldNoCommand) {
 }
 
 TEST(ScriptParserTest, MalformedArgumentsAreNamed) {
+  using namespace std::string_literals;
   const struct {
-    const char* line;
-    const char* message;
+    std::string line;
+    std::string message;
   } cases[] = {
       {"down Space", "unknown key 'Space'"},
+      // A script's bytes never reach the terminal raw, and a NUL byte cuts nothing.
+      {"down \x1b[2J", "unknown key '\\x1b[2J'"},
+      {"down A\0B"s, "unknown key 'A\\x00B'"},
       {"tick -1", "invalid count '-1'"},
       {"fail Flip 1 2147483648", "invalid count '2147483648'"},
       {"fail Flip 0x100000000", "invalid result code '0x100000000'"},
@@ -72,7 +76,7 @@ TEST(ScriptParserTest, MalformedArgumentsAreNamed) {
       ParseScriptLine(c.line);
       ADD_FAILURE() << "accepted: " << c.line;
     } catch (const TScriptError& e) {
-      EXPECT_STREQ(e.what(), c.message) << c.line;
+      EXPECT_EQ(e.what(), c.message) << c.line;
     }
   }
 }

@@ -3,59 +3,16 @@
 #include "platform/backend/headless/headless_backend.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdio>
 #include <filesystem>
 
+#include "platform/files/png_file.h"
 #include "tests/platform/display/display_fixture.h"
 
 namespace platform::testing {
 namespace {
 
 using HeadlessBackendTest = DisplayFixture;
-
-struct TPngImage {
-  int Width = 0;
-  int Height = 0;
-  int BitDepth = 0;
-  int ColourType = 0;
-  std::vector<png_color> Palette;
-  std::vector<uint8_t> Pixels;
-};
-
-// Reads an indexed PNG; an empty image when libpng refuses it.
-TPngImage ReadPngFrom(FILE* file) {
-  TPngImage image;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return TPngImage{};
-  }
-  png_init_io(png, file);
-  png_read_info(png, info);
-  image.Width = int(png_get_image_width(png, info));
-  image.Height = int(png_get_image_height(png, info));
-  image.BitDepth = png_get_bit_depth(png, info);
-  image.ColourType = png_get_color_type(png, info);
-  png_colorp colours = nullptr;
-  int count = 0;
-  if (png_get_PLTE(png, info, &colours, &count)) image.Palette.assign(colours, colours + count);
-  image.Pixels.resize(size_t(image.Width) * size_t(image.Height));
-  for (int y = 0; y < image.Height; ++y)
-    png_read_row(png, image.Pixels.data() + y * image.Width, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  return image;
-}
-
-TPngImage ReadPng(const std::string& fileName) {
-  FILE* file = std::fopen(fileName.c_str(), "rb");
-  if (!file) return TPngImage{};
-  TPngImage image = ReadPngFrom(file);
-  std::fclose(file);
-  return image;
-}
 
 TPalette TestPalette() {
   TPalette entries{};
@@ -88,18 +45,13 @@ TEST_F(HeadlessBackendTest, AFlippedBackBufferIsTheFrameAndItsPngHasTheExactPale
   const std::string fileName =
       (std::filesystem::temp_directory_path() / "quorvane_headless_backend_test.png").string();
   m_output.WriteFrame(fileName);
-  const TPngImage image = ReadPng(fileName);
+  const TPngImage image = ReadPngFile(fileName);
   std::filesystem::remove(fileName);
   EXPECT_EQ(image.Width, 640);
   EXPECT_EQ(image.Height, 480);
-  EXPECT_EQ(image.BitDepth, 8);
-  EXPECT_EQ(image.ColourType, PNG_COLOR_TYPE_PALETTE);
-  ASSERT_EQ(image.Palette.size(), 256u);
-  for (int i = 0; i < 256; ++i) {
-    EXPECT_EQ(image.Palette[i].red, entries[i].peRed) << i;
-    EXPECT_EQ(image.Palette[i].green, entries[i].peGreen) << i;
-    EXPECT_EQ(image.Palette[i].blue, entries[i].peBlue) << i;
-  }
+  EXPECT_TRUE(image.Indexed) << "8-bit palette indexes";
+  // Every entry as the display has it, opaque: a screenshot shows index 0 as its colour.
+  EXPECT_EQ(image.Palette, PngPalette(entries, false));
   EXPECT_EQ(image.Pixels, frame.Pixels);
   palette->Release();
 }

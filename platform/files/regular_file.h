@@ -1,0 +1,22 @@
+// Files read on a user's word. Only a regular file is read: a FIFO would block the open or the
+// read for ever and a device (a link to /dev/zero) never ends, so both are refused before a
+// byte is read, without waiting.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/system/file_handle.h"
+
+namespace platform {
+
+// Opens path for reading (links followed) when it names a regular file. The open does not block
+// and fstat decides before anything is read. On failure the handle is invalid and problem holds
+// the reason: the system's text ("No such file or directory") or "it is a FIFO" and the like.
+TFileHandle OpenRegularFile(const std::string& path, std::string& problem);
+
+// The whole regular file; TFileError "cannot open PATH: reason" or "cannot read PATH: reason".
+std::vector<uint8_t> ReadRegularFile(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+#include "platform/files/staged_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <random>
+#include <utility>
+
+#include "platform/files/file_error.h"
+#include "platform/system/file_handle.h"
+
+namespace platform {
+namespace {
+
+constexpr int kRandomLetters = 8;
+
+[[noreturn]] void Fail(const std::string& path, const std::string& reason) {
+  throw TFileError("cannot write " + path + ": " + reason, reason);
+}
+
+std::string Folder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// ".NAME.XXXXXXXX" beside path, NAME cut so that the whole fits the folder's longest name.
+std::string TemporaryName(const std::string& path, std::mt19937_64& random) {
+  const size_t slash = path.rfind('/');
+  const std::string prefix = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const long folderMax = ::pathconf(Folder(path).c_str(), _PC_NAME_MAX);
+  const size_t nameMax = folderMax > 0 ? size_t(folderMax) : size_t(NAME_MAX);
+  const size_t room = nameMax - 2 - kRandomLetters;
+  if (name.size() > room) name.resize(room);
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string suffix(kRandomLetters, 'x');
+  for (char& c : suffix) c = kLetters[random() % (sizeof(kLetters) - 1)];
+  return prefix + "." + name + "." + suffix;
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return false;
+    if (written == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    data += written;
+    size -= size_t(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CanReplace(const std::string& path, std::string& problem) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT) return true;
+    problem = std::strerror(errno);
+    return false;
+  }
+  if (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) return true;
+  problem = S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file";
+  return false;
+}
+
+TStagedFile::TStagedFile(std::string path, std::span<const uint8_t> bytes)
+    : m_path(std::move(path)) {
+  std::string problem;
+  if (!CanReplace(m_path, problem)) Fail(m_path, problem);
+  struct stat existing {};
+  const bool replacesFile = ::lstat(m_path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  std::random_device seed;
+  std::mt19937_64 random((uint64_t(seed()) << 32) ^ seed());
+  TFileHandle file;
+  for (int attempt = 0; attempt < 100 && !file; ++attempt) {
+    m_temporary = TemporaryName(m_path, random);
+    file = TFileHandle(::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!file && errno != EEXIST) break;
+  }
+  if (!file) {
+    const std::string reason = std::strerror(errno);
+    m_temporary.clear();
+    Fail(m_path, "cannot create a temporary file beside it: " + reason);
+  }
+  const bool written = (!replacesFile || ::fchmod(file.Get(), existing.st_mode & 0777) == 0) &&
+                       WriteAll(file.Get(), bytes.data(), bytes.size()) && ::fsync(file.Get()) == 0;
+  // fsync has reported any failed write by now, so the close's own result adds nothing.
+  const int writeErrno = errno;
+  file.Reset();
+  if (!written) {
+    ::unlink(m_temporary.c_str());
+    m_temporary.clear();
+    Fail(m_path, std::strerror(writeErrno));
+  }
+}
+
+TStagedFile::~TStagedFile() {
+  if (!m_temporary.empty()) ::unlink(m_temporary.c_str());
+}
+
+TStagedFile::TStagedFile(TStagedFile&& other) noexcept
+    : m_path(std::move(other.m_path)), m_temporary(std::exchange(other.m_temporary, {})) {}
+
+void TStagedFile::Commit() {
+  if (::rename(m_temporary.c_str(), m_path.c_str()) != 0) Fail(m_path, std::strerror(errno));
+  m_temporary.clear();
+}
+
+void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+  TStagedFile(path, bytes).Commit();
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// Files written whole. New content goes to a temporary file in the target's folder and is
+// renamed over the target only once complete, so a failure never leaves a half-written file and
+// a symbolic link at the target is replaced, never written through.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace platform {
+
+// One file's new content, complete in a temporary file beside the target until Commit.
+class TStagedFile {
+ public:
+  // Writes bytes to a new temporary file in path's folder (its name never longer than the
+  // folder allows when path's name fits). The new file gets the mode of the regular file it
+  // replaces without the set-user-id, set-group-id and sticky bits, else 0666 under the umask.
+  // A target that exists as anything but a regular file or a link is refused. TFileError
+  // "cannot write PATH: reason".
+  TStagedFile(std::string path, std::span<const uint8_t> bytes);
+  // Removes the temporary file unless it was committed.
+  ~TStagedFile();
+  TStagedFile(TStagedFile&& other) noexcept;
+  TStagedFile& operator=(TStagedFile&&) = delete;
+  TStagedFile(const TStagedFile&) = delete;
+  TStagedFile& operator=(const TStagedFile&) = delete;
+
+  // Renames the temporary file over the target; TFileError when the system refuses.
+  void Commit();
+  const std::string& Path() const { return m_path; }
+
+ private:
+  std::string m_path;
+  std::string m_temporary;  // empty once committed
+};
+
+// Replaces path with bytes, or leaves it as it was and throws TFileError.
+void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
+
+// Whether a new file at path can take the place of what is there: nothing, a regular file or a
+// link; else the reason ("it is a folder").
+bool CanReplace(const std::string& path, std::string& problem);
+
+}  // namespace platform

@@ -1,0 +1,252 @@
+// quorvane-iml against files made to hurt it: PNGs that declare far more than they hold, FIFOs
+// and devices where files belong, folders in the way of an export, links and set-id files at
+// the output, names at the system's limits. The program runs as a child, so that its time and
+// peak resident size are its own.
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <map>
+
+#include "tests/command_output.h"
+#include "tests/tools/iml/iml_fixture.h"
+
+using testing::HasSubstr;
+using testing_support::RunMeasured;
+using testing_support::TMeasuredRun;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kGameLibrary = "assets/images.iml";
+
+void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+  const uint32_t size = uint32_t(data.size());
+  for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(size >> shift));
+  const size_t start = png.size();
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  const uint32_t crc = uint32_t(::crc32(0, png.data() + start, uInt(png.size() - start)));
+  for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(crc >> shift));
+}
+
+// A well-formed PNG header declaring width x height pixels of the colour type (8 bits a
+// channel; a palette of 256 entries for type 3; interlace 1 for Adam7), followed by one
+// compressed byte of data.
+std::vector<uint8_t> HugePng(uint32_t width, uint32_t height, uint8_t colourType,
+                             uint8_t interlace) {
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<uint8_t> header;
+  for (uint32_t value : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(uint8_t(value >> shift));
+  header.insert(header.end(), {8, colourType, 0, 0, interlace});
+  PutChunk(png, "IHDR", header);
+  if (colourType == 3) PutChunk(png, "PLTE", std::vector<uint8_t>(768, 0x40));
+  const uint8_t row[1] = {0};
+  std::vector<uint8_t> deflated(64);
+  uLongf size = deflated.size();
+  ::compress2(deflated.data(), &size, row, 1, 9);
+  deflated.resize(size);
+  PutChunk(png, "IDAT", deflated);
+  PutChunk(png, "IEND", {});
+  return png;
+}
+
+// Every name in the folder with a hash of its bytes and its mode, for comparing before and after.
+std::map<std::string, std::pair<size_t, mode_t>> Snapshot(const fs::path& dir) {
+  std::map<std::string, std::pair<size_t, mode_t>> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    struct stat status {};
+    ::lstat(entry.path().c_str(), &status);
+    std::string bytes;
+    if (S_ISREG(status.st_mode)) bytes = ImlTest::ReadText(entry.path().string());
+    files[entry.path().filename().string()] = {std::hash<std::string>()(bytes), status.st_mode};
+  }
+  return files;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat status {};
+  ::stat(path.c_str(), &status);
+  return status.st_mode & 07777;
+}
+
+class ImlHostileTest : public ImlTest {
+ protected:
+  static TMeasuredRun Iml(std::vector<std::string> args) {
+    args.insert(args.begin(), QUORVANE_IML);
+    return RunMeasured(args);
+  }
+
+  // One line on standard error that names the file.
+  static void ExpectOneLineNaming(const TMeasuredRun& run, const std::string& file) {
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    EXPECT_THAT(run.Err, HasSubstr(file));
+  }
+
+  void MakeFifo(const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }
+};
+
+// A few bytes must not make the reader take what the header declares: memory follows the rows
+// the file really holds, and the first missing row ends the read.
+TEST_F(ImlHostileTest, HugeDeclaredPngsFailFastInLittleMemoryNamingTheFile) {
+  WriteText(Path("P.gpl"), "GIMP Palette\n0 0 0\n255 255 255\n");
+  const struct {
+    const char* Title;
+    uint8_t ColourType, Interlace;
+    std::vector<std::string> Options;
+  } cases[] = {
+      {"true colour, mapped to a palette", 2, 0, {"--remap", "--palette", Path("P.gpl")}},
+      {"true colour with alpha, interlaced", 6, 1, {"--remap", "--palette", Path("P.gpl")}},
+      {"indexed", 3, 0, {}},
+      {"indexed, interlaced", 3, 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Title);
+    fs::remove_all(Path("huge"));
+    const std::string picture = Path("huge/00-huge.png");
+    WriteBytes(picture, HugePng(46340, 46340, c.ColourType, c.Interlace));
+    std::vector<std::string> args = {"import"};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    args.insert(args.end(), {Path("huge"), Path("huge.iml")});
+    const TMeasuredRun run = Iml(args);
+    ExpectOneLineNaming(run, picture);
+    EXPECT_THAT(run.Err, HasSubstr("not a readable PNG"));
+    EXPECT_LT(run.Seconds, 5.0);
+    EXPECT_LT(run.PeakKb, 256 * 1024);
+    EXPECT_FALSE(fs::exists(Path("huge.iml")));
+  }
+}
+
+// Many large pictures cost a small multiple of the library written, not one copy per step.
+TEST_F(ImlHostileTest, ImportPeakStaysASmallMultipleOfTheLibrary) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's allocator keeps freed blocks and shadows each byte";
+#endif
+  ASSERT_EQ(Iml({"export", kGameLibrary, Path("game")}).Status, 0);
+  const int side = 2048, copies = 12;
+  WriteIndexedPng(Path("big.png"), side, side, std::vector<uint8_t>(size_t(side) * side, 0),
+                  platform::TPalette{});
+  const std::string manifest = ReadText(Path("game/library.txt"));
+  std::string listing = manifest.substr(0, manifest.find("# image 0"));
+  for (int i = 0; i < copies; ++i) {
+    const std::string file = "big" + std::to_string(i) + ".png";
+    fs::copy_file(Path("big.png"), Path("game/" + file));
+    listing += "image " + file + " 016200000000000000000000\n";
+  }
+  WriteText(Path("game/library.txt"), listing);
+  const TMeasuredRun run = Iml({"import", Path("game"), Path("big.iml")});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const long libraryKb = long(fs::file_size(Path("big.iml")) / 1024);
+  EXPECT_LT(run.PeakKb, 5 * libraryKb / 2 + 32 * 1024) << "library " << libraryKb << " KB";
+}
+
+// Whatever a user names, or a manifest names for them, is read only when it is a regular file.
+TEST_F(ImlHostileTest, FifosAndDevicesAreRefusedAtOnceNamingThem) {
+  ASSERT_EQ(Iml({"export", kGameLibrary, Path("listed")}).Status, 0);
+  fs::copy(Path("listed"), Path("clean"));
+  fs::copy(Path("listed"), Path("fifo-manifest"));
+  fs::copy(Path("listed"), Path("device"));
+  fs::remove(Path("listed/03-_char03a.png"));
+  MakeFifo(Path("listed/03-_char03a.png"));
+  fs::remove(Path("fifo-manifest/library.txt"));
+  MakeFifo(Path("fifo-manifest/library.txt"));
+  fs::remove(Path("device/05-_char02b.png"));
+  fs::create_symlink("/dev/zero", Path("device/05-_char02b.png"));
+  MakeFifo(Path("fifo.iml"));
+  const struct {
+    std::vector<std::string> Args;
+    std::string Named;
+  } cases[] = {
+      {{"import", Path("listed"), Path("out.iml")}, Path("listed/03-_char03a.png")},
+      {{"import", Path("fifo-manifest"), Path("out.iml")}, Path("fifo-manifest/library.txt")},
+      {{"import", Path("device"), Path("out.iml")}, Path("device/05-_char02b.png")},
+      {{"check", Path("fifo.iml")}, Path("fifo.iml")},
+      {{"list", Path("fifo.iml")}, Path("fifo.iml")},
+      {{"export", Path("fifo.iml"), Path("out")}, Path("fifo.iml")},
+      {{"import", "--remap", "--palette", Path("fifo.iml"), Path("clean"), Path("out.iml")},
+       Path("fifo.iml")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args[0] + " " + c.Named);
+    const TMeasuredRun run = Iml(c.Args);
+    ExpectOneLineNaming(run, c.Named);
+    EXPECT_LT(run.Seconds, 1.0);
+  }
+}
+
+TEST_F(ImlHostileTest, AFailedExportLeavesTheFolderByteForByte) {
+  ASSERT_EQ(Iml({"export", kGameLibrary, Path("pictures")}).Status, 0);
+  WriteText(Path("pictures/notes.txt"), "mine\n");
+  WriteText(Path("pictures/00-_char01n.png"), "edited by hand");
+  fs::remove(Path("pictures/05-_char02b.png"));
+  fs::create_directory(Path("pictures/05-_char02b.png"));
+  const auto before = Snapshot(Path("pictures"));
+  const TMeasuredRun run = Iml({"export", kGameLibrary, Path("pictures")});
+  ExpectOneLineNaming(run, Path("pictures/05-_char02b.png"));
+  EXPECT_EQ(Snapshot(Path("pictures")), before);
+}
+
+// A new export of a library with fewer or renamed images removes the earlier export's own
+// pictures; a picture of the same naming scheme that no manifest lists stops the export.
+TEST_F(ImlHostileTest, AnExportLeavesOnlyThePicturesItsManifestLists) {
+  ASSERT_EQ(Iml({"export", kGameLibrary, Path("game")}).Status, 0);
+  ASSERT_EQ(Iml({"import", Path("game"), Path("game.iml")}).Status, 0);
+  const std::string manifest = ReadText(Path("game/library.txt"));
+  WriteText(Path("game/library.txt"), manifest.substr(0, manifest.find("# image 2:")));
+  ASSERT_EQ(Iml({"import", Path("game"), Path("two.iml")}).Status, 0);
+  ASSERT_EQ(Iml({"export", Path("game.iml"), Path("pictures")}).Status, 0);
+  WriteText(Path("pictures/notes.txt"), "mine\n");
+
+  ASSERT_EQ(Iml({"export", Path("two.iml"), Path("pictures")}).Status, 0);
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(Path("pictures")))
+    names.push_back(entry.path().filename().string());
+  EXPECT_THAT(names, testing::UnorderedElementsAre("00-_char01n.png", "01-_char01a.png",
+                                                   "palette.gpl", "library.txt", "notes.txt"));
+
+  WriteText(Path("pictures/07-mine.png"), "not the export's");
+  const auto before = Snapshot(Path("pictures"));
+  const TMeasuredRun refused = Iml({"export", Path("game.iml"), Path("pictures")});
+  ExpectOneLineNaming(refused, Path("pictures/07-mine.png"));
+  EXPECT_EQ(Snapshot(Path("pictures")), before);
+}
+
+TEST_F(ImlHostileTest, OutputsNeverCarrySetIdBitsAndLinksAreReplacedNotFollowed) {
+  ASSERT_EQ(Iml({"export", kGameLibrary, Path("pictures")}).Status, 0);
+  WriteText(Path("old.iml"), "old");
+  ASSERT_EQ(::chmod(Path("old.iml").c_str(), 06755), 0);
+  ASSERT_EQ(Iml({"import", Path("pictures"), Path("old.iml")}).Status, 0);
+  EXPECT_EQ(ModeOf(Path("old.iml")), 0755u);
+
+  WriteText(Path("target"), "someone else's");
+  ASSERT_EQ(::chmod(Path("target").c_str(), 04755), 0);
+  fs::remove(Path("pictures/00-_char01n.png"));
+  fs::create_symlink(Path("target"), Path("pictures/00-_char01n.png"));
+  ASSERT_EQ(Iml({"export", kGameLibrary, Path("pictures")}).Status, 0);
+  EXPECT_EQ(ReadText(Path("target")), "someone else's");
+  EXPECT_FALSE(fs::is_symlink(Path("pictures/00-_char01n.png")));
+  for (const fs::directory_entry& entry : fs::directory_iterator(Path("pictures")))
+    EXPECT_EQ(ModeOf(entry.path().string()) & 07000, 0u) << entry.path();
+}
+
+TEST_F(ImlHostileTest, NamesAtTheSystemsLimitsAndOddBytesStillWork) {
+  ASSERT_EQ(Iml({"export", kGameLibrary, Path("pictures")}).Status, 0);
+  const std::string longName = Path(std::string(251, 'n') + ".iml");  // 255 bytes: the limit
+  const TMeasuredRun longRun = Iml({"import", Path("pictures"), longName});
+  EXPECT_EQ(longRun.Status, 0) << longRun.Err;
+  EXPECT_EQ(ReadBytes(longName), ReadBytes(kGameLibrary));
+
+  // A newline in the library's name stays out of the palette's Name line.
+  const std::string oddName = Path("two\nlines.iml");
+  fs::copy_file(kGameLibrary, oddName);
+  ASSERT_EQ(Iml({"export", oddName, Path("odd")}).Status, 0);
+  const TMeasuredRun remap =
+      Iml({"import", "--remap", "--palette", Path("odd/palette.gpl"), Path("odd"), Path("x.iml")});
+  EXPECT_EQ(remap.Status, 0) << remap.Err;
+}
+
+}  // namespace
