@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/frame_scene.h"
-#include "platform/backend/sdl/palette_scaler.h"
+#include "platform/display/palette_scaler.h"
 #include "platform/display/blit_loops.h"
 
 using namespace frame_scene;

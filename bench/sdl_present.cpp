@@ -16,7 +16,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/backend/sdl/palette_scaler.h"
+#include "platform/display/palette_scaler.h"
 
 using namespace platform;
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 
 #include "game/game_state.h"
+#include "platform/system/assertion.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ constexpr TAirborneRow kRisingAttackRows[] = {
 template <typename Row>
 const Row& CurrentRow(std::span<const Row> rows) {
   const int step = GameState.FrameStep;
-  if (step < 1 || step > static_cast<int>(rows.size())) throw std::out_of_range(kBadFrameStep);
+  QUORVANE_ASSERT(step >= 1 && step <= static_cast<int>(rows.size()), kBadFrameStep);
   return rows[step - 1];
 }
 

@@ -1,8 +1,7 @@
 #include "game/key_history.h"
 
-#include <stdexcept>
-
 #include "game/game_state.h"
+#include "platform/system/assertion.h"
 
 namespace {
 
@@ -14,7 +13,7 @@ constexpr const char* kBadHistoryIndex = "KeyHistoryIndex must be 0 to 3";
 // the ring is then neither read nor written.
 int CheckedLatestSlot() {
   const int slot = GameState.KeyHistoryIndex;
-  if (slot < 0 || slot >= kHistorySize) throw std::out_of_range(kBadHistoryIndex);
+  QUORVANE_ASSERT(slot >= 0 && slot < kHistorySize, kBadHistoryIndex);
   return slot;
 }
 
@@ -27,6 +26,6 @@ void RecordKeyPress(uint16_t key) {
 }
 
 uint16_t KeyHistoryAt(int back) {
-  if (back < 0 || back >= kHistorySize) throw std::out_of_range(kBadHistoryBack);
+  QUORVANE_ASSERT(back >= 0 && back < kHistorySize, kBadHistoryBack);
   return GameState.KeyHistory[(CheckedLatestSlot() - back + kHistorySize) % kHistorySize];
 }

@@ -8,5 +8,6 @@
 void RecordKeyPress(uint16_t key);
 
 // The key code recorded `back` presses before the latest one (0 is the latest, up to 3).
-// Slots not yet written read 0. Throws std::out_of_range for any other `back`.
+// Slots not yet written read 0. Any other `back` is a broken
+// precondition and stops the program.
 uint16_t KeyHistoryAt(int back);

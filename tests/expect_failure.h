@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 // Runs action and expects a platform exception of exactly className with exactly message.
 inline void ExpectFailure(const std::function<void()>& action, const std::string& className,

@@ -3,7 +3,7 @@
 #include <new>
 #include <utility>
 
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 namespace {
 // count default-initialised elements from the heap (pixel bytes stay as they come, records

@@ -1,5 +1,7 @@
 // TDGCScreen: construction and loading, the takeover of the form's activation, opening and
-// closing the display, and the idle-time flip loop.
+// closing the display, and turning the flip loop on and off. The screen's files call one
+// way: this one into screen_events.cpp (the application hooks), that into screen_restore.cpp
+// (the flip and the restore), that into screen_images.cpp, and that into screen_palette.cpp.
 #include "engine/screen/screen.h"
 
 #include <array>
@@ -25,7 +27,8 @@ TDGCScreen::TModeSize TDGCScreen::ModeSize(TDisplayMode mode) {
 
 // The form's own activation handler is in place before the screen exists: a stored
 // description sets the form's events before it creates the components.
-TDGCScreen::TDGCScreen(TComponent* owner) : TComponent(owner) {
+TDGCScreen::TDGCScreen(TComponent* owner)
+    : TComponent(owner), m_surfaceLost(MakeEvent(this, &TDGCScreen::SurfaceLost, "SurfaceLost")) {
   SetDebug(true);
   m_beepOnException = true;
   if (IsDesigning()) return;
@@ -113,9 +116,9 @@ void TDGCScreen::OpenDevice() {
 
 void TDGCScreen::MakeSurfaces() {
   m_frontSurface = TDGCSurface::CreatePrimary(m_directDraw);
-  m_frontSurface->OnSurfaceLost = SurfaceLostHandler();
+  m_frontSurface->OnSurfaceLost = m_surfaceLost;
   m_backSurface = TDGCSurface::CreateBackBuffer(*m_frontSurface);
-  m_backSurface->OnSurfaceLost = SurfaceLostHandler();
+  m_backSurface->OnSurfaceLost = m_surfaceLost;
 }
 
 // Both buffers erased to index 0, the desktop's buffer in front.
@@ -150,8 +153,6 @@ void TDGCScreen::ReleaseDriverObjects() {
   m_directDraw = nullptr;
 }
 
-// The flip loop ----------------------------------------------------------------------------
-
 void TDGCScreen::SetFlippingEnabled(bool value) {
   if (value == m_flippingEnabled) return;
   m_flippingEnabled = value;
@@ -161,32 +162,6 @@ void TDGCScreen::SetFlippingEnabled(bool value) {
   } else {
     UnhookIdle();
   }
-}
-
-void TDGCScreen::HookIdle() {
-  Application->OnIdle = MakeEvent(this, &TDGCScreen::ApplicationIdle, "ApplicationIdle");
-}
-
-// Unhooking may come from a destructor that runs after the application object is gone.
-void TDGCScreen::UnhookIdle() {
-  if (Application != nullptr) Application->OnIdle.Clear();
-}
-
-// Done stays false, so the loop never waits while this handler is installed: one queued
-// message, then one frame. Without both surfaces there is nothing to draw into or show.
-void TDGCScreen::ApplicationIdle(TObject*, bool& done) {
-  done = false;
-  if (!DisplayOpen() || !m_frontSurface || !m_backSurface) return;
-  if (OnFlip) OnFlip(this);
-  Flip();
-}
-
-void TDGCScreen::Flip() {
-  if (!m_frontSurface) throw EDGCScreen(kNoFrontSurface);
-  const TDDResult result = m_frontSurface->DDSurface()->Flip(nullptr, DDFLIP_WAIT);
-  if (result == DD_OK) return;
-  if (result != DDERR_SURFACELOST) throw EDGCScreen(kFlipFailed);
-  RestoreSurfaces();
 }
 
 // Published properties -----------------------------------------------------------------------

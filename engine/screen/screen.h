@@ -107,15 +107,14 @@ class TDGCScreen : public platform::TComponent {
   void MakeSurfaces();
   void ShowBlankDisplay();
   void ReleaseDriverObjects();
-  void ApplicationIdle(platform::TObject* sender, bool& done);
 
-  // Application hooks and the restore.
+  // Application and surface hooks (screen_events.cpp).
   void HookApplicationEvents();
   void UnhookApplicationEvents();
+  void ApplicationIdle(platform::TObject* sender, bool& done);
   void ApplicationMessage(platform::TMsg& msg, bool& handled);
   void ApplicationException(platform::TObject* sender, const platform::Exception& e);
   void SurfaceLost(platform::TObject* sender);
-  platform::TNotifyEvent SurfaceLostHandler();
 
   // Palette helpers.
   void RequireDisplay() const;
@@ -142,4 +141,6 @@ class TDGCScreen : public platform::TComponent {
   platform::TNotifyEvent m_savedActivate;
   TDGCImageLib* m_imageLibrary = nullptr;
   bool m_beepOnException = false;
+  // Every surface's OnSurfaceLost: SurfaceLost, bound once.
+  platform::TNotifyEvent m_surfaceLost;
 };

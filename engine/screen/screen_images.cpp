@@ -78,7 +78,7 @@ void TDGCScreen::MakeImageSurfaces(TDGCImageLib& library) {
     library.Images()->GetImage(i, image);
     auto& entry = (*m_imageSurfaces)[size_t(i)];
     entry = TDGCSurface::CreateOffscreen(m_directDraw, image.Width, image.Height);
-    entry->OnSurfaceLost = SurfaceLostHandler();
+    entry->OnSurfaceLost = m_surfaceLost;
     CopyRows(image, *entry, i);
     entry->SetTransparentColor(0);
   }

@@ -10,8 +10,8 @@
 #include "platform/display/display_driver.h"
 #include "platform/framework/classes.h"
 #include "platform/framework/events.h"
-#include "platform/framework/sysutils.h"
 #include "platform/system/rect.h"
+#include "platform/system/sysutils.h"
 
 QUORVANE_EXCEPTION(EDGCSurface, platform::Exception);
 

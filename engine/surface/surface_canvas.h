@@ -6,7 +6,7 @@
 
 #include "platform/display/display_driver.h"
 #include "platform/framework/canvas.h"
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 QUORVANE_EXCEPTION(EDGCCanvas, platform::Exception);
 

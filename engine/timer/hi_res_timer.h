@@ -8,8 +8,8 @@
 #include <mutex>
 
 #include "platform/framework/classes.h"
-#include "platform/framework/sysutils.h"
 #include "platform/system/auto_reset_event.h"
+#include "platform/system/sysutils.h"
 
 class EHiResTimer : public platform::Exception {
  public:

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/framework/backend.h"
+#include "platform/system/system_services.h"
 
 void SendTrace(const std::string& Text) {
   char buffer[kMaxTraceText + 1];
@@ -12,5 +12,5 @@ void SendTrace(const std::string& Text) {
   std::memcpy(buffer, Text.data(), length);
   buffer[length] = '\0';
   // Whether the viewer took it is not looked at: a missing or silent viewer loses the line.
-  platform::Backend().TraceChannel().Send(std::string_view(buffer, length + 1));
+  platform::SystemServices().TraceChannel().Send(std::string_view(buffer, length + 1));
 }

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/display/device_context.h"
 #include "platform/display/driver_codes.h"
-#include "platform/framework/device_context.h"
 #include "platform/system/palette_entry.h"
 #include "platform/system/rect.h"
 
@@ -41,16 +41,16 @@ struct DDBLTFX {
 
 // Every driver object is given back with Release; the last Release destroys it. ObjectId
 // names the object for the driver probe's counts (ids are never reused).
-class IUnknown {
+class IDriverObject {
  public:
   virtual uint32_t Release() = 0;
   virtual uint32_t ObjectId() const = 0;
 
  protected:
-  virtual ~IUnknown() = default;
+  virtual ~IDriverObject() = default;
 };
 
-class IDirectDrawPalette : public IUnknown {
+class IDirectDrawPalette : public IDriverObject {
  public:
   virtual TDDResult GetEntries(uint32_t flags, uint32_t start, uint32_t count,
                                TPaletteEntry* entries) = 0;
@@ -58,7 +58,7 @@ class IDirectDrawPalette : public IUnknown {
                                const TPaletteEntry* entries) = 0;
 };
 
-class IDirectDrawSurface : public IUnknown {
+class IDirectDrawSurface : public IDriverObject {
  public:
   // The back buffer of a primary (DDSCAPS_BACKBUFFER). It belongs to the primary's flipping
   // chain: the caller gets no reference of its own and need not release it.
@@ -84,7 +84,7 @@ class IDirectDrawSurface : public IUnknown {
   virtual TDDResult SetPalette(IDirectDrawPalette* palette) = 0;
 };
 
-class IDirectDraw : public IUnknown {
+class IDirectDraw : public IDriverObject {
  public:
   virtual TDDResult SetCooperativeLevel(uintptr_t window, uint32_t flags) = 0;
   virtual TDDResult SetDisplayMode(uint32_t width, uint32_t height, uint32_t bitsPerPixel) = 0;

@@ -1,6 +1,7 @@
 // Where the display driver shows its picture: the backend's output (a window, or a frame kept
-// for capture), Backend().DisplayOutput(). The software driver calls it after every flip and
-// every change of the display's palette, and for mode changes and vertical blanks.
+// for capture), which a device takes from the display services when it is made. The software
+// driver calls it after every flip and every change of the display's palette, and for mode
+// changes and vertical blanks.
 #pragma once
 
 #include <cstdint>

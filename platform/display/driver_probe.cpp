@@ -1,9 +1,7 @@
-// Operation names, and the driver's calls into the installed backend's probe.
+// The driver operations' names.
 #include "platform/display/driver_probe.h"
 
 #include <array>
-
-#include "platform/framework/backend.h"
 
 namespace platform {
 namespace {
@@ -26,16 +24,6 @@ std::optional<TDriverOperation> FindDriverOperation(std::string_view name) {
   for (size_t i = 0; i < kNames.size(); ++i)
     if (kNames[i] == name) return TDriverOperation(i);
   return std::nullopt;
-}
-
-TDDResult ProbeEnter(TDriverOperation operation) {
-  return Backend().DriverProbe().Enter(operation);
-}
-
-void ProbeReleased(uint32_t objectId) { Backend().DriverProbe().Released(objectId); }
-
-void ProbeRecord(TDisplayEventKind kind, const TPalette& palette) {
-  Backend().DriverProbe().Record(kind, palette);
 }
 
 }  // namespace platform

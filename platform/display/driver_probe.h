@@ -1,7 +1,8 @@
-// The driver's hook for tests and scripts: every operation asks the backend's probe first
+// The driver's hook for tests and scripts: every operation asks the device's probe first
 // (which may make it fail with a given result), every Release is reported, and the events that
-// change what the display shows are recorded. The headless backend's probe serves tests and
-// quorvane-replay; any other backend's null probe leaves the driver unobserved.
+// change what the display shows are recorded. A device takes its probe from the display
+// services when it is made (display_services.h). The headless backend's probe serves tests
+// and quorvane-replay; any other backend's null probe leaves the driver unobserved.
 #pragma once
 
 #include <cstdint>
@@ -48,9 +49,24 @@ std::optional<TDriverOperation> FindDriverOperation(std::string_view name);
 // SetPalette making a palette the display's), a vertical-blank wait, a flip.
 enum class TDisplayEventKind : uint8_t { PaletteSet, VerticalBlank, Flip };
 
+// A device as its probe sees it: one whose surfaces the probe may take away.
+class TProbedDevice {
+ public:
+  // Every surface of the device loses its memory: the next erase, blit, lock, device context
+  // or flip on it fails with DDERR_SURFACELOST until Restore.
+  virtual void LoseSurfaces() = 0;
+
+ protected:
+  ~TProbedDevice() = default;
+};
+
 class TDriverProbe {
  public:
   virtual ~TDriverProbe() = default;
+  // A device made with this probe, from when it is made to when the last of its objects is
+  // gone; a probe that loses surfaces keeps it meanwhile.
+  virtual void Attach(TProbedDevice& device) {}
+  virtual void Detach(TProbedDevice& device) {}
   // Called first by every operation; anything but DD_OK is returned by the operation at once,
   // with no effect.
   virtual TDDResult Enter(TDriverOperation operation) = 0;
@@ -58,14 +74,5 @@ class TDriverProbe {
   // palette is the display's palette after the event.
   virtual void Record(TDisplayEventKind kind, const TPalette& palette) = 0;
 };
-
-// Every surface of every device loses its memory: the next erase, blit, lock, device context
-// or flip on it fails with DDERR_SURFACELOST until Restore.
-void LoseAllSurfaces();
-
-// For the driver's own use: the installed backend's probe.
-TDDResult ProbeEnter(TDriverOperation operation);
-void ProbeReleased(uint32_t objectId);
-void ProbeRecord(TDisplayEventKind kind, const TPalette& palette);
 
 }  // namespace platform

@@ -1,10 +1,9 @@
 // The device object of the software driver and DirectDrawCreate.
 #include "platform/display/soft_direct_draw.h"
 
-#include "platform/display/driver_probe.h"
+#include "platform/display/display_services.h"
 #include "platform/display/soft_palette.h"
 #include "platform/display/soft_surface.h"
-#include "platform/framework/backend.h"
 
 namespace platform {
 namespace {
@@ -22,22 +21,25 @@ TSoftSurface* NewSurface(const std::shared_ptr<TDisplayState>& state, uint32_t c
 }  // namespace
 
 // Every operation with an out parameter clears it first, so a failure never leaves a stale
-// object there.
+// object there. The device takes the installed display services' output and probe here, once.
 TDDResult DirectDrawCreate(IDirectDraw** directDraw) {
   if (directDraw) *directDraw = nullptr;
-  if (TDDResult forced = ProbeEnter(TDriverOperation::DirectDrawCreate)) return forced;
+  TDisplayServices& services = DisplayServices();
+  TDriverProbe& probe = services.DriverProbe();
+  if (TDDResult forced = probe.Enter(TDriverOperation::DirectDrawCreate)) return forced;
   if (!directDraw) return DDERR_INVALIDPARAMS;
-  *directDraw = new TSoftDirectDraw();
+  *directDraw = new TSoftDirectDraw(services.DisplayOutput(), probe);
   return DD_OK;
 }
 
-TSoftDirectDraw::TSoftDirectDraw() : m_state(std::make_shared<TDisplayState>()) {}
+TSoftDirectDraw::TSoftDirectDraw(TDisplayOutput& output, TDriverProbe& probe)
+    : TRefCounted(std::make_shared<TDisplayState>(output, probe)) {}
 
 // Giving the device back gives the display mode back, as the platform's driver does.
 TSoftDirectDraw::~TSoftDirectDraw() { EndDisplayMode(); }
 
 TDDResult TSoftDirectDraw::SetCooperativeLevel(uintptr_t window, uint32_t flags) {
-  if (TDDResult forced = ProbeEnter(TDriverOperation::SetCooperativeLevel)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::SetCooperativeLevel)) return forced;
   const bool exclusive = flags & DDSCL_EXCLUSIVE;
   if (exclusive != bool(flags & DDSCL_FULLSCREEN)) return DDERR_INVALIDPARAMS;
   if (exclusive && window == 0) return DDERR_INVALIDPARAMS;
@@ -46,18 +48,18 @@ TDDResult TSoftDirectDraw::SetCooperativeLevel(uintptr_t window, uint32_t flags)
 }
 
 TDDResult TSoftDirectDraw::SetDisplayMode(uint32_t width, uint32_t height, uint32_t bitsPerPixel) {
-  if (TDDResult forced = ProbeEnter(TDriverOperation::SetDisplayMode)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::SetDisplayMode)) return forced;
   if (!m_state->Exclusive) return DDERR_NOEXCLUSIVEMODE;
   if (bitsPerPixel != 8 || !ValidSide(width) || !ValidSide(height)) return DDERR_INVALIDMODE;
   m_state->Width = int32_t(width);
   m_state->Height = int32_t(height);
   m_state->ModeSet = true;
-  Backend().DisplayOutput().SetDisplayMode(m_state->Width, m_state->Height);
+  m_state->Output.SetDisplayMode(m_state->Width, m_state->Height);
   return DD_OK;
 }
 
 TDDResult TSoftDirectDraw::RestoreDisplayMode() {
-  if (TDDResult forced = ProbeEnter(TDriverOperation::RestoreDisplayMode)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::RestoreDisplayMode)) return forced;
   EndDisplayMode();
   return DD_OK;
 }
@@ -67,17 +69,17 @@ void TSoftDirectDraw::EndDisplayMode() {
   m_state->ModeSet = false;
   m_state->Width = 640;
   m_state->Height = 480;
-  Backend().DisplayOutput().RestoreDisplayMode();
+  m_state->Output.RestoreDisplayMode();
 }
 
 TDDResult TSoftDirectDraw::FlipToGDISurface() {
-  if (TDDResult forced = ProbeEnter(TDriverOperation::FlipToGDISurface)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::FlipToGDISurface)) return forced;
   return m_state->Primary ? m_state->Primary->FlipToGDISurface() : DD_OK;
 }
 
 TDDResult TSoftDirectDraw::CreateSurface(const DDSURFACEDESC* desc, IDirectDrawSurface** surface) {
   if (surface) *surface = nullptr;
-  if (TDDResult forced = ProbeEnter(TDriverOperation::CreateSurface)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::CreateSurface)) return forced;
   if (!desc || !surface || !(desc->dwFlags & DDSD_CAPS)) return DDERR_INVALIDPARAMS;
   if (desc->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE) return CreatePrimary(*desc, surface);
   return CreateOffscreen(*desc, surface);
@@ -122,7 +124,7 @@ TDDResult TSoftDirectDraw::CreateOffscreen(const DDSURFACEDESC& desc, IDirectDra
 }
 
 TDDResult TSoftDirectDraw::GetDisplayMode(DDSURFACEDESC* desc) {
-  if (TDDResult forced = ProbeEnter(TDriverOperation::GetDisplayMode)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::GetDisplayMode)) return forced;
   if (!desc) return DDERR_INVALIDPARAMS;
   desc->dwFlags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH;
   desc->dwWidth = uint32_t(m_state->Width);
@@ -135,17 +137,17 @@ TDDResult TSoftDirectDraw::GetDisplayMode(DDSURFACEDESC* desc) {
 TDDResult TSoftDirectDraw::CreatePalette(uint32_t flags, const TPaletteEntry* entries,
                                          IDirectDrawPalette** palette) {
   if (palette) *palette = nullptr;
-  if (TDDResult forced = ProbeEnter(TDriverOperation::CreatePalette)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::CreatePalette)) return forced;
   if (!palette || !(flags & DDPCAPS_8BIT) || !entries) return DDERR_INVALIDPARAMS;
   *palette = new TSoftPalette(m_state, entries);
   return DD_OK;
 }
 
 TDDResult TSoftDirectDraw::WaitForVerticalBlank(uint32_t flags) {
-  if (TDDResult forced = ProbeEnter(TDriverOperation::WaitForVerticalBlank)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::WaitForVerticalBlank)) return forced;
   if (flags != DDWAITVB_BLOCKBEGIN && flags != DDWAITVB_BLOCKEND) return DDERR_INVALIDPARAMS;
-  Backend().DisplayOutput().WaitForVerticalBlank();
-  ProbeRecord(TDisplayEventKind::VerticalBlank, m_state->DisplayPalette());
+  m_state->Output.WaitForVerticalBlank();
+  m_state->Record(TDisplayEventKind::VerticalBlank);
   return DD_OK;
 }
 

@@ -8,7 +8,8 @@ namespace platform {
 
 class TSoftDirectDraw final : public TRefCounted<IDirectDraw> {
  public:
-  TSoftDirectDraw();
+  // Shows its picture on output and enters probe first in every operation, for its lifetime.
+  TSoftDirectDraw(TDisplayOutput& output, TDriverProbe& probe);
 
   TDDResult SetCooperativeLevel(uintptr_t window, uint32_t flags) override;
   TDDResult SetDisplayMode(uint32_t width, uint32_t height, uint32_t bitsPerPixel) override;
@@ -26,8 +27,6 @@ class TSoftDirectDraw final : public TRefCounted<IDirectDraw> {
   TDDResult CreatePrimary(const DDSURFACEDESC& desc, IDirectDrawSurface** surface);
   TDDResult CreateOffscreen(const DDSURFACEDESC& desc, IDirectDrawSurface** surface);
   void EndDisplayMode();
-
-  std::shared_ptr<TDisplayState> m_state;
 };
 
 }  // namespace platform

@@ -1,13 +1,13 @@
 // Pixel buffers, object ids and the display state of the software driver.
 #include "platform/display/soft_objects.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/display/soft_palette.h"
 #include "platform/display/soft_surface.h"
-#include "platform/framework/backend.h"
 
 namespace platform {
 
@@ -27,6 +27,28 @@ uint32_t NewObjectId() {
   return next++;
 }
 
+TDisplayState::TDisplayState(TDisplayOutput& output, TDriverProbe& probe)
+    : Output(output), m_probe(probe) {
+  m_probe.Attach(*this);
+}
+
+TDisplayState::~TDisplayState() { m_probe.Detach(*this); }
+
+void TDisplayState::AddSurface(TSoftSurface* surface) {
+  std::lock_guard lock(m_surfacesMutex);
+  m_surfaces.push_back(surface);
+}
+
+void TDisplayState::RemoveSurface(TSoftSurface* surface) {
+  std::lock_guard lock(m_surfacesMutex);
+  std::erase(m_surfaces, surface);
+}
+
+void TDisplayState::LoseSurfaces() {
+  std::lock_guard lock(m_surfacesMutex);
+  for (TSoftSurface* surface : m_surfaces) surface->Lose();
+}
+
 const TPalette& TDisplayState::DisplayPalette() const {
   static const TPalette black{};
   const TSoftPalette* palette = Primary ? Primary->Palette() : nullptr;
@@ -39,8 +61,8 @@ bool TDisplayState::IsDisplayPalette(const TSoftPalette* palette) const {
 
 void TDisplayState::Present() const {
   if (!Primary || Primary->Lost()) return;
-  Backend().DisplayOutput().Present(Primary->Pixels(), Primary->Width(), Primary->Height(),
-                                    Primary->Pitch(), DisplayPalette());
+  Output.Present(Primary->Pixels(), Primary->Width(), Primary->Height(), Primary->Pitch(),
+                 DisplayPalette());
 }
 
 }  // namespace platform

@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "platform/display/display_driver.h"
+#include "platform/display/display_output.h"
 #include "platform/display/driver_probe.h"
 
 namespace platform {
@@ -31,12 +34,27 @@ struct TPixelBuffer {
 };
 
 // One per device object, shared by what it makes, so a surface never outlives what it asks.
-struct TDisplayState {
+// It holds the output and the probe the device was made with, and the device's surfaces, so
+// that the probe can take their memory away; it is attached to the probe for its lifetime.
+struct TDisplayState final : TProbedDevice {
+  TDisplayState(TDisplayOutput& output, TDriverProbe& probe);
+  ~TDisplayState();
+  TDisplayState(const TDisplayState&) = delete;
+  TDisplayState& operator=(const TDisplayState&) = delete;
+
   bool Exclusive = false;
   bool ModeSet = false;
   int32_t Width = 640;  // the desktop's mode until SetDisplayMode
   int32_t Height = 480;
   TSoftSurface* Primary = nullptr;
+  TDisplayOutput& Output;
+
+  // The probe's part: every operation enters first (anything but DD_OK is its result at
+  // once), every Release is reported, and display events are recorded with the display's
+  // palette after them.
+  TDDResult Enter(TDriverOperation operation) const { return m_probe.Enter(operation); }
+  void Released(uint32_t objectId) const { m_probe.Released(objectId); }
+  void Record(TDisplayEventKind kind) const { m_probe.Record(kind, DisplayPalette()); }
 
   // The primary's palette entries, all black when it has none.
   const TPalette& DisplayPalette() const;
@@ -44,19 +62,29 @@ struct TDisplayState {
   void Present() const;
   // The primary's palette is this one.
   bool IsDisplayPalette(const TSoftPalette* palette) const;
+
+  // Every living surface of the device, listed by its constructor and destructor.
+  void AddSurface(TSoftSurface* surface);
+  void RemoveSurface(TSoftSurface* surface);
+  void LoseSurfaces() override;
+
+ private:
+  TDriverProbe& m_probe;
+  std::mutex m_surfacesMutex;  // the probe may lose surfaces from another thread
+  std::vector<TSoftSurface*> m_surfaces;
 };
 
 uint32_t NewObjectId();
 
-// The reference count of every driver object. An object starts with one reference; Release
-// (the interface call) is reported to the probe and drops one; the last one deletes the
-// object. AddReference and DropReference are the driver's own references (a primary holding
-// its palette) and are not reported.
+// The reference count of every driver object and the display state it shares. An object
+// starts with one reference; Release (the interface call) is reported to the probe and drops
+// one; the last one deletes the object. AddReference and DropReference are the driver's own
+// references (a primary holding its palette) and are not reported.
 template <class Interface>
 class TRefCounted : public Interface {
  public:
   uint32_t Release() override {
-    ProbeReleased(m_id);
+    m_state->Released(m_id);
     return LivesWithItsOwner() ? 1 : DropReference();
   }
   uint32_t ObjectId() const override { return m_id; }
@@ -69,8 +97,12 @@ class TRefCounted : public Interface {
   }
 
  protected:
+  explicit TRefCounted(std::shared_ptr<TDisplayState> state) : m_state(std::move(state)) {}
+  ~TRefCounted() override = default;
   // An object its owner destroys (a back buffer): Release is counted and does nothing else.
   virtual bool LivesWithItsOwner() const { return false; }
+
+  const std::shared_ptr<TDisplayState> m_state;
 
  private:
   const uint32_t m_id = NewObjectId();

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/display/driver_probe.h"
-
 namespace platform {
 namespace {
 
@@ -15,13 +13,13 @@ bool ValidRange(uint32_t flags, uint32_t start, uint32_t count, const void* entr
 }  // namespace
 
 TSoftPalette::TSoftPalette(std::shared_ptr<TDisplayState> state, const TPaletteEntry* entries)
-    : m_state(std::move(state)) {
+    : TRefCounted(std::move(state)) {
   std::copy_n(entries, m_entries.size(), m_entries.begin());
 }
 
 TDDResult TSoftPalette::GetEntries(uint32_t flags, uint32_t start, uint32_t count,
                                    TPaletteEntry* entries) {
-  if (TDDResult forced = ProbeEnter(TDriverOperation::GetEntries)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::GetEntries)) return forced;
   if (!ValidRange(flags, start, count, entries)) return DDERR_INVALIDPARAMS;
   std::copy_n(m_entries.begin() + start, count, entries);
   return DD_OK;
@@ -29,11 +27,11 @@ TDDResult TSoftPalette::GetEntries(uint32_t flags, uint32_t start, uint32_t coun
 
 TDDResult TSoftPalette::SetEntries(uint32_t flags, uint32_t start, uint32_t count,
                                    const TPaletteEntry* entries) {
-  if (TDDResult forced = ProbeEnter(TDriverOperation::SetEntries)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::SetEntries)) return forced;
   if (!ValidRange(flags, start, count, entries)) return DDERR_INVALIDPARAMS;
   std::copy_n(entries, count, m_entries.begin() + start);
   if (m_state->IsDisplayPalette(this)) {
-    ProbeRecord(TDisplayEventKind::PaletteSet, m_entries);
+    m_state->Record(TDisplayEventKind::PaletteSet);
     m_state->Present();
   }
   return DD_OK;

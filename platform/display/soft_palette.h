@@ -20,7 +20,6 @@ class TSoftPalette final : public TRefCounted<IDirectDrawPalette> {
  private:
   ~TSoftPalette() override = default;
 
-  std::shared_ptr<TDisplayState> m_state;
   TPalette m_entries{};
 };
 

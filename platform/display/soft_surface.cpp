@@ -2,49 +2,24 @@
 // state (lost, busy) and hands plain pointers and sizes to the blit loops.
 #include "platform/display/soft_surface.h"
 
-#include <mutex>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/display/blit_loops.h"
-#include "platform/display/display_assert.h"
-#include "platform/display/driver_probe.h"
 #include "platform/display/soft_palette.h"
+#include "platform/system/assertion.h"
 
 namespace platform {
-namespace {
 
-// Every living surface, so that one call can take all their memory away.
-struct TSurfaceRegistry {
-  std::mutex Mutex;
-  std::unordered_set<TSoftSurface*> Surfaces;
-};
-
-TSurfaceRegistry& Registry() {
-  static TSurfaceRegistry registry;
-  return registry;
-}
-
-}  // namespace
-
-void LoseAllSurfaces() {
-  std::lock_guard lock(Registry().Mutex);
-  for (TSoftSurface* surface : Registry().Surfaces) surface->Lose();
-}
-
+// The device lists its surfaces, so that its probe can take all their memory away.
 TSoftSurface::TSoftSurface(std::shared_ptr<TDisplayState> state, uint32_t caps, int32_t width,
                            int32_t height, TPixelBuffer pixels)
-    : m_state(std::move(state)), m_caps(caps), m_width(width), m_height(height),
+    : TRefCounted(std::move(state)), m_caps(caps), m_width(width), m_height(height),
       m_pitch(SurfacePitch(width)), m_pixels(std::move(pixels)) {
-  std::lock_guard lock(Registry().Mutex);
-  Registry().Surfaces.insert(this);
+  m_state->AddSurface(this);
 }
 
 TSoftSurface::~TSoftSurface() {
-  {
-    std::lock_guard lock(Registry().Mutex);
-    Registry().Surfaces.erase(this);
-  }
+  m_state->RemoveSurface(this);
   if (m_palette) m_palette->DropReference();
   delete m_backBuffer;
   if (m_state->Primary == this) m_state->Primary = nullptr;
@@ -63,7 +38,7 @@ TDDResult TSoftSurface::CheckUsable(const TSoftSurface* other) const {
 
 TDDResult TSoftSurface::GetAttachedSurface(const DDSCAPS& caps, IDirectDrawSurface** surface) {
   if (surface) *surface = nullptr;
-  if (TDDResult forced = ProbeEnter(TDriverOperation::GetAttachedSurface)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::GetAttachedSurface)) return forced;
   if (!surface) return DDERR_INVALIDPARAMS;
   if (!m_backBuffer || !(caps.dwCaps & DDSCAPS_BACKBUFFER)) return DDERR_NOTFOUND;
   *surface = m_backBuffer;
@@ -71,7 +46,7 @@ TDDResult TSoftSurface::GetAttachedSurface(const DDSCAPS& caps, IDirectDrawSurfa
 }
 
 TDDResult TSoftSurface::GetSurfaceDesc(DDSURFACEDESC* desc) {
-  if (TDDResult forced = ProbeEnter(TDriverOperation::GetSurfaceDesc)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::GetSurfaceDesc)) return forced;
   if (!desc) return DDERR_INVALIDPARAMS;
   desc->dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH;
   desc->dwWidth = uint32_t(m_width);
@@ -84,7 +59,7 @@ TDDResult TSoftSurface::GetSurfaceDesc(DDSURFACEDESC* desc) {
 // The driver has one thread: a busy surface stays busy however long Lock waits, so it fails
 // with DDERR_SURFACEBUSY, DDLOCK_WAIT or not.
 TDDResult TSoftSurface::Lock(const TRect* rect, DDSURFACEDESC* desc, uint32_t flags) {
-  if (TDDResult forced = ProbeEnter(TDriverOperation::Lock)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::Lock)) return forced;
   const TRect area = rect ? *rect : Bounds();
   if (!desc) return DDERR_INVALIDPARAMS;
   if (!Bounds().Contains(area)) return DDERR_INVALIDRECT;
@@ -100,14 +75,14 @@ TDDResult TSoftSurface::Lock(const TRect* rect, DDSURFACEDESC* desc, uint32_t fl
 }
 
 TDDResult TSoftSurface::Unlock(void*) {
-  if (TDDResult forced = ProbeEnter(TDriverOperation::Unlock)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::Unlock)) return forced;
   if (!m_locked) return DDERR_NOTLOCKED;
   m_locked = false;
   return DD_OK;
 }
 
 TDDResult TSoftSurface::SetColorKey(uint32_t flags, const DDCOLORKEY* key) {
-  if (TDDResult forced = ProbeEnter(TDriverOperation::SetColorKey)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::SetColorKey)) return forced;
   if (flags != DDCKEY_SRCBLT) return DDERR_UNSUPPORTED;
   Changed();
   if (!key) {
@@ -122,7 +97,7 @@ TDDResult TSoftSurface::SetColorKey(uint32_t flags, const DDCOLORKEY* key) {
 
 TDDResult TSoftSurface::Blt(const TRect* destRect, IDirectDrawSurface* source,
                             const TRect* sourceRect, uint32_t flags, const DDBLTFX* fx) {
-  if (TDDResult forced = ProbeEnter(TDriverOperation::Blt)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::Blt)) return forced;
   if (!(flags & DDBLT_COLORFILL) || source) return DDERR_UNSUPPORTED;
   if (!fx) return DDERR_INVALIDPARAMS;
   const TRect area = destRect ? *destRect : Bounds();
@@ -140,16 +115,16 @@ TDDResult TSoftSurface::Blt(const TRect* destRect, IDirectDrawSurface* source,
 
 TDDResult TSoftSurface::BltFast(int32_t x, int32_t y, IDirectDrawSurface* source,
                                 const TRect* sourceRect, uint32_t flags) {
-  if (TDDResult forced = ProbeEnter(TDriverOperation::BltFast)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::BltFast)) return forced;
   if (!source) return DDERR_INVALIDPARAMS;
   if (flags & DDBLTFAST_DESTCOLORKEY) return DDERR_UNSUPPORTED;
   if (flags & ~(DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT)) return DDERR_INVALIDPARAMS;
   auto& from = static_cast<TSoftSurface&>(*source);
   const TRect area = sourceRect ? *sourceRect : from.Bounds();
-  QUORVANE_DISPLAY_ASSERT(from.Bounds().Contains(area),
-                          "BltFast: the source rectangle must lie inside the source surface; "
-                          "clip it to (0, 0, Width, Height) before the call");
-  QUORVANE_DISPLAY_ASSERT(
+  QUORVANE_ASSERT(from.Bounds().Contains(area),
+                  "BltFast: the source rectangle must lie inside the source surface; "
+                  "clip it to (0, 0, Width, Height) before the call");
+  QUORVANE_ASSERT(
       Bounds().Contains(area.MovedTo(x, y)),
       "BltFast does not clip: the copied rectangle must land inside the destination; "
       "trim the source rectangle and move (x, y) to the destination's clip rectangle first");
@@ -214,7 +189,7 @@ void TSoftSurface::CopyRect(int32_t x, int32_t y, TSoftSurface& source, const TR
 
 TDDResult TSoftSurface::GetDC(TDeviceContext** dc) {
   if (dc) *dc = nullptr;
-  if (TDDResult forced = ProbeEnter(TDriverOperation::GetDC)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::GetDC)) return forced;
   if (!dc) return DDERR_INVALIDPARAMS;
   if (m_lost) return DDERR_SURFACELOST;
   if (m_dcOut) return DDERR_DCALREADYCREATED;
@@ -227,7 +202,7 @@ TDDResult TSoftSurface::GetDC(TDeviceContext** dc) {
 }
 
 TDDResult TSoftSurface::ReleaseDC(TDeviceContext* dc) {
-  if (TDDResult forced = ProbeEnter(TDriverOperation::ReleaseDC)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::ReleaseDC)) return forced;
   if (!m_dcOut || dc != &m_dc) return DDERR_INVALIDPARAMS;
   m_dcOut = false;
   m_dc = TDeviceContext{};
@@ -239,22 +214,22 @@ TDDResult TSoftSurface::ExchangeBuffers() {
   std::swap(m_pixels, m_backBuffer->m_pixels);
   Changed();
   m_backBuffer->Changed();
-  m_gdiBufferInFront = !m_gdiBufferInFront;
+  m_desktopBufferInFront = !m_desktopBufferInFront;
   return DD_OK;
 }
 
 TDDResult TSoftSurface::Flip(IDirectDrawSurface* target, uint32_t flags) {
-  if (TDDResult forced = ProbeEnter(TDriverOperation::Flip)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::Flip)) return forced;
   if (!m_backBuffer) return DDERR_NOTFLIPPABLE;
   if (target && target != m_backBuffer) return DDERR_INVALIDPARAMS;
   if (TDDResult result = ExchangeBuffers()) return result;
-  ProbeRecord(TDisplayEventKind::Flip, m_state->DisplayPalette());
+  m_state->Record(TDisplayEventKind::Flip);
   m_state->Present();
   return DD_OK;
 }
 
 TDDResult TSoftSurface::FlipToGDISurface() {
-  if (!m_backBuffer || m_gdiBufferInFront) return DD_OK;
+  if (!m_backBuffer || m_desktopBufferInFront) return DD_OK;
   if (TDDResult result = ExchangeBuffers()) return result;
   m_state->Present();
   return DD_OK;
@@ -263,7 +238,7 @@ TDDResult TSoftSurface::FlipToGDISurface() {
 // A primary restores its back buffer with it and the other way round. The display mode must
 // be the one the primary was made in. The contents stay whatever they were.
 TDDResult TSoftSurface::Restore() {
-  if (TDDResult forced = ProbeEnter(TDriverOperation::Restore)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::Restore)) return forced;
   TSoftSurface* chain = m_primary ? m_primary : this;
   if ((chain->m_caps & DDSCAPS_PRIMARYSURFACE) &&
       (chain->m_width != m_state->Width || chain->m_height != m_state->Height))
@@ -278,13 +253,13 @@ TDDResult TSoftSurface::Restore() {
 }
 
 TDDResult TSoftSurface::SetPalette(IDirectDrawPalette* palette) {
-  if (TDDResult forced = ProbeEnter(TDriverOperation::SetPalette)) return forced;
+  if (TDDResult forced = m_state->Enter(TDriverOperation::SetPalette)) return forced;
   auto* next = static_cast<TSoftPalette*>(palette);
   if (next) next->AddReference();
   if (m_palette) m_palette->DropReference();
   m_palette = next;
   if (m_state->Primary == this) {
-    ProbeRecord(TDisplayEventKind::PaletteSet, m_state->DisplayPalette());
+    m_state->Record(TDisplayEventKind::PaletteSet);
     m_state->Present();
   }
   return DD_OK;

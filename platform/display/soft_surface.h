@@ -1,7 +1,7 @@
 // The software driver's surface: a byte buffer of palette indexes with a pitch of the width
 // rounded up to 64. A primary made with a back buffer owns it; the two form a flipping chain
 // whose Flip exchanges their buffers. A surface is busy while locked or while a device context
-// is out, and its memory can be lost (LoseAllSurfaces) until Restore.
+// is out, and its memory can be lost (TDisplayState::LoseSurfaces) until Restore.
 #pragma once
 
 #include <optional>
@@ -62,7 +62,6 @@ class TSoftSurface final : public TRefCounted<IDirectDrawSurface> {
   bool UseKeySpans();
   void CopyRect(int32_t x, int32_t y, TSoftSurface& source, const TRect& sourceRect, bool keyed);
 
-  std::shared_ptr<TDisplayState> m_state;
   uint32_t m_caps;
   int32_t m_width;
   int32_t m_height;
@@ -79,7 +78,9 @@ class TSoftSurface final : public TRefCounted<IDirectDrawSurface> {
   TSoftPalette* m_palette = nullptr;          // holds one driver reference
   TSoftSurface* m_backBuffer = nullptr;       // primary only; owned
   TSoftSurface* m_primary = nullptr;          // back buffer only; its owner
-  bool m_gdiBufferInFront = true;             // primary only
+  // Primary only: the buffer the desktop draws on, the first front buffer, is in front
+  // (FlipToGDISurface brings it back).
+  bool m_desktopBufferInFront = true;
 };
 
 }  // namespace platform

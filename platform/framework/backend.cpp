@@ -4,25 +4,8 @@
 #include <atomic>
 #include <cstdio>
 
-#include "platform/system/trace_channel.h"
-
 namespace platform {
 namespace {
-
-class TNullOutput final : public TDisplayOutput {
- public:
-  void SetDisplayMode(int32_t, int32_t) override {}
-  void RestoreDisplayMode() override {}
-  void Present(const uint8_t*, int32_t, int32_t, int32_t, const TPalette&) override {}
-  void WaitForVerticalBlank() override {}
-};
-
-class TNullProbe final : public TDriverProbe {
- public:
-  TDDResult Enter(TDriverOperation) override { return DD_OK; }
-  void Released(uint32_t) override {}
-  void Record(TDisplayEventKind, const TPalette&) override {}
-};
 
 // No input, no window, no sound, a display that shows nothing and never waits; time is the
 // real clock's. A message box still reaches the user on standard error.
@@ -33,7 +16,7 @@ class TNullBackend final : public TBackend {
   void Wake() override {}
   bool TimersFollowClock() const override { return false; }
   TClock& Clock() override { return m_clock; }
-  TDisplayOutput& DisplayOutput() override { return m_output; }
+  TDisplayOutput& DisplayOutput() override { return NullDisplayOutput(); }
   void Beep() override {}
   void ShowForm(TForm&) override {}
   void UpdateForm(TForm&) override {}
@@ -46,24 +29,23 @@ class TNullBackend final : public TBackend {
 
  private:
   TRealClock m_clock;
-  TNullOutput m_output;
 };
 
-TNullProbe g_nullProbe;
 TNullBackend g_nullBackend;
 std::atomic<TBackend*> g_backend{&g_nullBackend};
 
 }  // namespace
 
-TDriverProbe& TBackend::DriverProbe() { return g_nullProbe; }
-
-TMessageChannel& TBackend::TraceChannel() { return platform::TraceChannel(); }
-
 TBackend& Backend() { return *g_backend.load(); }
 
 TBackendInstallation::TBackendInstallation(TBackend& backend)
-    : m_previous(g_backend.exchange(&backend)) {}
+    : m_previous(g_backend.exchange(&backend)), m_previousSystem(ExchangeSystemServices(&backend)),
+      m_previousDisplay(ExchangeDisplayServices(&backend)) {}
 
-TBackendInstallation::~TBackendInstallation() { g_backend = m_previous; }
+TBackendInstallation::~TBackendInstallation() {
+  ExchangeDisplayServices(m_previousDisplay);
+  ExchangeSystemServices(m_previousSystem);
+  g_backend = m_previous;
+}
 
 }  // namespace platform

@@ -1,21 +1,26 @@
-// What the platform takes from the machine below it, as one object: input events, the clock,
-// the display output (presentation and vertical blanks), the beep, the pacing of periodic
-// timers, the driver probe (fault injection and records, headless only), the trace channel,
-// the windows of forms and the reports a user sees. One backend is installed at a time, by TBackendInstallation:
-// SDL in the game, the headless one in scripts and tests. While none is, a null backend of null
-// objects stands in, so nobody tests for one.
+// What the platform takes from the machine below it, as one object: input events, the
+// windows of forms and the reports a user sees (here), with the system services (the clock,
+// the pacing of periodic timers, the beep, the trace channel: system_services.h) and the
+// display services (the display output and the driver probe: display_services.h) that the
+// layers below take from their own slots. One backend is installed at a time, by
+// TBackendInstallation, which fills every slot: SDL in the game, the headless one in scripts
+// and tests. While none is, a null backend of null objects stands in, so nobody tests for one.
 //
-// A new service is one more member here with a null default in the null backend.
+// What a new backend must fill:
+//   system services   Clock, Beep                 (PeriodicTimerPacing, TraceChannel: defaults)
+//   display services  DisplayOutput               (DriverProbe: the null probe)
+//   here              PollEvent, WaitForEvents, Wake, ShowForm, UpdateForm, HideForm,
+//                     SetCursorVisible, ReportException, ShowMessageBox (TimersFollowClock: true)
+// A new service is one more member in the slot of the lowest layer that uses it, with a null
+// default there.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "platform/display/display_output.h"
-#include "platform/display/driver_probe.h"
+#include "platform/display/display_services.h"
 #include "platform/framework/messages.h"
-#include "platform/system/clock.h"
-#include "platform/system/message_channel.h"
+#include "platform/system/system_services.h"
 
 namespace platform {
 
@@ -28,9 +33,9 @@ struct TBackendEvent {
   TShiftState Shift = 0;
 };
 
-class TBackend {
+class TBackend : public TSystemServices, public TDisplayServices {
  public:
-  virtual ~TBackend() = default;
+  ~TBackend() override = default;
 
   // Input. Takes the next pending input event, if any.
   virtual bool PollEvent(TBackendEvent& event) = 0;
@@ -42,25 +47,6 @@ class TBackend {
   // Whether TTimer ticks follow the clock. A script ticks its timers itself, so that what
   // it prints never depends on how long anything took.
   virtual bool TimersFollowClock() const { return true; }
-
-  // Time.
-  virtual TClock& Clock() = 0;
-  // The clock whose time periodic timers follow; nullptr is manual pacing, where periods run
-  // only through FirePeriodicTimers. A timer keeps the pacing it started with, so the backend
-  // must outlive the timers started while it is installed.
-  virtual TClock* PeriodicTimerPacing() { return &Clock(); }
-
-  // The display: where the driver shows its picture, and the driver's probe (the null probe,
-  // which fails nothing and records nothing, unless the backend observes the driver).
-  virtual TDisplayOutput& DisplayOutput() = 0;
-  virtual TDriverProbe& DriverProbe();
-
-  // The message beep; called on the beeping thread.
-  virtual void Beep() = 0;
-
-  // Where trace lines go: the trace viewer's socket (TraceChannel() of trace_channel.h) unless
-  // the backend keeps them itself. Called on the tracing thread.
-  virtual TMessageChannel& TraceChannel();
 
   // The form's window appears, or follows a change of its settings.
   virtual void ShowForm(TForm& form) = 0;
@@ -76,8 +62,8 @@ class TBackend {
 // The installed backend, or the null backend while none is.
 TBackend& Backend();
 
-// Installs a backend for its own lifetime; the one installed before comes back when it ends.
-// The backend must outlive the installation:
+// Installs a backend, in every slot, for its own lifetime; the one installed before comes
+// back when it ends. The backend must outlive the installation:
 //   THeadlessBackend backend;
 //   const TBackendInstallation installed(backend);
 class TBackendInstallation {
@@ -89,6 +75,8 @@ class TBackendInstallation {
 
  private:
   TBackend* m_previous;
+  TSystemServices* m_previousSystem;
+  TDisplayServices* m_previousDisplay;
 };
 
 }  // namespace platform

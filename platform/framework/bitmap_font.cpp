@@ -4,7 +4,7 @@
 // descenders of 2, digits all 5 wide so that changing figures keep their places.
 #include "platform/framework/bitmap_font.h"
 
-#include <cassert>
+#include "platform/system/assertion.h"
 
 namespace platform {
 namespace {
@@ -129,11 +129,11 @@ int32_t ReadCell(const TGlyphSheet& sheet, size_t start, TGlyph& glyph) {
     int32_t column = 0;
     for (; cells[column] == '#' || cells[column] == '.'; ++column)
       if (cells[column] == '#') glyph.Rows[size_t(kFirstSheetRow + row)] |= uint16_t(1u << column);
-    assert((row == 0 || column == width) && "every row of a glyph cell has the same width");
+    QUORVANE_ASSERT(row == 0 || column == width, "every row of a glyph cell has the same width");
     width = column;
   }
   glyph.Advance = width + 1;
-  assert(glyph.Advance <= kFontMaxAdvance && "a glyph cell is at most 15 columns wide");
+  QUORVANE_ASSERT(glyph.Advance <= kFontMaxAdvance, "a glyph cell is at most 15 columns wide");
   return width;
 }
 

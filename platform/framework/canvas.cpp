@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/framework/bitmap_font.h"
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 namespace platform {
 namespace {

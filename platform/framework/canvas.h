@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/display/device_context.h"
 #include "platform/framework/classes.h"
-#include "platform/framework/device_context.h"
 #include "platform/framework/graphics.h"
 
 namespace platform {

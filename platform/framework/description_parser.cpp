@@ -2,7 +2,7 @@
 #include <stdexcept>
 
 #include "platform/framework/description_tree.h"
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 namespace platform::description {
 

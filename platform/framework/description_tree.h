@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 namespace platform::description {
 

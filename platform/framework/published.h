@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/framework/events.h"
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 namespace platform {
 

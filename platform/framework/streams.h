@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 namespace platform {
 

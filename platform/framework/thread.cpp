@@ -1,7 +1,7 @@
 // The thread object over std::thread.
 #include "platform/framework/thread.h"
 
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
 #include "platform/system/beep.h"
 
-#include "platform/framework/backend.h"
+#include "platform/system/system_services.h"
 
 namespace platform {
 
-void MessageBeep(unsigned) { Backend().Beep(); }
+void MessageBeep(unsigned) { SystemServices().Beep(); }
 
 }  // namespace platform

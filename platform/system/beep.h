@@ -7,7 +7,7 @@ namespace platform {
 // MessageBeep's sound types; every type gives the same beep.
 inline constexpr unsigned MB_OK = 0;
 
-// The installed backend's beep, once, on the caller's thread.
+// The installed system services' beep, once, on the caller's thread.
 void MessageBeep(unsigned type);
 
 }  // namespace platform

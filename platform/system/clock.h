@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -16,9 +17,20 @@ class TClock {
   virtual int64_t NowMicroseconds() const = 0;
   // Returns once NowMicroseconds() has reached deadline.
   virtual void SleepUntil(int64_t deadlineMicroseconds) = 0;
+  // For a worker that others stop: waits, with lock held on entry and on return, until the
+  // deadline or until stopping is true (set under lock, with wake notified). By default it
+  // sleeps outside the lock (a virtual clock jumps to the deadline at no real cost), and a
+  // stop that comes meanwhile is seen at the caller's next check.
+  virtual void WaitUntil(int64_t deadlineMicroseconds, std::unique_lock<std::mutex>& lock,
+                         std::condition_variable& wake, const bool& stopping) {
+    if (stopping) return;
+    lock.unlock();
+    SleepUntil(deadlineMicroseconds);
+    lock.lock();
+  }
 };
 
-// The steady clock. Written here in full so that the framework's null backend can have one.
+// The steady clock. Written here in full so that the null services can have one.
 class TRealClock final : public TClock {
  public:
   int64_t NowMicroseconds() const override {
@@ -26,8 +38,17 @@ class TRealClock final : public TClock {
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
   }
   void SleepUntil(int64_t deadlineMicroseconds) override {
-    using namespace std::chrono;
-    std::this_thread::sleep_until(steady_clock::time_point(microseconds(deadlineMicroseconds)));
+    std::this_thread::sleep_until(TimePoint(deadlineMicroseconds));
+  }
+  // Waits on the condition variable, so that a stop wakes the waiter at once.
+  void WaitUntil(int64_t deadlineMicroseconds, std::unique_lock<std::mutex>& lock,
+                 std::condition_variable& wake, const bool& stopping) override {
+    wake.wait_until(lock, TimePoint(deadlineMicroseconds), [&] { return stopping; });
+  }
+
+ private:
+  static std::chrono::steady_clock::time_point TimePoint(int64_t microseconds) {
+    return std::chrono::steady_clock::time_point(std::chrono::microseconds(microseconds));
   }
 };
 

@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/framework/sysutils.h"
 #include "platform/system/local_socket.h"
+#include "platform/system/sysutils.h"
 
 namespace platform {
 

@@ -8,9 +8,9 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/framework/backend.h"
-#include "platform/framework/sysutils.h"
 #include "platform/system/periodic_timer.h"
+#include "platform/system/system_services.h"
+#include "platform/system/sysutils.h"
 
 namespace platform {
 
@@ -70,7 +70,7 @@ uint32_t TTimerRegistry::Add(uint32_t delayMs, TTimeCallback callback, void* use
   const uint32_t id = NextId();
   auto call = [id, callback, user] { callback(id, 0, user, 0, 0); };
   // A callback that kills its timer at once waits on the lock until the timer is listed.
-  TClock* pacing = Backend().PeriodicTimerPacing();
+  TClock* pacing = SystemServices().PeriodicTimerPacing();
   m_active.emplace(id,
                    std::make_shared<TPeriodicTimer>(delayMs * kMicrosecondsPerMs, call, pacing));
   return id;
@@ -132,7 +132,7 @@ uint32_t timeKillEvent(uint32_t timerId) {
 
 void FirePeriodicTimers(int64_t n) {
   if (n < 0) throw EInvalidOperation(kNegativeFireCount);
-  if (Backend().PeriodicTimerPacing() != nullptr) throw EInvalidOperation(kFireNeedsManual);
+  if (SystemServices().PeriodicTimerPacing() != nullptr) throw EInvalidOperation(kFireNeedsManual);
   const std::vector<TTimerRef> timers = Registry().ManualTimers();
   for (int64_t period = 0; period < n; ++period) {
     for (const TTimerRef& timer : timers) timer->FirePeriods(1);

@@ -1,6 +1,7 @@
 // The multimedia timer: timeSetEvent / timeKillEvent, a periodic callback on a thread of the
-// timer's own. A timer's periods are paced as the backend installed when it starts says
-// (TBackend::PeriodicTimerPacing): by a clock, or manually through FirePeriodicTimers.
+// timer's own. A timer's periods are paced as the system services installed when it starts
+// say (TSystemServices::PeriodicTimerPacing): by a clock, or manually through
+// FirePeriodicTimers.
 #pragma once
 
 #include <cstddef>

@@ -3,10 +3,9 @@
 #include "platform/system/periodic_timer.h"
 
 #include <algorithm>
-#include <chrono>
 
-#include "platform/framework/sysutils.h"
 #include "platform/system/auto_reset_event.h"
+#include "platform/system/sysutils.h"
 
 namespace platform {
 
@@ -20,10 +19,7 @@ constexpr const char* kFiredFromWorker = "A periodic timer cannot fire periods f
 }  // namespace
 
 TPeriodicTimer::TPeriodicTimer(int64_t periodMicroseconds, TCallback callback, TClock* clock)
-    : m_period(periodMicroseconds),
-      m_callback(std::move(callback)),
-      m_clock(clock),
-      m_realTime(dynamic_cast<TRealClock*>(clock) != nullptr),
+    : m_period(periodMicroseconds), m_callback(std::move(callback)), m_clock(clock),
       m_start(clock ? clock->NowMicroseconds() : 0) {
   if (m_period <= 0) throw EInvalidOperation(kBadPeriod);
   // The worker takes the lock first thing, so it sees its own id set.
@@ -93,18 +89,10 @@ int64_t TPeriodicTimer::NextPeriod(int64_t period) const {
   return std::max(period + 1, lastDue);
 }
 
-// Returns false when the timer is stopping instead. The real clock is waited for on the
-// condition variable, so that Stop wakes the worker at once; any other clock (the virtual one)
-// is asked to sleep, which costs it no real time.
+// Returns false when the timer is stopping instead. The clock knows how to wait: the real one
+// on the condition variable, so that Stop wakes the worker at once.
 bool TPeriodicTimer::WaitForDeadline(std::unique_lock<std::mutex>& lock, int64_t deadline) {
-  if (m_realTime) {
-    const std::chrono::steady_clock::time_point due{std::chrono::microseconds(deadline)};
-    m_wake.wait_until(lock, due, [this] { return m_stopping; });
-  } else if (!m_stopping) {
-    lock.unlock();
-    m_clock->SleepUntil(deadline);
-    lock.lock();
-  }
+  m_clock->WaitUntil(deadline, lock, m_wake, m_stopping);
   return !m_stopping;
 }
 

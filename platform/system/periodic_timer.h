@@ -59,7 +59,6 @@ class TPeriodicTimer {
   const int64_t m_period;
   const TCallback m_callback;
   TClock* const m_clock;
-  const bool m_realTime;
   const int64_t m_start;
 
   mutable std::mutex m_mutex;

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 namespace platform {
 

@@ -22,7 +22,7 @@ inline constexpr std::chrono::milliseconds kTraceReplyTimeout{250};
 // private to the user (PrepareTraceDirectory).
 std::string TraceDirectory();
 std::string TraceSocketPath();
-// For the viewer (in quorvane_system, which the framework is below): makes the directory if it is missing (mode 0700) and checks that it is a
+// For the viewer: makes the directory if it is missing (mode 0700) and checks that it is a
 // directory of this user closed to everyone else; EInvalidOperation with the reason otherwise.
 void PrepareTraceDirectory();
 
@@ -31,7 +31,7 @@ void PrepareTraceDirectory();
 std::string TraceText(std::string_view message);
 
 // The socket channel at TraceSocketPath(), looked up at each line: where trace lines go unless
-// the installed backend keeps them itself (Backend().TraceChannel(), which senders use).
+// the installed backend keeps them itself (SystemServices().TraceChannel(), which senders use).
 TMessageChannel& TraceChannel();
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 #include "platform/system/trace_channel.h"
 
 namespace platform {

@@ -1,5 +1,4 @@
 // Walks every action through its frame steps from representative starts, with the edge clamps.
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -154,9 +153,9 @@ TEST_F(GameStateTest, BothFacingsShowTheSamePicturesAndMirrorTheMoves) {
   }
 }
 
-// A busy action's FrameStep outside its table means the state was damaged: nothing is read
-// past the table and nothing moves.
-TEST_F(GameStateTest, BusyActionWithFrameStepOutsideItsStepsThrowsAndChangesNothing) {
+// A busy action's FrameStep outside its table means the state was damaged: the program stops
+// before anything is read past the table.
+TEST_F(GameStateTest, BusyActionWithFrameStepOutsideItsStepsStops) {
   const struct {
     TCharAction action;
     int lastStep;
@@ -165,9 +164,7 @@ TEST_F(GameStateTest, BusyActionWithFrameStepOutsideItsStepsThrowsAndChangesNoth
     for (int frameStep : {0, -1, b.lastStep + 1}) {
       SCOPED_TRACE(std::string(ActionName(b.action)) + " FrameStep " + std::to_string(frameStep));
       Place({b.action, 40, 300, 7, frameStep, false});
-      const TFighter before = Fighter();
-      EXPECT_THROW(AnimateStep(), std::out_of_range);
-      EXPECT_EQ(Fighter(), before);
+      EXPECT_DEATH(AnimateStep(), "FrameStep is outside the current action's steps");
     }
   }
 }

@@ -1,7 +1,6 @@
 // The held-key flags, the ring of the last four presses and the return to standing on release.
 #include "game/keys.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "game/key_history.h"
@@ -65,15 +64,15 @@ TEST_F(TKeysTest, RingFillsFromSlotOneAndOverwritesTheOldest) {
   for (int back = 0; back <= 3; ++back) EXPECT_EQ(KeyHistoryAt(back), kLetterA + 4 - back) << back;
 }
 
-TEST_F(TKeysTest, KeyHistoryAtOutsideTheRingThrows) {
-  for (int back : {-1, 4, 1000}) EXPECT_THROW(KeyHistoryAt(back), std::out_of_range) << back;
+TEST_F(TKeysTest, KeyHistoryAtOutsideTheRingStops) {
+  for (int back : {-1, 4, 1000}) EXPECT_DEATH(KeyHistoryAt(back), "back must be 0 to 3") << back;
 }
 
 TEST_F(TKeysTest, DamagedRingIndexIsNeitherReadNorWritten) {
   for (int16_t index : {int16_t{-1}, int16_t{4}}) {
     GameState.KeyHistoryIndex = index;
-    EXPECT_THROW(KeyHistoryAt(0), std::out_of_range);
-    EXPECT_THROW(PressKey(kLetterA), std::out_of_range);
+    EXPECT_DEATH(KeyHistoryAt(0), "KeyHistoryIndex must be 0 to 3");
+    EXPECT_DEATH(PressKey(kLetterA), "KeyHistoryIndex must be 0 to 3");
     EXPECT_EQ(GameState.KeyHistoryIndex, index);
     for (uint16_t code : GameState.KeyHistory) EXPECT_EQ(code, 0);
   }

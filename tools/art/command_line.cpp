@@ -5,7 +5,7 @@
 #include <new>
 #include <optional>
 
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 #include "tools/art/art_error.h"
 #include "tools/art/art_set.h"
 #include "tools/art/contact_sheet.h"

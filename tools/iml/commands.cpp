@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/files/file_error.h"
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 #include "quorvane/program_info.h"
 #include "tools/iml/tool_error.h"
 #include "tools/json/json_string.h"

@@ -1,10 +1,10 @@
 #include "tools/iml/palette_match.h"
 
 #include <algorithm>
-#include <cassert>
 #include <climits>
 #include <unordered_map>
 
+#include "platform/system/assertion.h"
 #include "tools/iml/tool_error.h"
 
 namespace iml {
@@ -85,7 +85,7 @@ TColours FullPalette(const std::vector<TRgba>& colours) {
 std::vector<uint8_t> SharedIndexes(const TPngImage& png, const TSharedPalette& shared, bool remap,
                                    const std::string& name) {
   if (!png.Indexed) {
-    assert(remap && "decode PNGs to RGBA only under --remap");
+    QUORVANE_ASSERT(remap, "decode PNGs to RGBA only under --remap");
     return Mapped(png, shared.Colours);
   }
   const int difference = FirstDifference(FullPalette(png.Palette), shared.Colours);

@@ -6,8 +6,8 @@
 #include <iostream>
 #include <string>
 
-#include "platform/framework/sysutils.h"
 #include "platform/system/local_socket_listener.h"
+#include "platform/system/sysutils.h"
 #include "platform/system/trace_channel.h"
 #include "quorvane/program_info.h"
 #include "tools/trace/trace_line.h"

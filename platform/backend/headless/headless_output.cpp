@@ -6,7 +6,7 @@
 #include "platform/files/file_error.h"
 #include "platform/files/png_file.h"
 #include "platform/files/staged_file.h"
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 namespace platform {
 namespace {

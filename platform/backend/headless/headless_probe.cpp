@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 namespace platform {
 namespace {
@@ -23,7 +23,20 @@ void THeadlessProbe::FailNext(std::string_view operationName, TDDResult code, in
   FailNext(*operation, code, count);
 }
 
-void THeadlessProbe::LoseSurfaces() { LoseAllSurfaces(); }
+void THeadlessProbe::Attach(TProbedDevice& device) {
+  std::lock_guard lock(m_mutex);
+  m_devices.push_back(&device);
+}
+
+void THeadlessProbe::Detach(TProbedDevice& device) {
+  std::lock_guard lock(m_mutex);
+  std::erase(m_devices, &device);
+}
+
+void THeadlessProbe::LoseSurfaces() {
+  std::lock_guard lock(m_mutex);
+  for (TProbedDevice* device : m_devices) device->LoseSurfaces();
+}
 
 int THeadlessProbe::Calls(TDriverOperation operation) const {
   std::lock_guard lock(m_mutex);

@@ -26,6 +26,7 @@ class THeadlessProbe final : public TDriverProbe {
   void FailNext(TDriverOperation operation, TDDResult code, int count = 1);
   // The same by the operation's name; raises EConvertError for an unknown name.
   void FailNext(std::string_view operationName, TDDResult code, int count = 1);
+  // Every surface of every device made with this probe loses its memory.
   void LoseSurfaces();
 
   int Calls(TDriverOperation operation) const;
@@ -37,6 +38,8 @@ class THeadlessProbe final : public TDriverProbe {
   // Forgets the calls, Releases and events recorded so far.
   void ClearRecord();
 
+  void Attach(TProbedDevice& device) override;
+  void Detach(TProbedDevice& device) override;
   TDDResult Enter(TDriverOperation operation) override;
   void Released(uint32_t objectId) override;
   void Record(TDisplayEventKind kind, const TPalette& palette) override;
@@ -58,6 +61,7 @@ class THeadlessProbe final : public TDriverProbe {
   std::array<int, DriverOperationCount> m_calls{};
   std::unordered_map<uint32_t, int> m_releases;
   std::vector<TRecordedEvent> m_events;
+  std::vector<TProbedDevice*> m_devices;
 };
 
 }  // namespace platform

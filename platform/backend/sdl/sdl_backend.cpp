@@ -12,7 +12,7 @@
 #include "platform/backend/sdl/sdl_window_mode.h"
 #include "platform/framework/forms.h"
 #include "platform/framework/icon_decoder.h"
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 namespace platform {
 

@@ -10,7 +10,6 @@
 #include "platform/backend/sdl/sdl_window_mode.h"
 #include "platform/display/display_output.h"
 #include "platform/system/clock.h"
-#include "platform/system/rect.h"
 
 struct SDL_Window;
 
@@ -52,15 +51,5 @@ class TSdlDisplay final : public TDisplayOutput {
   bool m_atRefresh = false;    // nothing has waited since that present
   bool m_inBlank = false;      // a wait has just slept to a refresh; no present since
 };
-
-// The largest whole factor by which a width x height picture fits an output of outputWidth x
-// outputHeight; 0 when it does not fit at all.
-int32_t LargestWholeFactor(int32_t outputWidth, int32_t outputHeight, int32_t width,
-                           int32_t height);
-
-// Where a width x height picture goes in an output of outputWidth x outputHeight: scaled by
-// the largest whole factor (at least 1) and centred; a picture larger than the output is
-// scaled down to fit, keeping its shape.
-TRect LetterboxRect(int32_t outputWidth, int32_t outputHeight, int32_t width, int32_t height);
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/backend/sdl/sdl_display.h"
+#include "platform/display/letterbox.h"
 
 namespace platform {
 namespace {

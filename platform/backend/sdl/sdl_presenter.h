@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "platform/backend/sdl/palette_scaler.h"
+#include "platform/display/palette_scaler.h"
 #include "platform/system/palette_entry.h"
 
 struct SDL_Window;

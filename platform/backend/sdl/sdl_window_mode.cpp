@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/backend/sdl/sdl_display.h"
+#include "platform/display/letterbox.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "platform/backend/sdl/palette_scaler.h"
+#include "platform/display/palette_scaler.h"
 
 namespace platform {
 namespace {

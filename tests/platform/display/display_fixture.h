@@ -7,9 +7,14 @@
 
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/display/display_driver.h"
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 namespace platform::testing {
+
+// The cooperative level the screen asks for: exclusive full screen, mode X and Ctrl+Alt+Del
+// allowed.
+inline constexpr uint32_t kScreenCooperativeFlags =
+    DDSCL_ALLOWMODEX | DDSCL_EXCLUSIVE | DDSCL_ALLOWREBOOT | DDSCL_FULLSCREEN;
 
 class DisplayFixture : public ::testing::Test {
  public:
@@ -22,7 +27,7 @@ class DisplayFixture : public ::testing::Test {
 
   // Exclusive 640 x 480 x 8 with a primary and its back buffer, as the screen opens it.
   void OpenDisplay(uint32_t width = 640, uint32_t height = 480) {
-    ASSERT_EQ(m_directDraw->SetCooperativeLevel(1, 0x53), DD_OK);
+    ASSERT_EQ(m_directDraw->SetCooperativeLevel(1, kScreenCooperativeFlags), DD_OK);
     ASSERT_EQ(m_directDraw->SetDisplayMode(width, height, 8), DD_OK);
     DDSURFACEDESC desc;
     desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;

@@ -19,8 +19,9 @@ TEST_F(DriverTest, ExclusiveModeComesBeforeDisplayModeAndFlippingChain) {
   IDirectDrawSurface* primary = nullptr;
   EXPECT_EQ(m_directDraw->CreateSurface(&desc, &primary), DDERR_NOEXCLUSIVEMODE);
   EXPECT_EQ(primary, nullptr);
-  EXPECT_EQ(m_directDraw->SetCooperativeLevel(0, 0x53), DDERR_INVALIDPARAMS);  // no window
-  ASSERT_EQ(m_directDraw->SetCooperativeLevel(1, 0x53), DD_OK);
+  // No window.
+  EXPECT_EQ(m_directDraw->SetCooperativeLevel(0, kScreenCooperativeFlags), DDERR_INVALIDPARAMS);
+  ASSERT_EQ(m_directDraw->SetCooperativeLevel(1, kScreenCooperativeFlags), DD_OK);
   EXPECT_EQ(m_directDraw->SetDisplayMode(640, 480, 16), DDERR_INVALIDMODE);
   EXPECT_EQ(m_directDraw->SetDisplayMode(0, 480, 8), DDERR_INVALIDMODE);
   EXPECT_FALSE(m_output.Mode().Set);
@@ -224,7 +225,8 @@ const TFaultCase kFaultCases[] = {
            if (device) device->Release();
            return result;
          }),
-    Case("SetCooperativeLevel", [](DriverFaultTest& t) { return t.Device()->SetCooperativeLevel(1, 0x53); }),
+    Case("SetCooperativeLevel",
+         [](DriverFaultTest& t) { return t.Device()->SetCooperativeLevel(1, kScreenCooperativeFlags); }),
     Case("SetDisplayMode", [](DriverFaultTest& t) { return t.Device()->SetDisplayMode(640, 480, 8); }),
     Case("CreateSurface",
          [](DriverFaultTest& t) {
@@ -289,6 +291,26 @@ TEST_F(DriverTest, AFailedFlipLeavesTheBuffersAndTheRecordAsTheyWere) {
   EXPECT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DDERR_GENERIC);
   EXPECT_EQ(m_probe.Flips(), 0);
   EXPECT_EQ(ReadPixels(m_back)[0], 4);
+}
+
+// A device keeps the output and probe it was made with: a backend installed later sees none
+// of its presents, faults or losses, and losing that backend's surfaces leaves it alone.
+TEST_F(DriverTest, ADeviceKeepsTheServicesItWasMadeWith) {
+  OpenDisplay();
+  ASSERT_EQ(Fill(m_back, 5), DD_OK);
+  THeadlessBackend later;
+  const TBackendInstallation installed(later);
+  IDirectDraw* laterDevice = nullptr;
+  ASSERT_EQ(DirectDrawCreate(&laterDevice), DD_OK);
+  later.DriverProbe().FailNext(TDriverOperation::Flip, DDERR_GENERIC);
+  later.DriverProbe().LoseSurfaces();
+  ASSERT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  EXPECT_EQ(m_output.Presents(), 1);
+  EXPECT_EQ(m_output.Frame().At(0, 0), 5);
+  EXPECT_EQ(later.DisplayOutput().Presents(), 0);
+  m_probe.LoseSurfaces();
+  EXPECT_EQ(m_primary->Flip(nullptr, DDFLIP_WAIT), DDERR_SURFACELOST);
+  laterDevice->Release();
 }
 
 TEST_F(DriverTest, UnknownOperationNamesAreRefused) {

@@ -9,7 +9,7 @@
 
 #include "platform/framework/bitmap_font.h"
 #include "platform/framework/canvas.h"
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 namespace platform::testing {
 namespace {

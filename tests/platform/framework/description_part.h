@@ -13,7 +13,7 @@
 #include "platform/framework/graphics.h"
 #include "platform/framework/published.h"
 #include "platform/framework/streams.h"
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 namespace platform::testing {
 

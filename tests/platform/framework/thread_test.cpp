@@ -8,7 +8,7 @@
 #include <latch>
 #include <stdexcept>
 
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 namespace platform {
 namespace {

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <future>
 
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 #include "platform/system/local_socket.h"
 #include "platform/system/local_socket_channel.h"
 

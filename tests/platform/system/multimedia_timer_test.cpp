@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/backend/headless/headless_backend.h"
-#include "platform/framework/sysutils.h"
 #include "platform/framework/thread.h"
 #include "platform/system/auto_reset_event.h"
+#include "platform/system/sysutils.h"
 
 namespace platform {
 namespace {

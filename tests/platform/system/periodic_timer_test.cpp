@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 namespace platform {
 namespace {

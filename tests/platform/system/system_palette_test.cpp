@@ -6,7 +6,7 @@
 #include <climits>
 #include <vector>
 
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 namespace platform {
 namespace {

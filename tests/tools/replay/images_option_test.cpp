@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "game/form1.h"
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 #include "tests/command_output.h"
 #include "tests/engine/imagelib/library_bytes.h"
 #include "tests/game/game_state_fixture.h"

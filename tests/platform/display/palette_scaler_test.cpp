@@ -1,7 +1,7 @@
 // The presenter's lookup and whole-factor scaling: every target pixel of the scaled picture is
 // the lookup of its source pixel, nothing outside the picture is written. Widths around the
 // 64-pixel step of the vector loop cover both its loop and its tail.
-#include "platform/backend/sdl/palette_scaler.h"
+#include "platform/display/palette_scaler.h"
 
 #include <gtest/gtest.h>
 

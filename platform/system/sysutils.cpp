@@ -1,4 +1,4 @@
-#include "platform/framework/sysutils.h"
+#include "platform/system/sysutils.h"
 
 namespace platform {
 

@@ -7,15 +7,16 @@
 // interleave the planes into pixels, and a dword permute repeats each pixel Factor times.
 // Measured in bench/sdl_present.cpp, the plain 256-entry lookup took about as long as
 // SDL2's converting blit alone.
-#include "platform/backend/sdl/palette_scaler.h"
+#include "platform/display/palette_scaler.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define QUORVANE_X86 1
 #endif
 
-#include <cassert>
 #include <cstring>
+
+#include "platform/system/assertion.h"
 
 namespace platform {
 namespace {
@@ -173,7 +174,7 @@ void ScaleVbmi(const TScaleSource& source, const TPaletteLookup& lookup,
 
 void ScaleThroughPalette(const TScaleSource& source, const TPaletteLookup& lookup,
                          const TScaleTarget& target) {
-  assert(target.Factor >= 1 && "the scale factor is a whole number, at least 1");
+  QUORVANE_ASSERT(target.Factor >= 1, "the scale factor is a whole number, at least 1");
   const bool vbmi = HasVbmi();
   switch (target.Factor) {
     case 1:
