@@ -25,18 +25,6 @@ inline void FillShortRow(uint8_t* dest, int32_t width, uint8_t colour) {
   for (int32_t x = 0; x < width; ++x) dest[x] = colour;
 }
 
-inline void CopyShortRow(const uint8_t* source, uint8_t* dest, int32_t width) {
-  if (width >= 8) {
-    uint64_t head, tail;
-    std::memcpy(&head, source, 8);
-    std::memcpy(&tail, source + width - 8, 8);
-    std::memcpy(dest, &head, 8);
-    std::memcpy(dest + width - 8, &tail, 8);
-    return;
-  }
-  for (int32_t x = 0; x < width; ++x) dest[x] = source[x];
-}
-
 inline void KeyedShortRow(const uint8_t* source, uint8_t* dest, int32_t width, uint8_t key) {
   for (int32_t x = 0; x < width; ++x) {
     const uint8_t pixel = source[x];

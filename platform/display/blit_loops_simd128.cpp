@@ -17,19 +17,6 @@ using namespace blit_rows;
 inline v128_t Load(const uint8_t* p) { return wasm_v128_load(p); }
 inline void Store(uint8_t* p, v128_t v) { wasm_v128_store(p, v); }
 
-// Rows shorter than one vector.
-inline void CopyShortRow(const uint8_t* source, uint8_t* dest, int32_t width) {
-  if (width >= 8) {
-    uint64_t head, tail;
-    std::memcpy(&head, source, 8);
-    std::memcpy(&tail, source + width - 8, 8);
-    std::memcpy(dest, &head, 8);
-    std::memcpy(dest + width - 8, &tail, 8);
-    return;
-  }
-  for (int32_t x = 0; x < width; ++x) dest[x] = source[x];
-}
-
 // The keyed result of 16 pixels: the source where it is not the key, else the destination.
 inline v128_t Keyed16(const uint8_t* source, const uint8_t* dest, v128_t key) {
   const v128_t s = Load(source);

@@ -31,6 +31,20 @@ QUORVANE_AVX2 void Store32(uint8_t* p, __m256i v) {
 }
 #endif
 
+// A row shorter than one vector, of any loop set: two overlapping 8-byte moves from 8 bytes
+// up, bytes below that.
+inline void CopyShortRow(const uint8_t* source, uint8_t* dest, int32_t width) {
+  if (width >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, source, 8);
+    std::memcpy(&tail, source + width - 8, 8);
+    std::memcpy(dest, &head, 8);
+    std::memcpy(dest + width - 8, &tail, 8);
+    return;
+  }
+  for (int32_t x = 0; x < width; ++x) dest[x] = source[x];
+}
+
 // The fill of whole rectangles, each row by FillRow; inlined like the copies below.
 template <void (*FillRow)(uint8_t*, int32_t, uint8_t)>
 __attribute__((always_inline)) inline void FillRows(const TFillInfo& info) {
