@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "engine/timer/timer_thread.h"
 #include "platform/framework/dialogs.h"
 #include "platform/system/multimedia_timer.h"
 
@@ -120,4 +119,25 @@ void THiResTimer::DefinePublished(TPropList& list) {
                             [](THiResTimer& t, int64_t v) { t.m_resolution = ToMilliseconds(v); }, 100);
   list.Event<THiResTimer, void(TObject*)>("OnTimer", [](THiResTimer& t) { return t.OnTimer(); },
                                           [](THiResTimer& t, const TNotifyEvent& e) { t.SetOnTimer(e); });
+}
+
+// The worker ------------------------------------------------------------------------------
+
+TTimerThread::~TTimerThread() {
+  if (!Started()) return;
+  Terminate();
+  Timer->m_event.Set();
+  WaitFor();
+}
+
+// Every wait is followed by a look at Terminated, and every call by a new wait: a manually
+// paced period counts as run once the worker waits again, so the worker must get back to its
+// wait after each tick, also while disabling is under way.
+void TTimerThread::Execute() {
+  m_threadId.store(std::this_thread::get_id());
+  for (;;) {
+    Timer->m_event.Wait(INFINITE);
+    if (Terminated()) return;
+    Timer->Tick();
+  }
 }

@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-#include "platform/display/blit_loops.h"
+#include "platform/display/blit_info.h"
 
 namespace platform::blit_rows {
 

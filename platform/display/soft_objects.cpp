@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/display/soft_palette.h"
-#include "platform/display/soft_surface.h"
 
 namespace platform {
 
@@ -34,35 +32,33 @@ TDisplayState::TDisplayState(TDisplayOutput& output, TDriverProbe& probe)
 
 TDisplayState::~TDisplayState() { m_probe.Detach(*this); }
 
-void TDisplayState::AddSurface(TSoftSurface* surface) {
+void TDisplayState::AddSurface(TListedSurface* surface) {
   std::lock_guard lock(m_surfacesMutex);
   m_surfaces.push_back(surface);
 }
 
-void TDisplayState::RemoveSurface(TSoftSurface* surface) {
+void TDisplayState::RemoveSurface(TListedSurface* surface) {
   std::lock_guard lock(m_surfacesMutex);
   std::erase(m_surfaces, surface);
 }
 
 void TDisplayState::LoseSurfaces() {
   std::lock_guard lock(m_surfacesMutex);
-  for (TSoftSurface* surface : m_surfaces) surface->Lose();
+  for (TListedSurface* surface : m_surfaces) surface->Lose();
 }
 
 const TPalette& TDisplayState::DisplayPalette() const {
   static const TPalette black{};
-  const TSoftPalette* palette = Primary ? Primary->Palette() : nullptr;
-  return palette ? palette->Entries() : black;
+  const TPalette* entries = Primary ? Primary->PaletteEntries() : nullptr;
+  return entries ? *entries : black;
 }
 
-bool TDisplayState::IsDisplayPalette(const TSoftPalette* palette) const {
-  return Primary && Primary->Palette() == palette;
+bool TDisplayState::IsDisplayPalette(const TPalette& entries) const {
+  return Primary && Primary->PaletteEntries() == &entries;
 }
 
 void TDisplayState::Present() const {
-  if (!Primary || Primary->Lost()) return;
-  Output.Present(Primary->Pixels(), Primary->Width(), Primary->Height(), Primary->Pitch(),
-                 DisplayPalette());
+  if (Primary) Primary->ShowFrontBuffer(Output, DisplayPalette());
 }
 
 }  // namespace platform

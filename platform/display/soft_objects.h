@@ -14,9 +14,6 @@
 
 namespace platform {
 
-class TSoftSurface;
-class TSoftPalette;
-
 // Bytes per row of every surface and of the display mode: the width rounded up to 64.
 inline int32_t SurfacePitch(int32_t width) { return (width + 63) / 64 * 64; }
 
@@ -33,6 +30,22 @@ struct TPixelBuffer {
   bool Allocate(int32_t pitch, int32_t height);
 };
 
+// What the display state asks of the surfaces it lists: the software surface is one, and the
+// state needs nothing more of it. Every listed surface can lose its memory; the primary also
+// shows its front buffer and brings back the buffer the desktop draws on.
+class TListedSurface {
+ public:
+  virtual void Lose() = 0;
+  // The entries of the surface's palette; null while it has none.
+  virtual const TPalette* PaletteEntries() const = 0;
+  // Shows the front buffer through palette, unless the memory is lost.
+  virtual void ShowFrontBuffer(TDisplayOutput& output, const TPalette& palette) const = 0;
+  virtual TDDResult FlipToGDISurface() = 0;
+
+ protected:
+  ~TListedSurface() = default;
+};
+
 // One per device object, shared by what it makes, so a surface never outlives what it asks.
 // It holds the output and the probe the device was made with, and the device's surfaces, so
 // that the probe can take their memory away; it is attached to the probe for its lifetime.
@@ -46,7 +59,7 @@ struct TDisplayState final : TProbedDevice {
   bool ModeSet = false;
   int32_t Width = 640;  // the desktop's mode until SetDisplayMode
   int32_t Height = 480;
-  TSoftSurface* Primary = nullptr;
+  TListedSurface* Primary = nullptr;
   TDisplayOutput& Output;
 
   // The probe's part: every operation enters first (anything but DD_OK is its result at
@@ -60,18 +73,18 @@ struct TDisplayState final : TProbedDevice {
   const TPalette& DisplayPalette() const;
   // Shows the primary's front buffer through the display's palette, unless it is lost.
   void Present() const;
-  // The primary's palette is this one.
-  bool IsDisplayPalette(const TSoftPalette* palette) const;
+  // The primary's palette holds these entries.
+  bool IsDisplayPalette(const TPalette& entries) const;
 
   // Every living surface of the device, listed by its constructor and destructor.
-  void AddSurface(TSoftSurface* surface);
-  void RemoveSurface(TSoftSurface* surface);
+  void AddSurface(TListedSurface* surface);
+  void RemoveSurface(TListedSurface* surface);
   void LoseSurfaces() override;
 
  private:
   TDriverProbe& m_probe;
   std::mutex m_surfacesMutex;  // the probe may lose surfaces from another thread
-  std::vector<TSoftSurface*> m_surfaces;
+  std::vector<TListedSurface*> m_surfaces;
 };
 
 uint32_t NewObjectId();

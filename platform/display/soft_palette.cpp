@@ -30,7 +30,7 @@ TDDResult TSoftPalette::SetEntries(uint32_t flags, uint32_t start, uint32_t coun
   if (TDDResult forced = m_state->Enter(TDriverOperation::SetEntries)) return forced;
   if (!ValidRange(flags, start, count, entries)) return DDERR_INVALIDPARAMS;
   std::copy_n(entries, count, m_entries.begin() + start);
-  if (m_state->IsDisplayPalette(this)) {
+  if (m_state->IsDisplayPalette(m_entries)) {
     m_state->Record(TDisplayEventKind::PaletteSet);
     m_state->Present();
   }

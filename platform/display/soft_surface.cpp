@@ -142,7 +142,7 @@ TDDResult TSoftSurface::BltFast(int32_t x, int32_t y, IDirectDrawSurface* source
 bool TSoftSurface::UseKeySpans() {
   if (!m_spansValid) {
     if (++m_keyedBlitsSinceChange < 2) return false;
-    m_spans.Build(Pixels(), m_pitch, m_width, m_height, m_key.value_or(0));
+    m_spans.Build(m_pixels.Pixels.get(), m_pitch, m_width, m_height, m_key.value_or(0));
     m_spansValid = true;
   }
   return m_spans.WorthUsing();
@@ -226,6 +226,14 @@ TDDResult TSoftSurface::Flip(IDirectDrawSurface* target, uint32_t flags) {
   m_state->Record(TDisplayEventKind::Flip);
   m_state->Present();
   return DD_OK;
+}
+
+const TPalette* TSoftSurface::PaletteEntries() const {
+  return m_palette ? &m_palette->Entries() : nullptr;
+}
+
+void TSoftSurface::ShowFrontBuffer(TDisplayOutput& output, const TPalette& palette) const {
+  if (!m_lost) output.Present(m_pixels.Pixels.get(), m_width, m_height, m_pitch, palette);
 }
 
 TDDResult TSoftSurface::FlipToGDISurface() {

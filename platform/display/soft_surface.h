@@ -11,7 +11,9 @@
 
 namespace platform {
 
-class TSoftSurface final : public TRefCounted<IDirectDrawSurface> {
+class TSoftPalette;
+
+class TSoftSurface final : public TRefCounted<IDirectDrawSurface>, public TListedSurface {
  public:
   // pixels must hold SurfacePitch(width) * height bytes.
   TSoftSurface(std::shared_ptr<TDisplayState> state, uint32_t caps, int32_t width, int32_t height,
@@ -34,16 +36,12 @@ class TSoftSurface final : public TRefCounted<IDirectDrawSurface> {
 
   // Makes this primary's back buffer; the primary owns it.
   void AttachBackBuffer(TSoftSurface* backBuffer);
-  // For the device: shows the buffer the desktop draws on, if a flip left the other in front.
-  TDDResult FlipToGDISurface();
-
-  const uint8_t* Pixels() const { return m_pixels.Pixels.get(); }
-  int32_t Width() const { return m_width; }
-  int32_t Height() const { return m_height; }
-  int32_t Pitch() const { return m_pitch; }
-  const TSoftPalette* Palette() const { return m_palette; }
-  void Lose() { m_lost = true; }
-  bool Lost() const { return m_lost; }
+  // What the display state asks (TListedSurface). FlipToGDISurface shows the buffer the
+  // desktop draws on, if a flip left the other in front.
+  void Lose() override { m_lost = true; }
+  const TPalette* PaletteEntries() const override;
+  void ShowFrontBuffer(TDisplayOutput& output, const TPalette& palette) const override;
+  TDDResult FlipToGDISurface() override;
 
  private:
   ~TSoftSurface() override;

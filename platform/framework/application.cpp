@@ -4,8 +4,6 @@
 #include <new>
 
 #include "platform/framework/backend.h"
-#include "platform/framework/forms.h"
-#include "platform/framework/timers.h"
 
 namespace platform {
 
@@ -162,16 +160,12 @@ void TApplication::PumpBackendEvents() {
 
 // Timers ---------------------------------------------------------------------------------
 
-void TApplication::UpdateTimer(TTimer* timer) {
-  if (!timer->Enabled() || timer->Interval() == 0) {
-    m_timers.erase(timer);
-    return;
-  }
+void TApplication::ScheduleTimer(TScheduledTimer* timer) {
   const int64_t now = Backend().Clock().NowMicroseconds();
   m_timers[timer] = TTimerSlot{.Due = now + timer->PeriodMicroseconds(), .Pending = false};
 }
 
-void TApplication::RemoveTimer(TTimer* timer) { m_timers.erase(timer); }
+void TApplication::RemoveTimer(TScheduledTimer* timer) { m_timers.erase(timer); }
 
 void TApplication::PostTimerTicks() {
   for (auto& [timer, slot] : m_timers) {

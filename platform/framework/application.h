@@ -17,8 +17,30 @@
 
 namespace platform {
 
-class TForm;
-class TTimer;
+// What the application asks of its main form: input goes to its window, it is shown when the
+// loop starts, and it is told when the program gains or loses activation. TForm is one; the
+// application needs nothing more of it.
+class TMainWindow {
+ public:
+  virtual HWND Handle() = 0;
+  virtual void Show() = 0;
+  virtual void SetActive(bool active) = 0;
+
+ protected:
+  ~TMainWindow() = default;
+};
+
+// What the tick schedule asks of a timer (TTimer is one): the window its ticks go to, whether
+// it has something to call, and the period of its ticks.
+class TScheduledTimer {
+ public:
+  virtual HWND Handle() const = 0;
+  virtual bool Running() const = 0;
+  virtual int64_t PeriodMicroseconds() const = 0;
+
+ protected:
+  ~TScheduledTimer() = default;
+};
 
 using TIdleEvent = TEvent<void(TObject* Sender, bool& Done)>;
 using TMessageEvent = TEvent<void(TMsg& Msg, bool& Handled)>;
@@ -41,7 +63,7 @@ class TApplication : public TComponent {
     if (m_mainForm == nullptr) m_mainForm = form;
     reference = form;
   }
-  TForm* MainForm() const { return m_mainForm; }
+  TMainWindow* MainForm() const { return m_mainForm; }
 
   // Shows the main form, then turns the loop until Terminate. An exception raised in the
   // idle or message event leaves Run: nobody catches it here.
@@ -75,9 +97,10 @@ class TApplication : public TComponent {
   void PostMessage(HWND handle, uint32_t message, uintptr_t wParam, intptr_t lParam);
   bool HasQueuedMessages() const;
 
-  // TTimer bookkeeping: a timer is scheduled while it is enabled and has something to call.
-  void UpdateTimer(TTimer* timer);
-  void RemoveTimer(TTimer* timer);
+  // TTimer bookkeeping: a timer is scheduled while it is enabled with an interval, and ticks
+  // while it also has something to call. Scheduling starts its period again from now.
+  void ScheduleTimer(TScheduledTimer* timer);
+  void RemoveTimer(TScheduledTimer* timer);
   // Queues one tick for every scheduled timer, whatever the clock says.
   void PostTimerTicks();
 
@@ -102,14 +125,14 @@ class TApplication : public TComponent {
   void WakeFromOtherThread() const;
 
   const std::thread::id m_thread = std::this_thread::get_id();  // the one that runs the loop
-  TForm* m_mainForm = nullptr;
+  TMainWindow* m_mainForm = nullptr;
   bool m_terminated = false;
   HWND m_handle = 0;
   HWND m_nextHandle = 1;
   std::map<HWND, TWndMethod> m_windows;
   mutable std::mutex m_queueMutex;
   std::deque<TMsg> m_queue;
-  std::map<TTimer*, TTimerSlot> m_timers;
+  std::map<TScheduledTimer*, TTimerSlot> m_timers;
 };
 
 // The one application object of the program.

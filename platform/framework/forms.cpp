@@ -1,6 +1,5 @@
 #include "platform/framework/forms.h"
 
-#include "platform/framework/application.h"
 #include "platform/framework/backend.h"
 #include "platform/framework/description.h"
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/framework/application.h"
 #include "platform/framework/classes.h"
 #include "platform/framework/graphics.h"
 #include "platform/framework/messages.h"
@@ -18,7 +19,7 @@ enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 
 using TKeyEvent = TEvent<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
 
-class TForm : public TComponent {
+class TForm : public TComponent, public TMainWindow {
  public:
   QUORVANE_CLASS_NAME(TForm)
 
@@ -47,14 +48,14 @@ class TForm : public TComponent {
   bool Active() const { return m_active; }
 
   // The window handle, made on first use.
-  HWND Handle();
+  HWND Handle() override;
 
   // OnShow, then the window appears.
-  void Show();
+  void Show() override;
   // Hides the window; closing the main form ends the application's loop.
   void Close();
   // The form becomes (or stops being) the active window: OnActivate on every activation.
-  void SetActive(bool active);
+  void SetActive(bool active) override;
 
   TNotifyEvent OnActivate;
   TNotifyEvent OnShow;

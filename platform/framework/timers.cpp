@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/framework/application.h"
-
 namespace platform {
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {
@@ -38,7 +36,12 @@ int64_t TTimer::PeriodMicroseconds() const {
 
 void TTimer::Update() {
   // While a description is read, the schedule waits for all properties: OnTimer may come last.
-  if (!IsLoading() && Application != nullptr) Application->UpdateTimer(this);
+  if (IsLoading() || Application == nullptr) return;
+  if (m_enabled && m_interval > 0) {
+    Application->ScheduleTimer(this);
+  } else {
+    Application->RemoveTimer(this);
+  }
 }
 
 void TTimer::Loaded() {

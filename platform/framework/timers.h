@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/framework/application.h"
 #include "platform/framework/classes.h"
 #include "platform/framework/messages.h"
 
@@ -12,7 +13,7 @@ namespace platform {
 // The finest period the loop's timers keep: 1/64 s, the pace the system timer has always had.
 constexpr int64_t kMinimumTimerPeriodMicroseconds = 15625;
 
-class TTimer : public TComponent {
+class TTimer : public TComponent, public TScheduledTimer {
  public:
   QUORVANE_CLASS_NAME(TTimer)
 
@@ -24,11 +25,11 @@ class TTimer : public TComponent {
   uint32_t Interval() const { return m_interval; }
   void SetInterval(uint32_t milliseconds);
   // The period ticks actually come at.
-  int64_t PeriodMicroseconds() const;
-  // Scheduled: enabled, with an interval and something to call.
-  bool Running() const { return m_enabled && m_interval > 0 && static_cast<bool>(OnTimer); }
+  int64_t PeriodMicroseconds() const override;
+  // Ticking: enabled, with an interval and something to call.
+  bool Running() const override { return m_enabled && m_interval > 0 && static_cast<bool>(OnTimer); }
 
-  HWND Handle() const { return m_handle; }
+  HWND Handle() const override { return m_handle; }
 
   TNotifyEvent OnTimer;
 

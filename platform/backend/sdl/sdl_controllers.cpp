@@ -1,64 +1,25 @@
-// Controller buttons and the left stick to virtual-key presses and releases. Every input
-// that can press a key (a button, one direction of the stick) is one bit of its controller;
-// a key goes down when the first input holds it and up when the last lets go, so the d-pad
-// and the stick together never press an arrow twice or release it early.
+// SDL's controller events to the platform's controller inputs.
 #include "platform/backend/sdl/sdl_controllers.h"
 
 #include <SDL.h>
 
-#include <array>
-
 namespace platform {
 namespace {
 
-enum TInput {
-  DpadUp,
-  DpadDown,
-  DpadLeft,
-  DpadRight,
-  StickUp,
-  StickDown,
-  StickLeft,
-  StickRight,
-  ButtonA,
-  ButtonX,
-  ButtonStart,
-  InputCount
-};
-
-constexpr std::array<uint16_t, InputCount> kInputKeys = {VK_UP,  VK_DOWN,   VK_LEFT,  VK_RIGHT,
-                                                         VK_UP,  VK_DOWN,   VK_LEFT,  VK_RIGHT,
-                                                         VK_END, VK_DELETE, VK_ESCAPE};
-
 struct TButtonInput {
   uint8_t Button;
-  TInput Input;
+  TControllerKeys::TButton Input;
 };
 
 constexpr TButtonInput kButtonInputs[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, DpadUp},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, DpadDown},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, DpadLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, DpadRight},
-    {SDL_CONTROLLER_BUTTON_A, ButtonA},          {SDL_CONTROLLER_BUTTON_X, ButtonX},
-    {SDL_CONTROLLER_BUTTON_START, ButtonStart},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, TControllerKeys::DpadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, TControllerKeys::DpadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, TControllerKeys::DpadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, TControllerKeys::DpadRight},
+    {SDL_CONTROLLER_BUTTON_A, TControllerKeys::A},
+    {SDL_CONTROLLER_BUTTON_X, TControllerKeys::X},
+    {SDL_CONTROLLER_BUTTON_START, TControllerKeys::Start},
 };
-
-// The stick's two inputs on one axis: toward negative values and toward positive ones.
-struct TAxisInputs {
-  uint8_t Axis;
-  TInput Negative, Positive;
-};
-
-constexpr TAxisInputs kAxisInputs[] = {
-    {SDL_CONTROLLER_AXIS_LEFTX, StickLeft, StickRight},
-    {SDL_CONTROLLER_AXIS_LEFTY, StickUp, StickDown},
-};
-
-bool IsHeld(uint32_t held, int input) { return (held >> input) & 1u; }
-
-// One direction of the stick with hysteresis: pressed beyond PressAt, released inside ReleaseAt.
-bool StickPressed(bool wasPressed, int32_t towards) {
-  return wasPressed ? towards > TSdlControllers::ReleaseAt : towards > TSdlControllers::PressAt;
-}
 
 }  // namespace
 
@@ -70,7 +31,7 @@ TSdlControllers::TSdlControllers() {
 }
 
 TSdlControllers::~TSdlControllers() {
-  for (auto& [instance, controller] : m_controllers) SDL_GameControllerClose(controller.Handle);
+  for (auto& [instance, handle] : m_controllers) SDL_GameControllerClose(handle);
   if (m_started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -98,54 +59,31 @@ void TSdlControllers::Open(int32_t deviceIndex) {
     SDL_GameControllerClose(handle);  // opened twice: SDL counts references
     return;
   }
-  m_controllers[instance].Handle = handle;
+  m_controllers[instance] = handle;
 }
 
 void TSdlControllers::Close(int32_t instance, std::deque<TBackendEvent>& out) {
   const auto found = m_controllers.find(instance);
   if (found == m_controllers.end()) return;
-  for (int input = 0; input < InputCount; ++input) Set(found->second, input, false, out);
-  SDL_GameControllerClose(found->second.Handle);
+  m_keys.Remove(instance, out);
+  SDL_GameControllerClose(found->second);
   m_controllers.erase(found);
 }
 
 void TSdlControllers::Button(int32_t instance, uint8_t button, bool pressed,
                              std::deque<TBackendEvent>& out) {
-  const auto found = m_controllers.find(instance);
-  if (found == m_controllers.end()) return;
+  if (!m_controllers.contains(instance)) return;
   for (const TButtonInput& entry : kButtonInputs)
-    if (entry.Button == button) Set(found->second, entry.Input, pressed, out);
+    if (entry.Button == button) m_keys.Button(instance, entry.Input, pressed, out);
 }
 
+// The left stick only; its full deflection is 32767 either way (-32768 counts as full).
 void TSdlControllers::Axis(int32_t instance, uint8_t axis, int16_t value,
                            std::deque<TBackendEvent>& out) {
-  const auto found = m_controllers.find(instance);
-  if (found == m_controllers.end()) return;
-  TController& controller = found->second;
-  for (const TAxisInputs& entry : kAxisInputs) {
-    if (entry.Axis != axis) continue;
-    const bool negative = StickPressed(IsHeld(controller.Held, entry.Negative), -int32_t(value));
-    const bool positive = StickPressed(IsHeld(controller.Held, entry.Positive), value);
-    // The release first: a stick flicked across lets one arrow go before it presses the other.
-    if (positive) {
-      Set(controller, entry.Negative, false, out);
-      Set(controller, entry.Positive, true, out);
-    } else {
-      Set(controller, entry.Positive, false, out);
-      Set(controller, entry.Negative, negative, out);
-    }
-  }
-}
-
-void TSdlControllers::Set(TController& controller, int input, bool pressed,
-                          std::deque<TBackendEvent>& out) {
-  if (IsHeld(controller.Held, input) == pressed) return;
-  controller.Held ^= 1u << input;
-  const uint16_t key = kInputKeys[input];
-  int& holders = m_holders[key];
-  holders += pressed ? 1 : -1;
-  if (pressed && holders == 1) out.push_back({.Kind = TBackendEvent::KeyDown, .Key = key});
-  if (!pressed && holders == 0) out.push_back({.Kind = TBackendEvent::KeyUp, .Key = key});
+  if (!m_controllers.contains(instance)) return;
+  const float position = float(value) / 32767.0f;
+  if (axis == SDL_CONTROLLER_AXIS_LEFTX) m_keys.Stick(instance, TControllerKeys::StickX, position, out);
+  if (axis == SDL_CONTROLLER_AXIS_LEFTY) m_keys.Stick(instance, TControllerKeys::StickY, position, out);
 }
 
 }  // namespace platform

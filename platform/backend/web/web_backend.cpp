@@ -111,22 +111,15 @@ bool TWebBackend::Key(std::string_view code, bool down, TShiftState shift) {
 }
 
 void TWebBackend::Gamepad(int pad, const TGamepadState& state) {
-  std::vector<TKeyChange> changes;
   const std::lock_guard lock(m_mutex);
-  m_gamepads.Sample(pad, state, changes);
-  PushKeys(changes);
+  m_gamepads.Sample(pad, state, m_events);
+  m_changed.notify_all();
 }
 
 void TWebBackend::GamepadGone(int pad) {
-  std::vector<TKeyChange> changes;
   const std::lock_guard lock(m_mutex);
-  m_gamepads.Remove(pad, changes);
-  PushKeys(changes);
-}
-
-void TWebBackend::PushKeys(const std::vector<TKeyChange>& changes) {
-  for (const TKeyChange& change : changes)
-    Push({.Kind = change.Down ? TBackendEvent::KeyDown : TBackendEvent::KeyUp, .Key = change.Key});
+  m_gamepads.Remove(pad, m_events);
+  m_changed.notify_all();
 }
 
 // Before the form is shown the page's state is only noted: showing it activates.

@@ -62,7 +62,6 @@ class TWebBackend final : public TBackend {
   };
 
   void Push(const TBackendEvent& event);  // with m_mutex held
-  void PushKeys(const std::vector<TKeyChange>& changes);
   void ShowBox(const std::string& title, const std::string& text);
 
   TRealClock m_clock;

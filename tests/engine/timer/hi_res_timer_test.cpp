@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/timer/timer_thread.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/system/multimedia_timer.h"
 #include "tests/engine/timer/stepped_clock.h"

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -98,7 +99,9 @@ TEST_F(SdlBackendTest, StickPressesAnArrowBeyondItsDeadZoneWithoutChattering) {
   TSdlBackend backend;
   VirtualController pad;
   TakeKeys(backend);
-  const int16_t press = TSdlControllers::PressAt + 1, release = TSdlControllers::ReleaseAt;
+  // The thresholds in SDL's units: full deflection is 32767.
+  const int16_t press = int16_t(std::lround(TControllerKeys::PressAt * 32767) + 1),
+                release = int16_t(std::lround(TControllerKeys::ReleaseAt * 32767));
   const struct {
     SDL_GameControllerAxis Axis;
     int16_t Value;

@@ -2,6 +2,7 @@
 // A as End, X as Delete, Start as Escape, each key pressed once however many inputs hold it.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,9 @@ char Letter(uint16_t key) {
   }
 }
 
-const float kPress = TWebGamepads::PressAt + 0.01f;
-const float kBetween = (TWebGamepads::PressAt + TWebGamepads::ReleaseAt) / 2;
-const float kInside = TWebGamepads::ReleaseAt - 0.01f;
+const float kPress = TControllerKeys::PressAt + 0.01f;
+const float kBetween = (TControllerKeys::PressAt + TControllerKeys::ReleaseAt) / 2;
+const float kInside = TControllerKeys::ReleaseAt - 0.01f;
 
 const TGamepadCase kCases[] = {
     {"buttons",
@@ -90,14 +91,14 @@ TEST(WebGamepadTest, SamplesMakeTheDesktopsKeys) {
     TWebGamepads gamepads;
     for (size_t i = 0; i < c.Samples.size(); ++i) {
       const TSample& sample = c.Samples[i];
-      std::vector<TKeyChange> changes;
+      std::deque<TBackendEvent> changes;
       if (sample.Gone)
         gamepads.Remove(sample.Pad, changes);
       else
         gamepads.Sample(sample.Pad, sample.State, changes);
       std::string seen;
-      for (const TKeyChange& change : changes) {
-        seen += change.Down ? '+' : '-';
+      for (const TBackendEvent& change : changes) {
+        seen += change.Kind == TBackendEvent::KeyDown ? '+' : '-';
         seen += Letter(change.Key);
       }
       EXPECT_EQ(seen, sample.Changes) << c.Name << ", sample " << i;

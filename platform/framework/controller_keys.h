@@ -1,0 +1,40 @@
+// Game controllers as the keyboard's keys, the same on every backend: the d-pad or the left
+// stick as the arrows, A as End, X as Delete, Start as Escape. A backend hands in its
+// controllers' button changes and stick positions; the form receives key presses and releases,
+// a release for every press: a controller that goes away releases every key it held.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+
+#include "platform/framework/backend.h"
+
+namespace platform {
+
+class TControllerKeys {
+ public:
+  enum TButton : uint8_t { DpadUp, DpadDown, DpadLeft, DpadRight, A, X, Start };
+  enum TStickAxis : uint8_t { StickX, StickY };
+
+  // The stick presses an arrow beyond PressAt of its full deflection and releases it only back
+  // inside ReleaseAt, so that a stick resting near one threshold does not chatter.
+  static constexpr float PressAt = 16000.0f / 32767.0f;
+  static constexpr float ReleaseAt = 8000.0f / 32767.0f;
+
+  // Controllers are told apart by any number the backend keeps for each. Every call appends
+  // the key events it makes to out; a button already in the state given makes none.
+  void Button(int controller, TButton button, bool pressed, std::deque<TBackendEvent>& out);
+  // position: -1 (left, up) to 1 (right, down).
+  void Stick(int controller, TStickAxis axis, float position, std::deque<TBackendEvent>& out);
+  // The controller went away.
+  void Remove(int controller, std::deque<TBackendEvent>& out);
+
+ private:
+  void Set(uint32_t& held, int input, bool pressed, std::deque<TBackendEvent>& out);
+
+  std::map<int, uint32_t> m_held;     // per controller: one bit per input now pressing its key
+  std::map<uint16_t, int> m_holders;  // per key: how many inputs hold it now
+};
+
+}  // namespace platform
