@@ -3,7 +3,9 @@
 # platform/backend/* <- engine <- game <- tools, with platform/files (files read and written on
 # a user's word) beside display on system alone, and the CMake libraries follow the same
 # order. The lower layers get their services handed in and never ask the installed backend
-# (Backend()). Fails, naming each offending line, when a file breaks that.
+# (Backend()). Within one folder the files include one another one way only, a header and its
+# source counting as one file. Fails, naming each offending line or circle, when a file breaks
+# that.
 #
 #   layering_check.sh ROOT        checks the tree at ROOT
 #   layering_check.sh --self-test plants each kind of break in a scratch tree and fails unless
@@ -44,6 +46,26 @@ check() {
       failed=1
     fi
   done
+  circles "$root" || failed=1
+  return $failed
+}
+
+# Every folder of the product's sources: the includes among its own files, as "from to" pairs
+# of names without extension, sorted by tsort, which names the files of any circle.
+circles() {
+  local root=$1 failed=0 folder pairs loop
+  while IFS= read -r folder; do
+    pairs=$(cd "$root" && grep -oE "#include \"$folder/[A-Za-z0-9_]+\.h\"" \
+              "$folder"/*.h "$folder"/*.cpp 2>/dev/null |
+            sed -E "s#^$folder/([A-Za-z0-9_]+)\.(h|cpp):\#include \"$folder/([A-Za-z0-9_]+)\.h\"#\1 \3#" |
+            awk '$1 != $2') || true
+    [ -n "$pairs" ] || continue
+    if ! loop=$(echo "$pairs" | tsort 2>&1 >/dev/null); then
+      echo "the files of $folder include one another in a circle:"
+      echo "$loop" | sed -n 's/^tsort: \([^:]*\)$/  \1/p' | awk '!seen[$0]++'
+      failed=1
+    fi
+  done < <(cd "$root" && find platform engine game tools -name '*.cpp' -printf '%h\n' 2>/dev/null | sort -u)
   return $failed
 }
 
@@ -75,12 +97,24 @@ self_test() {
       return 1
     fi
   done
+  # A circle of includes within one folder, through a header and its source.
+  rm -rf "${scratch:?}"/*
+  mkdir -p "$scratch/engine/screen"
+  echo '#include "engine/screen/b.h"' >"$scratch/engine/screen/a.cpp"
+  echo '#include "engine/screen/c.h"' >"$scratch/engine/screen/b.h"
+  echo '#include "engine/screen/a.h"' >"$scratch/engine/screen/c.cpp"
+  if check "$scratch" >/dev/null; then
+    echo "not caught: a circle of includes in engine/screen"
+    return 1
+  fi
   # The lawful directions pass.
   rm -rf "${scratch:?}"/*
   mkdir -p "$scratch/platform/display" "$scratch/engine"
   echo '#include "platform/system/rect.h"' >"$scratch/platform/display/a.cpp"
   echo '#include "platform/framework/backend.h"' >"$scratch/engine/a.cpp"
   echo 'TBackend() = default;' >>"$scratch/platform/display/a.cpp"
+  echo '#include "engine/b.h"' >>"$scratch/engine/a.cpp"
+  echo '#include "engine/c.h"' >"$scratch/engine/b.cpp"
   check "$scratch"
 }
 
