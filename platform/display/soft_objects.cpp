@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-
 namespace platform {
 
 void TPixelBuffer::TFree::operator()(uint8_t* pixels) const { std::free(pixels); }

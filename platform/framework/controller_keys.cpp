@@ -31,7 +31,8 @@ constexpr std::array<uint16_t, InputCount> kInputKeys = {VK_UP,  VK_DOWN,   VK_L
                                                          VK_END, VK_DELETE, VK_ESCAPE};
 
 // By TControllerKeys::TButton.
-constexpr TInput kButtonInputs[] = {DpadUp, DpadDown, DpadLeft, DpadRight, ButtonA, ButtonX, ButtonStart};
+constexpr TInput kButtonInputs[] = {DpadUp,  DpadDown, DpadLeft,   DpadRight,
+                                    ButtonA, ButtonX,  ButtonStart};
 
 // The stick's two inputs on one axis: toward negative positions and toward positive ones.
 struct TAxisInputs {

@@ -27,7 +27,9 @@ class TTimer : public TComponent, public TScheduledTimer {
   // The period ticks actually come at.
   int64_t PeriodMicroseconds() const override;
   // Ticking: enabled, with an interval and something to call.
-  bool Running() const override { return m_enabled && m_interval > 0 && static_cast<bool>(OnTimer); }
+  bool Running() const override {
+    return m_enabled && m_interval > 0 && static_cast<bool>(OnTimer);
+  }
 
   HWND Handle() const override { return m_handle; }
 

@@ -82,8 +82,10 @@ void TSdlControllers::Axis(int32_t instance, uint8_t axis, int16_t value,
                            std::deque<TBackendEvent>& out) {
   if (!m_controllers.contains(instance)) return;
   const float position = float(value) / 32767.0f;
-  if (axis == SDL_CONTROLLER_AXIS_LEFTX) m_keys.Stick(instance, TControllerKeys::StickX, position, out);
-  if (axis == SDL_CONTROLLER_AXIS_LEFTY) m_keys.Stick(instance, TControllerKeys::StickY, position, out);
+  if (axis == SDL_CONTROLLER_AXIS_LEFTX)
+    m_keys.Stick(instance, TControllerKeys::StickX, position, out);
+  if (axis == SDL_CONTROLLER_AXIS_LEFTY)
+    m_keys.Stick(instance, TControllerKeys::StickY, position, out);
 }
 
 }  // namespace platform

@@ -34,7 +34,7 @@ class TSdlControllers {
 
   bool m_started = false;
   std::map<int32_t, _SDL_GameController*> m_controllers;  // by joystick instance id
-  TControllerKeys m_keys;                                  // by joystick instance id too
+  TControllerKeys m_keys;                                 // by joystick instance id too
 };
 
 }  // namespace platform
