@@ -143,6 +143,11 @@ QUORVANE_VBMI void ScaleVbmi(const TScaleSource& source, const TPaletteLookup& l
   });
 }
 
+bool HasVbmi() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vbmi");
+  return has;
+}
 #endif
 
 template <int Factor>
@@ -153,36 +158,25 @@ void ScalePlain(const TScaleSource& source, const TPaletteLookup& lookup,
   });
 }
 
-#ifdef QUORVANE_X86
-bool HasVbmi() {
-  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                          __builtin_cpu_supports("avx512vbmi");
-  return has;
-}
-#else
-// Off x86 (the browser's WebAssembly) only the plain lookup exists.
-bool HasVbmi() { return false; }
-
+// The byte-table lookup where the processor has VBMI, the plain one elsewhere (the browser's
+// WebAssembly included).
 template <int Factor>
-void ScaleVbmi(const TScaleSource& source, const TPaletteLookup& lookup,
-               const TScaleTarget& target) {
+void Scale(const TScaleSource& source, const TPaletteLookup& lookup, const TScaleTarget& target) {
+#ifdef QUORVANE_X86
+  if (HasVbmi()) return ScaleVbmi<Factor>(source, lookup, target);
+#endif
   ScalePlain<Factor>(source, lookup, target);
 }
-#endif
 
 }  // namespace
 
 void ScaleThroughPalette(const TScaleSource& source, const TPaletteLookup& lookup,
                          const TScaleTarget& target) {
   QUORVANE_ASSERT(target.Factor >= 1, "the scale factor is a whole number, at least 1");
-  const bool vbmi = HasVbmi();
   switch (target.Factor) {
-    case 1:
-      return vbmi ? ScaleVbmi<1>(source, lookup, target) : ScalePlain<1>(source, lookup, target);
-    case 2:
-      return vbmi ? ScaleVbmi<2>(source, lookup, target) : ScalePlain<2>(source, lookup, target);
-    case 3:
-      return vbmi ? ScaleVbmi<3>(source, lookup, target) : ScalePlain<3>(source, lookup, target);
+    case 1: return Scale<1>(source, lookup, target);
+    case 2: return Scale<2>(source, lookup, target);
+    case 3: return Scale<3>(source, lookup, target);
     default:
       ScaleRows(source, target, [&](const uint8_t* from, uint32_t* to) {
         WidenRowAnyFactor(from, source.Width, lookup, to, target.Factor);
