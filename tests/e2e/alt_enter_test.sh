@@ -15,16 +15,16 @@ trap cleanup EXIT
 
 start_game_in_xvfb "$game" --window
 [ -n "$window" ] || fail "the game's window did not appear"
-for _ in $(seq 60); do
-  "$tools/x11-place-watch" 0 32 200 >"$work/watch" && break
-  sleep 0.5
-done || fail "the picture did not appear in the window: $(cat "$work/watch")"
+within 30 "$tools/x11-place-watch" 0 32 200 >/dev/null ||
+  fail "the picture did not appear in the window"
 
 for direction in "to full screen" "back to the window"; do
   echo "-- Alt+Enter $direction"
   "$tools/x11-place-watch" 0 32 1500 >"$work/watch" &
   watch_pid=$!
-  sleep 0.3
+  # Alt+Enter only once the watcher has sampled the screen, however long its start takes.
+  for _ in $(seq 100); do [ -s "$work/watch" ] && break; sleep 0.1; done
+  [ -s "$work/watch" ] || fail "the place watcher did not start"
   xdotool key alt+Return
   wait "$watch_pid"
   status=$?

@@ -1,5 +1,5 @@
 # Sourced by the end-to-end tests: starts an X server of the test's own (Xvfb) and the game in
-# it, and gives the tests their cleanup and failure. Needs $work, a scratch folder. Sets
+# it, and gives the tests their cleanup, their retries and failure. Needs $work, a scratch folder. Sets
 # xvfb_pid, DISPLAY, game_pid and window (the game's window, empty when none appeared within
 # 60 s: a sanitizer build on a loaded machine starts slowly); the caller's cleanup stops both
 # processes. Arguments: the game, then the game's own arguments.
@@ -22,6 +22,18 @@ stop_and_clean() {
   for pid in "$@"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null; done
   wait 2>/dev/null
   rm -rf "$work"
+}
+
+# Runs a command every half second until it succeeds or SECONDS have passed; keeps its last
+# output in $work/last.
+within() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@" >"$work/last" 2>&1; do
+    ((SECONDS < deadline)) || { cat "$work/last" >&2; return 1; }
+    sleep 0.5
+  done
+  cat "$work/last"
 }
 
 # Ends the test with its reason on standard error.

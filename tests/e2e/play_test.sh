@@ -13,17 +13,6 @@ work=$(mktemp -d)
 cleanup() { stop_and_clean "${thief_pid:-}" "${game_pid:-}" "${xvfb_pid:-}"; }
 trap cleanup EXIT
 
-# Runs a command every half second until it succeeds or SECONDS have passed; keeps its last
-# output in $work/last.
-within() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@" >"$work/last" 2>&1; do
-    ((SECONDS < deadline)) || { cat "$work/last" >&2; return 1; }
-    sleep 0.5
-  done
-  cat "$work/last"
-}
 shot() { "$tools/x11-shot" "$work/$1.png"; }
 # The screen, shot now, shows the game's scene; extra arguments say where the fighter stands.
 scene_now() { shot now && "$tools/scene-check" scene "$work/now.png" "$work/art" "$work/reference.png" "$@"; }

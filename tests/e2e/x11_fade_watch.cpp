@@ -32,7 +32,7 @@ unsigned long Brightest(XImage* image) {
     for (int x = 0; x < image->width; x += kSampleStep) {
       const unsigned long pixel = XGetPixel(image, x, y);
       for (unsigned long mask : masks)
-        brightest = std::max(brightest, (pixel & mask) >> __builtin_ctzl(mask));
+        brightest = std::max(brightest, Channel(pixel, mask));
     }
   }
   return brightest;

@@ -3,7 +3,8 @@
 // corner by the frame-rate text's yellow box, which every frame draws there. Fails when any
 // sample shows the corner anywhere but at the expected place, or none shows it there; samples
 // without the box (a black screen between two modes) are not misplaced frames.
-// Usage: x11-place-watch X Y MILLISECONDS; prints each change of what it saw, with the time.
+// Usage: x11-place-watch X Y MILLISECONDS; prints each change of what it saw, with the time, the
+// first at once.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -27,9 +28,8 @@ struct TCorner {
 
 bool Yellow(XImage* image, int x, int y) {
   const unsigned long pixel = XGetPixel(image, x, y);
-  auto channel = [pixel](unsigned long mask) { return (pixel & mask) >> __builtin_ctzl(mask); };
-  return channel(image->red_mask) == 255 && channel(image->green_mask) == 255 &&
-         channel(image->blue_mask) == 0;
+  return Channel(pixel, image->red_mask) == 255 && Channel(pixel, image->green_mask) == 255 &&
+         Channel(pixel, image->blue_mask) == 0;
 }
 
 // The top-most, then left-most, yellow pixel of the strip.
@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     else
       std::printf("%5lld ms: picture corner at %d,%d\n", static_cast<long long>(ms), corner.X,
                   corner.Y);
+    std::fflush(stdout);  // the caller waits for the first line before it acts
     last = corner;
   }
   XCloseDisplay(display);

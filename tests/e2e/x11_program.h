@@ -27,3 +27,8 @@ inline Display* OpenDisplayOrExit(int argc, const char* program, const char* arg
   }
   return display;
 }
+
+// One colour channel of an image's pixel, by the image's mask for it.
+inline unsigned long Channel(unsigned long pixel, unsigned long mask) {
+  return (pixel & mask) >> __builtin_ctzl(mask);
+}

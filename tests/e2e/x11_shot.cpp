@@ -27,9 +27,9 @@ int main(int argc, char** argv) {
     for (int x = 0; x < image->width; ++x) {
       const unsigned long pixel = XGetPixel(image, x, y);
       uint8_t* out = rgb.data() + (size_t(y) * image->width + x) * 3;
-      out[0] = uint8_t((pixel & image->red_mask) >> __builtin_ctzl(image->red_mask));
-      out[1] = uint8_t((pixel & image->green_mask) >> __builtin_ctzl(image->green_mask));
-      out[2] = uint8_t((pixel & image->blue_mask) >> __builtin_ctzl(image->blue_mask));
+      out[0] = uint8_t(Channel(pixel, image->red_mask));
+      out[1] = uint8_t(Channel(pixel, image->green_mask));
+      out[2] = uint8_t(Channel(pixel, image->blue_mask));
     }
   }
   const int width = image->width, height = image->height;

@@ -37,9 +37,8 @@ done
 installed=$(cd "$prefix" && find . -type f -o -type l | sed 's#^\./##' | sort)
 expected=$(printf '%s\n' "${expected_files[@]}" | sort)
 if [ "$installed" != "$expected" ]; then
-  echo "FAIL: the installed files differ from those expected (< installed, > expected):" >&2
   diff <(echo "$installed") <(echo "$expected") >&2
-  exit 1
+  fail "the installed files differ from those expected (< installed, > expected)"
 fi
 echo "ok: ${#expected_files[@]} files installed, the programs: $(ls "$prefix/bin" | tr '\n' ' ')"
 
@@ -50,10 +49,7 @@ png_size() {
 }
 for size in 16 24 32 48 64 128 256; do
   got=$(png_size "$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
-  if [ "$got" != "$size x $size" ]; then
-    echo "FAIL: the ${size}x${size} icon is $got" >&2
-    exit 1
-  fi
+  [ "$got" = "$size x $size" ] || fail "the ${size}x${size} icon is $got"
 done
 echo "ok: the icons have their sizes"
 
@@ -71,15 +67,11 @@ exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 export PATH="$prefix/bin:$PATH"
 cd "$work"
-start_game_in_xvfb "$exec_line"
-if [ -z "$window" ]; then
-  echo "FAIL: no window appeared for Exec=$exec_line" >&2
-  exit 1
-fi
+# No window within the wait fails the search's pipeline: the check below names it.
+start_game_in_xvfb "$exec_line" || true
+[ -n "$window" ] || fail "no window appeared for Exec=$exec_line"
 # WM_CLASS(STRING) = "instance", "class"
 class=$(xprop -id "$window" WM_CLASS | sed -E 's/.*, "(.*)"$/\1/')
-if [ "$class" != "$wm_class" ]; then
-  echo "FAIL: the window's class is '$class', the desktop entry's StartupWMClass '$wm_class'" >&2
-  exit 1
-fi
+[ "$class" = "$wm_class" ] ||
+  fail "the window's class is '$class', the desktop entry's StartupWMClass '$wm_class'"
 echo "ok: Exec=$exec_line opens a window of class '$class' ($(readlink -f "/proc/$game_pid/exe"))"
