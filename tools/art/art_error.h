@@ -1,19 +1,13 @@
 // The one failure of quorvane-art: a message for the user, printed once, exit status 1.
 #pragma once
 
-#include <exception>
-#include <string>
-#include <utility>
+#include <stdexcept>
 
 namespace art {
 
-class TArtError : public std::exception {
+class TArtError : public std::runtime_error {
  public:
-  explicit TArtError(std::string message) : m_message(std::move(message)) {}
-  const char* what() const noexcept override { return m_message.c_str(); }
-
- private:
-  std::string m_message;
+  using std::runtime_error::runtime_error;
 };
 
 }  // namespace art

@@ -99,7 +99,7 @@ int Make(const TOptions& options, std::ostream& err) {
   return 0;
 }
 
-int Run(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
+int Run(const std::vector<std::string>& args, std::ostream& err) {
   const std::optional<TOptions> options = Parse(args);
   if (!options) {
     PrintUsage(err);

@@ -26,6 +26,6 @@ int Make(const TOptions& options, std::ostream& err);
 // Runs quorvane-art on its arguments (the program's name left out). Exit status 0 on success;
 // 1 with the problems on err for a failure or a broken set; 2 with the usage text on err for a
 // command line it does not take.
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int Run(const std::vector<std::string>& args, std::ostream& err);
 
 }  // namespace art

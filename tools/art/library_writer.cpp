@@ -2,10 +2,11 @@
 #include "tools/art/library_writer.h"
 
 #include <cstring>
-#include <fstream>
 
 #include "engine/imagelib/image_format.h"
 #include "engine/imagelib/image_set.h"
+#include "platform/files/file_error.h"
+#include "platform/files/staged_file.h"
 #include "platform/framework/streams.h"
 #include "tools/art/art_error.h"
 
@@ -56,12 +57,14 @@ std::vector<uint8_t> BuildLibrary(const TPalette& palette,
   return stream.Bytes();
 }
 
+// Written whole beside the path and renamed over it: a link at the path is replaced, never
+// written through, and a failed write leaves what was there.
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) throw TArtError("cannot write " + path);
+  try {
+    platform::WriteFileAtomically(path, bytes);
+  } catch (const platform::TFileError& e) {
+    throw TArtError(e.what());
+  }
 }
 
 }  // namespace art

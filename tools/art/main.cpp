@@ -5,5 +5,5 @@
 #include "tools/art/command_line.h"
 
 int main(int argc, char** argv) {
-  return art::Run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  return art::Run(std::vector<std::string>(argv + 1, argv + argc), std::cerr);
 }

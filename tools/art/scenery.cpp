@@ -11,7 +11,8 @@ namespace {
 constexpr int kLastColumn = 190;          // the rightmost column stays clear: the tiles keep a seam
 constexpr int kPeriod = kLastColumn + 1;  // columns 0 to 190 of one tile follow on from the last
 // The ledge's top lies at the standing fighter's feet: his picture's lowest row (157), placed
-// at his start row 300, lands on screen row 457.
+// at his start row 300, lands on screen row 457, and the ledge begins two rows above it, so
+// that his soles stand in its top edge instead of floating over it.
 constexpr int kLedgeTop = 455;
 
 TRamp Join(std::initializer_list<TRamp> parts) {

@@ -1,12 +1,10 @@
 #include "tools/iml/commands.h"
 
-#include <malloc.h>
-
 #include <cstring>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 
-#include "platform/files/file_error.h"
 #include "platform/system/sysutils.h"
 #include "quorvane/program_info.h"
 #include "tools/iml/tool_error.h"
@@ -87,14 +85,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     err << Usage();
     return 2;
   }
-  // Picture and library blocks go straight to the system and back: otherwise the allocator
-  // keeps freed blocks of a few megabytes for reuse, and the peak grows with every copy made.
-  ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
   try {
     return command->Handler(*parsed, out);
-  } catch (const TToolError& e) {
-    err << "quorvane-iml: " << tools::OneLine(e.what()) << "\n";
-  } catch (const platform::TFileError& e) {
+  } catch (const std::runtime_error& e) {  // TToolError and platform::TFileError
     err << "quorvane-iml: " << tools::OneLine(e.what()) << "\n";
   } catch (const platform::Exception& e) {
     err << "quorvane-iml: " << tools::OneLine(e.Message()) << "\n";

@@ -1,8 +1,14 @@
 // quorvane-iml: lists, checks, exports and imports "IL10" image libraries.
+#include <malloc.h>
+
 #include <iostream>
 
 #include "tools/iml/commands.h"
 
 int main(int argc, char** argv) {
+  // Picture and library blocks go straight to the system and back: otherwise the allocator
+  // keeps freed blocks of a few megabytes for reuse, and the peak grows with every copy made.
+  // A setting of the whole process, so the program makes it, not the library.
+  ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
   return iml::Run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -25,11 +25,10 @@ TEST(ArtCommandLine, RefusesWhatItDoesNotTakeWithTheUsage) {
       {"x.iml"},
   };
   for (const auto& args : refused) {
-    std::ostringstream out, err;
-    EXPECT_EQ(art::Run(args, out, err), 2) << testing::PrintToString(args);
+    std::ostringstream err;
+    EXPECT_EQ(art::Run(args, err), 2) << testing::PrintToString(args);
     EXPECT_THAT(err.str(), HasSubstr("usage: quorvane-art")) << testing::PrintToString(args);
     EXPECT_THAT(err.str(), HasSubstr("--scene FILE.png"));
-    EXPECT_EQ(out.str(), "");
   }
 }
 

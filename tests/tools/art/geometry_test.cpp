@@ -15,7 +15,15 @@ TEST(ArtGeometry, SineFollowsTheTableInEveryQuadrant) {
   } cases[] = {{0, 0},       {30, 8192},   {90, 16384},   {150, 8192},  {180, 0},
                {210, -8192}, {270, -16384}, {330, -8192}, {-90, -16384}, {720 + 30, 8192}};
   for (const auto& c : cases) EXPECT_EQ(art::SinQ14(c.Degrees), c.Sine) << c.Degrees << " degrees";
-  for (int d = -360; d <= 360; ++d) EXPECT_EQ(art::CosQ14(d), art::SinQ14(d + 90)) << d;
+}
+
+TEST(ArtGeometry, CosineFollowsTheTableInEveryQuadrant) {
+  const struct {
+    int Degrees;
+    int64_t Cosine;
+  } cases[] = {{0, 16384},   {60, 8192},   {90, 0},       {120, -8192}, {180, -16384},
+               {240, -8192}, {270, 0},     {300, 8192},   {-60, 8192},  {720 + 60, 8192}};
+  for (const auto& c : cases) EXPECT_EQ(art::CosQ14(c.Degrees), c.Cosine) << c.Degrees << " degrees";
 }
 
 TEST(ArtGeometry, DirectionsPointDownForwardUpAndBack) {
