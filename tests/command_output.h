@@ -40,12 +40,18 @@ struct TMeasuredRun {
 inline TMeasuredRun RunMeasured(const std::vector<std::string>& args, unsigned timeoutSeconds = 20) {
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) return {};
+  // Made before the fork: the child of a process with other threads may not allocate.
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    return {};
+  }
   if (pid == 0) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
     const int null = ::open("/dev/null", O_RDWR);
     ::dup2(null, 0);
     ::dup2(null, 1);

@@ -16,16 +16,16 @@ set -euo pipefail
 rules=(
   'platform/system@#include "(platform/(framework|display|backend|files)|engine|game|tools)/@the system layer includes only itself'
   'platform/files@#include "(platform/(framework|display|backend)|engine|game|tools)/@the files layer includes only system and itself'
-  'platform/display@#include "(platform/(framework|backend)|engine|game|tools)/@the display layer includes only system and itself'
+  'platform/display@#include "(platform/(framework|backend|files)|engine|game|tools)/@the display layer includes only system and itself'
   'platform/framework@#include "(platform/backend|engine|game|tools)/@the framework includes no backend'
   'platform/backend@#include "(engine|game|tools)/@the platform includes nothing above it'
   'engine@#include "(game|tools)/@the engine includes nothing of the game or the tools'
   'game@#include "tools/@the game includes none of the tools'
   'platform/system@(^|[^A-Za-z_])Backend\(\)@the system layer uses its own services slot'
   'platform/display@(^|[^A-Za-z_])Backend\(\)@the display layer uses its own services slot'
-  'platform/system@quorvane_(display|framework|headless|sdl)\b@the system library links nothing above it'
-  'platform/display@quorvane_(framework|headless|sdl)\b@the display library links nothing above it'
-  'platform/files@quorvane_(display|framework|headless|sdl)\b@the files library links nothing above it'
+  'platform/system@quorvane_(display|framework|headless|sdl|web)\b@the system library links nothing above it'
+  'platform/display@quorvane_(framework|headless|sdl|web)\b@the display library links nothing above it'
+  'platform/files@quorvane_(display|framework|headless|sdl|web)\b@the files library links nothing above it'
 )
 
 check() {
@@ -86,6 +86,11 @@ self_test() {
     'platform/system/CMakeLists.txt@quorvane_add_library(x a.cpp LIBS quorvane_framework)'
     'platform/system/a.cpp@#include "platform/files/png_file.h"'
     'platform/files/a.cpp@#include "platform/framework/streams.h"'
+    'platform/display/a.cpp@#include "platform/files/png_file.h"'
+    'engine/screen/a.cpp@#include "game/game_state.h"'
+    'game/a.cpp@#include "tools/iml/commands.h"'
+    'platform/display/CMakeLists.txt@quorvane_add_library(x a.cpp LIBS quorvane_framework)'
+    'platform/files/CMakeLists.txt@quorvane_add_library(x a.cpp LIBS quorvane_web)'
   )
   for plant in "${plants[@]}"; do
     IFS='@' read -r file line <<<"$plant"

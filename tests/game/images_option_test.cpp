@@ -44,7 +44,8 @@ TEST(GameImagesOptionTest, AShortOrUnreadableLibraryStopsTheStartWithOneLine) {
     SCOPED_TRACE(c.File);
     const auto start = std::chrono::steady_clock::now();
     const auto [status, output] = RunGame("--window --images " + c.File);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // A wait for a writer would never end; the bound leaves room for a sanitizer build's start.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(output, "quorvane: --images " + c.File + ": " + c.Problem + "\n");
     EXPECT_EQ(status, 1);
   }

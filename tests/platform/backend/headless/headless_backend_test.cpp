@@ -51,7 +51,9 @@ TEST_F(HeadlessBackendTest, AFlippedBackBufferIsTheFrameAndItsPngHasTheExactPale
   EXPECT_EQ(image.Height, 480);
   EXPECT_TRUE(image.Indexed) << "8-bit palette indexes";
   // Every entry as the display has it, opaque: a screenshot shows index 0 as its colour.
-  EXPECT_EQ(image.Palette, PngPalette(entries, false));
+  std::vector<TRgba> opaque;
+  for (const TPaletteEntry& e : entries) opaque.push_back({e.peRed, e.peGreen, e.peBlue, 255});
+  EXPECT_EQ(image.Palette, opaque);
   EXPECT_EQ(image.Pixels, frame.Pixels);
   palette->Release();
 }
