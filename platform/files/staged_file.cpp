@@ -58,26 +58,29 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
-}  // namespace
-
-bool CanReplace(const std::string& path, std::string& problem) {
-  struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0) {
+// Whether a new file at path can take the place of what is there: nothing, a regular file or a
+// link; else the reason ("it is a folder"). existing is what is there (zero when nothing is).
+bool CanReplace(const std::string& path, struct stat& existing, std::string& problem) {
+  existing = {};
+  if (::lstat(path.c_str(), &existing) != 0) {
+    existing = {};
     if (errno == ENOENT) return true;
     problem = std::strerror(errno);
     return false;
   }
-  if (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) return true;
-  problem = S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file";
+  if (S_ISREG(existing.st_mode) || S_ISLNK(existing.st_mode)) return true;
+  problem = S_ISDIR(existing.st_mode) ? "it is a folder" : "it is not a regular file";
   return false;
 }
+
+}  // namespace
 
 TStagedFile::TStagedFile(std::string path, std::span<const uint8_t> bytes)
     : m_path(std::move(path)) {
   std::string problem;
-  if (!CanReplace(m_path, problem)) Fail(m_path, problem);
   struct stat existing {};
-  const bool replacesFile = ::lstat(m_path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  if (!CanReplace(m_path, existing, problem)) Fail(m_path, problem);
+  const bool replacesFile = S_ISREG(existing.st_mode);
   std::random_device seed;
   std::mt19937_64 random((uint64_t(seed()) << 32) ^ seed());
   TFileHandle file;

@@ -27,7 +27,6 @@ class TStagedFile {
 
   // Renames the temporary file over the target; TFileError when the system refuses.
   void Commit();
-  const std::string& Path() const { return m_path; }
 
  private:
   std::string m_path;
@@ -36,9 +35,5 @@ class TStagedFile {
 
 // Replaces path with bytes, or leaves it as it was and throws TFileError.
 void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
-
-// Whether a new file at path can take the place of what is there: nothing, a regular file or a
-// link; else the reason ("it is a folder").
-bool CanReplace(const std::string& path, std::string& problem);
 
 }  // namespace platform

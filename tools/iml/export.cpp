@@ -87,8 +87,8 @@ std::set<std::string> EarlierExport(const fs::path& dir) {
   if (!fs::is_regular_file(path, error)) return {};
   std::set<std::string> files;
   try {
-    const std::vector<uint8_t> text = ReadRegularFile(path.string());
-    for (const TManifestImage& image : ParseManifest({text.begin(), text.end()}, path.string()).Images)
+    for (const TManifestImage& image :
+         ParseManifest(ReadTextFile(path.string()), path.string()).Images)
       files.insert(image.File);
   } catch (const std::runtime_error&) {
     return {};  // a broken manifest vouches for no file

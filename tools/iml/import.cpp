@@ -55,16 +55,14 @@ TManifest ReadManifest(const std::string& dir) {
   const fs::path path = fs::path(dir) / kManifestFileName;
   std::error_code error;
   if (!fs::exists(path, error)) return ManifestFromFolder(dir);
-  const std::vector<uint8_t> text = ReadRegularFile(path.string());
-  return ParseManifest(std::string(text.begin(), text.end()), path.string());
+  return ParseManifest(ReadTextFile(path.string()), path.string());
 }
 
 // --palette's colours, else those of the first indexed PNG.
 TSharedPalette FindSharedPalette(const std::vector<TSource>& sources,
                                  const std::string& paletteFile) {
   if (!paletteFile.empty()) {
-    const std::vector<uint8_t> text = ReadRegularFile(paletteFile);
-    return {.Colours = FullPalette(ParseGpl(std::string(text.begin(), text.end()), paletteFile)),
+    return {.Colours = FullPalette(ParseGpl(ReadTextFile(paletteFile), paletteFile)),
             .Source = paletteFile};
   }
   for (const TSource& source : sources) {
