@@ -1,12 +1,11 @@
 // quorvane-replay [--images FILE] SCRIPT: the game without a window, driven by a script,
 // printing JSON lines; on the pictures of a library file with --images.
-#include <ext/stdio_filebuf.h>
-
 #include <iostream>
-#include <memory>
+#include <sstream>
 
 #include "game/form1.h"
 #include "game/image_file.h"
+#include "platform/files/file_error.h"
 #include "platform/files/regular_file.h"
 #include "platform/framework/application.h"
 #include "quorvane/program_info.h"
@@ -26,15 +25,17 @@ void Report(const std::string& message) {
   std::cerr << "quorvane-replay: " << tools::OneLine(message) << "\n";
 }
 
-// The script file, a regular file only: a FIFO would block the start for ever.
-std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> OpenScript(const std::string& path) {
-  std::string problem;
-  TFileHandle file = OpenRegularFile(path, problem);
-  if (!file) {
-    Report("cannot open " + path + ": " + problem);
-    return nullptr;
+// The script file, read whole as a regular file only: a FIFO would block the start for ever.
+// False, with the reason reported, when it cannot be read.
+bool ReadScript(const std::string& path, std::istringstream& script) {
+  try {
+    const std::vector<uint8_t> bytes = ReadRegularFile(path);
+    script.str(std::string(bytes.begin(), bytes.end()));
+    return true;
+  } catch (const TFileError& e) {
+    Report(e.what());
+    return false;
   }
-  return std::make_unique<__gnu_cxx::stdio_filebuf<char>>(file.Release(), std::ios::in);
 }
 
 }  // namespace
@@ -60,10 +61,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string path = argv[argc - 1];
-  std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> scriptFile;
-  if (path != "-" && !(scriptFile = OpenScript(path))) return 2;
-  std::istream fileStream(scriptFile.get());
-  std::istream& script = path == "-" ? std::cin : fileStream;
+  std::istringstream scriptFile;
+  if (path != "-" && !ReadScript(path, scriptFile)) return 2;
+  std::istream& script = path == "-" ? std::cin : scriptFile;
 
   THeadlessBackend backend;
   const TBackendInstallation installed(backend);
