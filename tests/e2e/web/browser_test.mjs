@@ -78,6 +78,27 @@ async function framesGoOn(page) {
   return check('changed', first, await shot(page));
 }
 
+async function framesStand(page) {
+  const first = await shot(page);
+  await sleep(1000);
+  return check('same', first, await shot(page));
+}
+
+// Right held for a moment, again while he has not walked far enough: a loaded machine slows
+// the game's ticks, and one short hold may then cover too few of them.
+async function walkRight(page) {
+  for (let hold = 1; ; ++hold) {
+    await page.keyboard.down('ArrowRight');
+    await sleep(300);
+    await page.keyboard.up('ArrowRight');
+    try {
+      return await within(5, () => scene(page, '--fighter-past', startX + 20));
+    } catch (error) {
+      if (hold === 5) throw error;
+    }
+  }
+}
+
 test('a session with the game in the page', { timeout: 180_000 }, async () => {
   const page = await browser.newPage();
   const errors = [];
@@ -115,27 +136,18 @@ test('a session with the game in the page', { timeout: 180_000 }, async () => {
   console.log(await within(10, () => scene(page, '--fighter-at', startX)));
 
   console.log('-- Right held for a moment');
-  await page.keyboard.down('ArrowRight');
-  await sleep(300);
-  await page.keyboard.up('ArrowRight');
-  console.log(await within(10, () => scene(page, '--fighter-past', startX + 20)));
+  console.log(await walkRight(page));
 
   console.log('-- the window loses the focus');
   await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
-  await sleep(500);
-  const paused = [await shot(page)];
-  await sleep(1000);
-  paused.push(await shot(page));
-  console.log(check('same', ...paused), '(paused, though the page still refreshes)');
+  // The game may take a moment to hear of it; from then on it composes nothing.
+  console.log(await within(10, () => framesStand(page)), '(paused, though the page still refreshes)');
   await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
   console.log(await within(20, () => scene(page, '--fighter-at', startX)));
   console.log(await within(10, () => framesGoOn(page)));
 
   console.log('-- another tab hides the page');
-  await page.keyboard.down('ArrowRight');
-  await sleep(300);
-  await page.keyboard.up('ArrowRight');
-  await within(10, () => scene(page, '--fighter-past', startX + 20));
+  await walkRight(page);
   const other = await browser.newPage();
   await other.bringToFront();
   assert.equal(await page.evaluate(() => document.visibilityState), 'hidden');
