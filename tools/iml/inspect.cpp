@@ -45,12 +45,12 @@ int RunList(const TArguments& args, std::ostream& out) {
   TDGCImages images;
   LoadLibraryFile(args.Positional[0], images);
   const LibHdr& header = images.Header();
-  out << "signature \"" << Printable(std::string(header.Signature, 4)) << "\", "
+  out << "signature " << Quoted(std::string(header.Signature, 4)) << ", "
       << images.ImageCount() << " images, reserved " << images.Reserved() << "\n";
   char line[160];
   for (int32_t i = 0; i < images.ImageCount(); ++i) {
     const ImgHdr image = ImageAt(images, i);
-    const std::string name = "\"" + Printable(image.Name.Str()) + "\"";
+    const std::string name = Quoted(image.Name.Str());
     std::snprintf(line, sizeof(line), "%3d  %-13s  %5d x %-5d  box %-18s  indexes %zu\n", i,
                   name.c_str(), image.Width, image.Height, OpaqueBox(image).c_str(),
                   DistinctIndexes(image));

@@ -169,7 +169,7 @@ std::string FormatManifest(const TManifest& manifest) {
   }
   for (size_t i = 0; i < manifest.Images.size(); ++i) {
     const TManifestImage& image = manifest.Images[i];
-    out << "# image " << i << ": \"" << Printable(image.Name.Str()) << "\"\n";
+    out << "# image " << i << ": " << Quoted(image.Name.Str()) << "\n";
     out << "image " << image.File << " "
         << Hex(reinterpret_cast<const uint8_t*>(&image.Name), sizeof(TImageName)) << "\n";
     for (const TRowFill& fill : image.Fills)
