@@ -81,6 +81,15 @@ function(quorvane_add_test name)
                        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# Adds a program that tests run (a tool of the end-to-end tests, the soak) in bin/tests/:
+#   quorvane_add_test_program(name sources... LIBS deps...)
+function(quorvane_add_test_program name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE quorvane_options ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/tests)
+endfunction()
+
 # Adds a libFuzzer target (clang only) in bin/fuzz/:
 #   quorvane_add_fuzzer(name source COVERED library LIBS deps...)
 # The COVERED library carries coverage too, so that the fuzzer can steer into its branches.
