@@ -1,5 +1,6 @@
 // Running a program from a test: a shell command line, its standard output and exit status;
-// or a program run directly, with its standard error, its time and its peak resident size.
+// or a program run directly, with its standard error, its time and its peak resident size, and
+// how such a program refuses a file.
 #pragma once
 
 #include <fcntl.h>
@@ -7,6 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -73,6 +77,13 @@ inline TMeasuredRun RunMeasured(const std::vector<std::string>& args, unsigned t
   run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.PeakKb = usage.ru_maxrss;
   return run;
+}
+
+// How a program refuses a file: the exit status, and one line on standard error naming it.
+inline void ExpectOneLineNaming(const TMeasuredRun& run, const std::string& file, int status = 1) {
+  EXPECT_EQ(run.Status, status);
+  EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+  EXPECT_THAT(run.Err, testing::HasSubstr(file));
 }
 
 }  // namespace testing_support

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,39 @@
 #include "engine/imagelib/image_set.h"
 #include "tools/iml/commands.h"
 #include "tools/iml/file_io.h"
+
+// PNGs forged byte by byte, for files no paint program would make.
+inline void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+  const uint32_t size = uint32_t(data.size());
+  for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(size >> shift));
+  const size_t start = png.size();
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  const uint32_t crc = uint32_t(::crc32(0, png.data() + start, uInt(png.size() - start)));
+  for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(crc >> shift));
+}
+
+// A well-formed PNG header declaring width x height pixels of the colour type (8 bits a
+// channel; a palette of 256 entries for type 3; interlace 1 for Adam7), followed by one
+// compressed byte of data.
+inline std::vector<uint8_t> HugePng(uint32_t width, uint32_t height, uint8_t colourType,
+                             uint8_t interlace) {
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<uint8_t> header;
+  for (uint32_t value : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(uint8_t(value >> shift));
+  header.insert(header.end(), {8, colourType, 0, 0, interlace});
+  PutChunk(png, "IHDR", header);
+  if (colourType == 3) PutChunk(png, "PLTE", std::vector<uint8_t>(768, 0x40));
+  const uint8_t row[1] = {0};
+  std::vector<uint8_t> deflated(64);
+  uLongf size = deflated.size();
+  ::compress2(deflated.data(), &size, row, 1, 9);
+  deflated.resize(size);
+  PutChunk(png, "IDAT", deflated);
+  PutChunk(png, "IEND", {});
+  return png;
+}
 
 struct ImlResult {
   int Status = 0;

@@ -3,17 +3,16 @@
 // the output, names at the system's limits. The program runs as a child, so that its time and
 // peak resident size are its own.
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <map>
 
 #include "tests/command_output.h"
 #include "tests/tools/iml/iml_fixture.h"
 
 using testing::HasSubstr;
+using testing_support::ExpectOneLineNaming;
 using testing_support::RunMeasured;
 using testing_support::TMeasuredRun;
 namespace fs = std::filesystem;
@@ -21,38 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kGameLibrary = "assets/images.iml";
-
-void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-  const uint32_t size = uint32_t(data.size());
-  for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(size >> shift));
-  const size_t start = png.size();
-  png.insert(png.end(), type, type + 4);
-  png.insert(png.end(), data.begin(), data.end());
-  const uint32_t crc = uint32_t(::crc32(0, png.data() + start, uInt(png.size() - start)));
-  for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(crc >> shift));
-}
-
-// A well-formed PNG header declaring width x height pixels of the colour type (8 bits a
-// channel; a palette of 256 entries for type 3; interlace 1 for Adam7), followed by one
-// compressed byte of data.
-std::vector<uint8_t> HugePng(uint32_t width, uint32_t height, uint8_t colourType,
-                             uint8_t interlace) {
-  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::vector<uint8_t> header;
-  for (uint32_t value : {width, height})
-    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(uint8_t(value >> shift));
-  header.insert(header.end(), {8, colourType, 0, 0, interlace});
-  PutChunk(png, "IHDR", header);
-  if (colourType == 3) PutChunk(png, "PLTE", std::vector<uint8_t>(768, 0x40));
-  const uint8_t row[1] = {0};
-  std::vector<uint8_t> deflated(64);
-  uLongf size = deflated.size();
-  ::compress2(deflated.data(), &size, row, 1, 9);
-  deflated.resize(size);
-  PutChunk(png, "IDAT", deflated);
-  PutChunk(png, "IEND", {});
-  return png;
-}
 
 // Every name in the folder with a hash of its bytes and its mode, for comparing before and after.
 std::map<std::string, std::pair<size_t, mode_t>> Snapshot(const fs::path& dir) {
@@ -78,13 +45,6 @@ class ImlHostileTest : public ImlTest {
   static TMeasuredRun Iml(std::vector<std::string> args) {
     args.insert(args.begin(), QUORVANE_IML);
     return RunMeasured(args);
-  }
-
-  // One line on standard error that names the file.
-  static void ExpectOneLineNaming(const TMeasuredRun& run, const std::string& file) {
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
-    EXPECT_THAT(run.Err, HasSubstr(file));
   }
 
   void MakeFifo(const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }

@@ -1,7 +1,6 @@
 // quorvane-iml on bad input: one message, exit status 1, the output as it was; check naming
 // the first problem of a library and its byte offset; the usage text for bad command lines.
 #include <gmock/gmock.h>
-#include <zlib.h>
 
 #include <functional>
 
@@ -21,27 +20,6 @@ std::vector<uint8_t> SmallLibrary() {
       .Image(4, 2, "", 4)
       .Image(6, 2, "elevenchars", 5)
       .Bytes();
-}
-
-void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-  std::vector<uint8_t> body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  for (uint32_t value : {uint32_t(data.size())}) {
-    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(value >> shift));
-  }
-  png.insert(png.end(), body.begin(), body.end());
-  const uint32_t crc = static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size())));
-  for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(crc >> shift));
-}
-
-// An indexed PNG claiming 65536 x 32768 pixels: 2 GiB of rows, over what a library holds.
-std::vector<uint8_t> HugePng() {
-  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  PutChunk(png, "IHDR", {0, 1, 0, 0, 0, 0, 0x80, 0, 8, 3, 0, 0, 0});
-  PutChunk(png, "PLTE", {0, 0, 0});
-  PutChunk(png, "IDAT", {0x78, 0x9C, 0x03, 0, 0, 0, 0, 1});
-  PutChunk(png, "IEND", {});
-  return png;
 }
 
 struct RefusedImport {
@@ -83,7 +61,7 @@ std::vector<RefusedImport> RefusedImports() {
        {},
        "lib/02-elevenchars.png: palette entry 7 is 1 2 3, not 7 248 49 as in "},
       {"an image over the format's limits",
-       [](ImportRefusals& t) { t.WriteBytes(t.Path("lib/01.png"), HugePng()); },
+       [](ImportRefusals& t) { t.WriteBytes(t.Path("lib/01.png"), HugePng(65536, 32768, 3, 0)); },
        {},
        "lib/01.png: 65536 x 32768 pixels is more than an image library can hold"},
       {"a file that is no PNG",

@@ -4,13 +4,13 @@
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "tests/command_output.h"
 
 using testing::HasSubstr;
+using testing_support::ExpectOneLineNaming;
 using testing_support::RunMeasured;
 using testing_support::TMeasuredRun;
 namespace fs = std::filesystem;
@@ -41,13 +41,6 @@ class ReplayHostileTest : public ::testing::Test {
     const std::string path = dir + "/" + name;
     EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
     return path;
-  }
-
-  // One line on standard error naming the file, and the exit status.
-  static void ExpectOneLineNaming(const TMeasuredRun& run, const std::string& file, int status) {
-    EXPECT_EQ(run.Status, status);
-    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
-    EXPECT_THAT(run.Err, HasSubstr(file));
   }
 
   std::string dir;
