@@ -89,7 +89,6 @@ int FamilyStart(TFamily family, int* count) {
     start += def.Count;
   }
   throw TArtError("every family is listed in Families()");
-  return start;
 }
 
 }  // namespace
