@@ -5,7 +5,7 @@ set -euo pipefail
 
 QUORVANE_PACKAGES=(
   build-essential cmake ninja-build
-  libsdl2-dev libpng-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libpng-dev libx11-dev libxext-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils
   python3 scdoc          # the icons and the man pages, made at build time
   desktop-file-utils appstream dpkg-dev groff-base man-db  # checking the install and the .deb
