@@ -24,14 +24,18 @@ stop_and_clean() {
   rm -rf "$work"
 }
 
-# Runs a command every half second until it succeeds or SECONDS have passed; keeps its last
-# output in $work/last.
+# Runs a command every half second until it succeeds, or until a run that began once SECONDS
+# had passed fails: under a sanitizer on a loaded machine one look at the screen can take
+# longer than the whole wait, and its shot, taken at once, may still hold the frame before the
+# change. Keeps the last run's output in $work/last.
 within() {
   local deadline=$((SECONDS + $1))
   shift
+  local began=$SECONDS
   until "$@" >"$work/last" 2>&1; do
-    ((SECONDS < deadline)) || { cat "$work/last" >&2; return 1; }
+    ((began < deadline)) || { cat "$work/last" >&2; return 1; }
     sleep 0.5
+    began=$SECONDS
   done
   cat "$work/last"
 }
