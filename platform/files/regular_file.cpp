@@ -62,4 +62,9 @@ std::vector<uint8_t> ReadRegularFile(const std::string& path) {
   }
 }
 
+std::string ReadRegularTextFile(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadRegularFile(path);
+  return {bytes.begin(), bytes.end()};
+}
+
 }  // namespace platform

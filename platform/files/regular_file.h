@@ -19,4 +19,7 @@ TFileHandle OpenRegularFile(const std::string& path, std::string& problem);
 // The whole regular file; TFileError "cannot open PATH: reason" or "cannot read PATH: reason".
 std::vector<uint8_t> ReadRegularFile(const std::string& path);
 
+// A text file (a script, a manifest, a palette) read whole as ReadRegularFile reads it.
+std::string ReadRegularTextFile(const std::string& path);
+
 }  // namespace platform

@@ -61,7 +61,6 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 // Whether a new file at path can take the place of what is there: nothing, a regular file or a
 // link; else the reason ("it is a folder"). existing is what is there (zero when nothing is).
 bool CanReplace(const std::string& path, struct stat& existing, std::string& problem) {
-  existing = {};
   if (::lstat(path.c_str(), &existing) != 0) {
     existing = {};
     if (errno == ENOENT) return true;

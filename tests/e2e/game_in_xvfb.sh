@@ -1,8 +1,8 @@
 # Sourced by the end-to-end tests: starts an X server of the test's own (Xvfb) and the game in
-# it, and gives the tests their cleanup, their retries and failure. Needs $work, a scratch folder. Sets
-# xvfb_pid, DISPLAY, game_pid and window (the game's window, empty when none appeared within
-# 60 s: a sanitizer build on a loaded machine starts slowly); the caller's cleanup stops both
-# processes. Arguments: the game, then the game's own arguments.
+# it, and gives the tests their cleanup, their retries and failure. Needs $work, a scratch
+# folder. Sets xvfb_pid, DISPLAY, game_pid and window (the game's window, empty when none
+# appeared within 60 s: a sanitizer build on a loaded machine starts slowly); the caller's
+# cleanup stops both processes. Arguments: the game, then the game's own arguments.
 start_game_in_xvfb() {
   local game=$1
   shift

@@ -88,7 +88,7 @@ std::set<std::string> EarlierExport(const fs::path& dir) {
   std::set<std::string> files;
   try {
     for (const TManifestImage& image :
-         ParseManifest(ReadTextFile(path.string()), path.string()).Images)
+         ParseManifest(ReadRegularTextFile(path.string()), path.string()).Images)
       files.insert(image.File);
   } catch (const std::runtime_error&) {
     return {};  // a broken manifest vouches for no file

@@ -31,11 +31,6 @@ TPngImage ReadPictureBytes(const std::vector<uint8_t>& bytes, const std::string&
 
 }  // namespace
 
-std::string ReadTextFile(const std::string& path) {
-  const std::vector<uint8_t> bytes = ReadRegularFile(path);
-  return {bytes.begin(), bytes.end()};
-}
-
 std::vector<std::string> PngFileNames(const std::string& dir) {
   std::error_code error;
   std::filesystem::directory_iterator entries(dir, error);

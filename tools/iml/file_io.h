@@ -12,12 +12,10 @@
 namespace iml {
 
 using platform::ReadRegularFile;
+using platform::ReadRegularTextFile;
 using platform::TPngImage;
 using platform::TRgba;
 using platform::WriteFileAtomically;
-
-// A text file (the manifest, a .gpl palette) read whole, as a regular file.
-std::string ReadTextFile(const std::string& path);
 
 // The names of the files in dir whose names end in ".png" (any case), in byte order.
 std::vector<std::string> PngFileNames(const std::string& dir);

@@ -55,14 +55,14 @@ TManifest ReadManifest(const std::string& dir) {
   const fs::path path = fs::path(dir) / kManifestFileName;
   std::error_code error;
   if (!fs::exists(path, error)) return ManifestFromFolder(dir);
-  return ParseManifest(ReadTextFile(path.string()), path.string());
+  return ParseManifest(ReadRegularTextFile(path.string()), path.string());
 }
 
 // --palette's colours, else those of the first indexed PNG.
 TSharedPalette FindSharedPalette(const std::vector<TSource>& sources,
                                  const std::string& paletteFile) {
   if (!paletteFile.empty()) {
-    return {.Colours = FullPalette(ParseGpl(ReadTextFile(paletteFile), paletteFile)),
+    return {.Colours = FullPalette(ParseGpl(ReadRegularTextFile(paletteFile), paletteFile)),
             .Source = paletteFile};
   }
   for (const TSource& source : sources) {

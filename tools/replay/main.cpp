@@ -29,8 +29,7 @@ void Report(const std::string& message) {
 // False, with the reason reported, when it cannot be read.
 bool ReadScript(const std::string& path, std::istringstream& script) {
   try {
-    const std::vector<uint8_t> bytes = ReadRegularFile(path);
-    script.str(std::string(bytes.begin(), bytes.end()));
+    script.str(ReadRegularTextFile(path));
     return true;
   } catch (const TFileError& e) {
     Report(e.what());
