@@ -87,7 +87,6 @@
         fit();
       }
       image.data.set(Module.HEAPU8.subarray(pixels, pixels + width * height * 4));
-      Module._quorvane_web_release_frame(backend);
       context.putImageData(image, 0, 0);
     }
   }

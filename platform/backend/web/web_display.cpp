@@ -66,18 +66,16 @@ void TWebDisplay::Refresh() {
   m_refreshed.notify_all();
 }
 
+// The swap hands the page the newest frame and the game the page's old buffer, whose pixels
+// the page copied at its previous take and no longer reads.
 const uint8_t* TWebDisplay::TakeFrame(int32_t& width, int32_t& height) {
-  m_mutex.lock();
-  if (m_takenSerial == m_frameSerial) {
-    m_mutex.unlock();
-    return nullptr;
-  }
+  const std::lock_guard lock(m_mutex);
+  if (m_takenSerial == m_frameSerial) return nullptr;
   m_takenSerial = m_frameSerial;
+  m_frame.swap(m_pageFrame);
   width = m_width;
   height = m_height;
-  return reinterpret_cast<const uint8_t*>(m_frame.data());
+  return reinterpret_cast<const uint8_t*>(m_pageFrame.data());
 }
-
-void TWebDisplay::ReleaseFrame() { m_mutex.unlock(); }
 
 }  // namespace platform

@@ -6,8 +6,9 @@
 // does not refresh (a hidden tab, where the game is paused anyway) paces presents at 20 a
 // second instead.
 //
-// Present and WaitForVerticalBlank run on the game's thread; Refresh, TakeFrame and
-// ReleaseFrame on the page's.
+// Present and WaitForVerticalBlank run on the game's thread; Refresh and TakeFrame on the
+// page's. No lock is held between calls: a take swaps the newest frame into a buffer of the
+// page's own, so the page reads it unlocked while the game presents into the other.
 #pragma once
 
 #include <condition_variable>
@@ -34,9 +35,9 @@ class TWebDisplay final : public TDisplayOutput {
   // The page's side. A refresh has begun: the blank that presents and waits are waiting for.
   void Refresh();
   // The newest frame, in the canvas's byte order (red, green, blue, alpha), when the page has
-  // not taken it yet; nullptr otherwise. A frame taken stays unchanged until ReleaseFrame.
+  // not taken it yet; nullptr otherwise. A frame taken stays unchanged, and valid, until the
+  // page's next TakeFrame.
   const uint8_t* TakeFrame(int32_t& width, int32_t& height);
-  void ReleaseFrame();
 
  private:
   // Waits until the page's refresh count passes seen, or the fallback period has passed.
@@ -45,7 +46,8 @@ class TWebDisplay final : public TDisplayOutput {
   std::mutex m_mutex;
   std::condition_variable m_refreshed;
   uint64_t m_refreshes = 0;  // the page's refreshes so far
-  std::vector<uint32_t> m_frame;
+  std::vector<uint32_t> m_frame;      // the newest present, the game's to write
+  std::vector<uint32_t> m_pageFrame;  // the frame last taken, the page's to read
   int32_t m_width = 0, m_height = 0;
   uint64_t m_frameSerial = 0, m_takenSerial = 0;
   bool m_atRefresh = false;  // a present has just returned at a refresh; no wait since

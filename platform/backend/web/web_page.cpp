@@ -35,13 +35,10 @@ EMSCRIPTEN_KEEPALIVE void quorvane_web_refresh(TWebBackend* backend) {
 }
 
 // The newest frame's pixels, its size written to size[0] and size[1]; 0 when the page has
-// shown it already. A frame taken must be released before the next refresh.
+// shown it already. The pixels stay as they are until the page's next take, and no lock is
+// held meanwhile.
 EMSCRIPTEN_KEEPALIVE const uint8_t* quorvane_web_take_frame(TWebBackend* backend, int32_t* size) {
   return backend->DisplayOutput().TakeFrame(size[0], size[1]);
-}
-
-EMSCRIPTEN_KEEPALIVE void quorvane_web_release_frame(TWebBackend* backend) {
-  backend->DisplayOutput().ReleaseFrame();
 }
 
 }  // extern "C"
