@@ -11,6 +11,7 @@
 
 #include "engine/imagelib/image_set.h"
 #include "engine/surface/surface.h"
+#include "engine/surface/surface_scopes.h"
 #include "platform/display/display_driver.h"
 #include "platform/framework/graphics.h"
 
@@ -76,11 +77,12 @@ struct TEngineFrame {
   std::unique_ptr<TDGCSurface> Surface(int index) {
     const ImgHdr hdr = Pictures().Get(index);
     auto surface = TDGCSurface::CreateOffscreen(Device, hdr.Width, hdr.Height);
-    uint8_t* pixels = surface->Lock();
-    for (int32_t y = 0; y < hdr.Height; ++y)
-      std::memcpy(pixels + y * surface->Pitch(), hdr.Bits + y * RowStride(hdr.Width),
-                  size_t(hdr.Width));
-    surface->Unlock();
+    {
+      const TLockedSurface locked(*surface);
+      for (int32_t y = 0; y < hdr.Height; ++y)
+        std::memcpy(locked.Pixels() + y * surface->Pitch(), hdr.Bits + y * RowStride(hdr.Width),
+                    size_t(hdr.Width));
+    }
     surface->SetTransparentColor(0);
     return surface;
   }
@@ -88,11 +90,10 @@ struct TEngineFrame {
     Back->TileDraw(-kScrollX, -kScrollY, *Images[0], false);
     Back->Draw(kFighterX, kFighterY, *Images[1], true);
     Back->TileDraw(0, 0, *Images[2], true);
-    TDGCCanvas& canvas = *Back->Canvas();
-    canvas.Font().Color = clBlue;
-    canvas.Brush().Color = clYellow;
-    canvas.TextOut(0, 0, "60FPS");
-    canvas.Release();
+    const TScopedCanvas canvas(*Back);
+    canvas->Font().Color = clBlue;
+    canvas->Brush().Color = clYellow;
+    canvas->TextOut(0, 0, "60FPS");
   }
 };
 

@@ -53,11 +53,11 @@ double Median(std::vector<double> runs) {
 // The composed frame's bytes, row by row.
 std::vector<uint8_t> Composed(TEngineFrame& frame) {
   frame.Compose();
-  const uint8_t* pixels = frame.Back->Lock();
+  const TLockedSurface locked(*frame.Back);
+  const uint8_t* pixels = locked.Pixels();
   std::vector<uint8_t> bytes;
   for (int32_t y = 0; y < 480; ++y)
     bytes.insert(bytes.end(), pixels + y * frame.Back->Pitch(), pixels + y * frame.Back->Pitch() + 640);
-  frame.Back->Unlock();
   return bytes;
 }
 

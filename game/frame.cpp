@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/screen/screen.h"
+#include "engine/surface/surface_scopes.h"
 #include "game/game_state.h"
 #include "platform/framework/graphics.h"
 
@@ -15,11 +16,10 @@ namespace {
 TDGCSurface& Image(TDGCScreen& screen, int32_t index) { return *screen.GetImageSurface(index); }
 
 void WriteFrameRate(TDGCSurface& back) {
-  TDGCCanvas& canvas = *back.Canvas();
-  canvas.Font().Color = clBlue;
-  canvas.Brush().Color = clYellow;
-  canvas.TextOut(0, 0, std::to_string(GameState.FramesPerSecond.load()) + "FPS");
-  canvas.Release();
+  const TScopedCanvas canvas(back);
+  canvas->Font().Color = clBlue;
+  canvas->Brush().Color = clYellow;
+  canvas->TextOut(0, 0, std::to_string(GameState.FramesPerSecond.load()) + "FPS");
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "engine/screen/screen.h"
 #include "engine/screen/screen_texts.h"
+#include "engine/surface/surface_scopes.h"
 
 using namespace platform;
 using namespace screen_texts;
@@ -21,21 +22,6 @@ TPalette DisplayColours(const TPalette& libraryPalette) {
   }
   return colours;
 }
-
-// Unlocks the surface however the copy ends.
-class TLockedSurface {
- public:
-  explicit TLockedSurface(TDGCSurface& surface)
-      : m_surface(surface), m_pixels(static_cast<uint8_t*>(surface.Lock())) {}
-  ~TLockedSurface() { m_surface.Unlock(); }
-  TLockedSurface(const TLockedSurface&) = delete;
-  TLockedSurface& operator=(const TLockedSurface&) = delete;
-  uint8_t* Pixels() const { return m_pixels; }
-
- private:
-  TDGCSurface& m_surface;
-  uint8_t* m_pixels;
-};
 
 // The stored rows, top row first, at the surface's own pitch; the fill bytes that pad each
 // stored row to RowStride are not copied.

@@ -35,7 +35,8 @@ class TDGCSurface : public platform::TObject {
   TDGCSurface& operator=(const TDGCSurface&) = delete;
 
   // The whole surface locked for its pixels: pixel (x, y) is at the result + y * Pitch + x.
-  // nullptr when the driver refuses (nothing is raised). Pair each Lock with one Unlock.
+  // nullptr when the driver refuses (nothing is raised). Each Lock needs one Unlock: hold the
+  // lock through a TLockedSurface (surface_scopes.h), which gives it back however a scope ends.
   uint8_t* Lock();
   // Unlocks after a successful Lock; does nothing otherwise.
   void Unlock();

@@ -1,7 +1,8 @@
 // TDGCCanvas: a canvas on a display surface. It borrows the surface's device context the
 // first time a drawing operation needs one and gives it back on Release or destruction. While
 // the context is out the surface is busy: blits to or from it and flips fail, so callers draw
-// text after their blits and Release before the flip.
+// text after their blits and Release before the flip: through a TScopedCanvas
+// (surface_scopes.h), whose scope ends before the flip.
 #pragma once
 
 #include "platform/display/display_driver.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/surface/surface.h"
+#include "engine/surface/surface_scopes.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/display/display_driver.h"
 #include "platform/framework/graphics.h"
@@ -55,20 +56,20 @@ TPalette SpecimenPalette() {
 }
 
 void WriteLines(TDGCSurface& surface) {
-  TDGCCanvas& canvas = *surface.Canvas();
+  const TScopedCanvas canvas(surface);
   int32_t y = kMargin;
   for (const TSpecimenLine& line : Lines()) {
-    canvas.Font().Color = line.Ink;
-    canvas.Brush().Color = line.Paper;
-    canvas.TextOut(kMargin, y, line.Text);
+    canvas->Font().Color = line.Ink;
+    canvas->Brush().Color = line.Paper;
+    canvas->TextOut(kMargin, y, line.Text);
     y += 16;
   }
-  canvas.Release();
 }
 
 // Copies the 1x block (top rows) magnified below it, pixel by pixel through Lock.
 void Magnify(TDGCSurface& surface, int32_t sourceHeight) {
-  uint8_t* pixels = surface.Lock();
+  const TLockedSurface locked(surface);
+  uint8_t* pixels = locked.Pixels();
   if (!pixels) throw std::runtime_error("the back buffer cannot be locked");
   const int32_t top = sourceHeight + kMargin;
   for (int32_t y = top; y < surface.Height(); ++y)
@@ -76,7 +77,6 @@ void Magnify(TDGCSurface& surface, int32_t sourceHeight) {
       const int32_t sx = x / kScale, sy = (y - top) / kScale;
       pixels[y * surface.Pitch() + x] = sy < sourceHeight ? pixels[sy * surface.Pitch() + sx] : kGrey;
     }
-  surface.Unlock();
 }
 
 void WriteSpecimen(const std::string& fileName) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/surface/surface_scopes.h"
 #include "tests/engine/screen/screen_fixture.h"
 
 using namespace platform;
@@ -207,8 +208,7 @@ TEST_F(ScreenImagesTest, AnImageSurfaceWithoutARowPitchIsRefusedAndLeftUnlocked)
   ExpectFailure([&] { screen->SetImageLibrary(library, false); }, "EDGCScreen",
                 "The surface of image 0 reports no row pitch");
   TDGCSurface& surface = *screen->GetImageSurface(0);
-  EXPECT_NE(surface.Lock(), nullptr) << "unlocked after the failed copy";
-  surface.Unlock();
+  EXPECT_NE(TLockedSurface(surface).Pixels(), nullptr) << "unlocked after the failed copy";
 }
 
 TEST_F(ScreenImagesTest, AttachingNeedsAnOpenDisplay) {

@@ -1,5 +1,5 @@
 // The software driver observed by the headless backend's probe, an exclusive display mode, and
-// helpers that read and write a TDGCSurface's pixels through its own Lock. The display's
+// helpers that read and write a TDGCSurface's pixels through its own lock. The display's
 // set-up is kept here alone so that the tests follow the backend's installation in one place.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/surface/surface.h"
+#include "engine/surface/surface_scopes.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/display/display_driver.h"
 
@@ -58,23 +59,23 @@ class SurfaceFixture : public ::testing::Test {
 
   static TPixels Read(TDGCSurface& surface) {
     TPixels pixels{surface.Width(), surface.Height(), {}};
-    const uint8_t* base = surface.Lock();
+    const TLockedSurface locked(surface);
+    const uint8_t* base = locked.Pixels();
     EXPECT_NE(base, nullptr);
     if (!base) return pixels;
     for (int32_t y = 0; y < surface.Height(); ++y)
       pixels.Values.insert(pixels.Values.end(), base + y * surface.Pitch(),
                            base + y * surface.Pitch() + surface.Width());
-    surface.Unlock();
     return pixels;
   }
 
   static void Write(TDGCSurface& surface, const TPixels& pixels) {
-    uint8_t* base = surface.Lock();
+    const TLockedSurface locked(surface);
+    uint8_t* base = locked.Pixels();
     ASSERT_NE(base, nullptr);
     for (int32_t y = 0; y < surface.Height(); ++y)
       std::copy_n(pixels.Values.begin() + ptrdiff_t(y) * surface.Width(), surface.Width(),
                   base + y * surface.Pitch());
-    surface.Unlock();
   }
 
   THeadlessBackend m_backend;
