@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/imagelib/image_set.h"
-#include "tests/engine/imagelib/library_bytes.h"
+#include "tests/support/library_bytes.h"
 
 namespace {
 const std::vector<uint8_t>& Library() {

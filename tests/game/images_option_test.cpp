@@ -9,8 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/command_output.h"
-#include "tests/engine/imagelib/library_bytes.h"
+#include "tests/support/command_output.h"
+#include "tests/support/library_bytes.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,8 +25,8 @@ std::pair<int, std::string> RunGame(const std::string& arguments) {
 }
 
 TEST(GameImagesOptionTest, AShortOrUnreadableLibraryStopsTheStartWithOneLine) {
-  std::string pattern = (fs::temp_directory_path() / "quorvane-game-images-XXXXXX").string();
-  const std::string dir = ::mkdtemp(pattern.data());
+  const testing_support::TScratchFolder scratch{"game-images"};
+  const std::string dir = scratch.Path();
   const std::string shortLibrary = dir + "/short.iml", missing = dir + "/missing.iml",
                     fifo = dir + "/fifo.iml";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -49,7 +50,6 @@ TEST(GameImagesOptionTest, AShortOrUnreadableLibraryStopsTheStartWithOneLine) {
     EXPECT_EQ(output, "quorvane: --images " + c.File + ": " + c.Problem + "\n");
     EXPECT_EQ(status, 1);
   }
-  fs::remove_all(dir);
 }
 
 TEST(GameImagesOptionTest, ImagesWithoutAFileIsRefusedWithTheUsage) {

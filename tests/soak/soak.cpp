@@ -18,8 +18,8 @@
 #include <string>
 
 #include "game/form1.h"
-#include "platform/system/trace_channel.h"
 #include "tests/soak/soak_game.h"
+#include "tests/support/trace_directory.h"
 
 using namespace platform;
 using namespace soak;
@@ -392,10 +392,7 @@ int main(int argc, char** argv) {
   std::printf("quorvane-soak --seed %u --frames %lld\n", options.Seed, (long long)options.Frames);
   std::fflush(stdout);
   // The screen's trace lines go to a directory of our own where no viewer listens.
-  std::string traceDirectory =
-      (std::filesystem::temp_directory_path() / "quorvane-soak-XXXXXX").string();
-  if (mkdtemp(traceDirectory.data()) != nullptr)
-    setenv(kTraceDirectoryVariable, traceDirectory.c_str(), 1);
+  const TTraceDirectory traceDirectory;
   RegisterGameClasses();
   const auto started = std::chrono::steady_clock::now();
   TSoak soak(options);
@@ -403,6 +400,5 @@ int main(int argc, char** argv) {
   soak.Print();
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
   std::printf("%s in %.1f s\n", passed ? "passed" : "FAILED", took.count());
-  rmdir(traceDirectory.c_str());
   return passed ? 0 : 1;
 }

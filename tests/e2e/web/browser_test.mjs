@@ -6,11 +6,10 @@
 // screenshots are checked by scene-check (tests/e2e), against the game's own pictures.
 // Usage: node --test browser_test.mjs, with QUORVANE_URL (the page, isolated),
 // QUORVANE_PLAIN_URL (the same site without the headers), QUORVANE_CHECK (scene-check),
-// QUORVANE_ART (quorvane-iml export of the pictures), QUORVANE_REFERENCE (a replay's frame).
+// QUORVANE_ART (quorvane-iml export of the pictures), QUORVANE_REFERENCE (a replay's frame),
+// QUORVANE_WORK (an empty scratch folder of the caller's, which the caller removes).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
@@ -19,7 +18,7 @@ const env = name => {
   assert.ok(process.env[name], `${name} is not set`);
   return process.env[name];
 };
-const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvane-browser-'));
+const work = env('QUORVANE_WORK');
 const startX = 40;
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
@@ -37,7 +36,6 @@ before(async () => {
 });
 after(async () => {
   await browser?.close();
-  fs.rmSync(work, { recursive: true, force: true });
 });
 
 // scene-check's verdict on the named screenshots; throws with its reason when it fails.

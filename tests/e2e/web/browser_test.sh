@@ -41,6 +41,7 @@ serve() {
 printf 'show\nactivate\nidle 1\nshot %s\n' "$work/reference.png" | "$replay" - >/dev/null ||
   fail "quorvane-replay could not make the reference frame"
 
+mkdir "$work/browser" || fail "cannot make the browser's scratch folder"
 serve
 isolated=$url
 serve --no-isolation
@@ -48,5 +49,5 @@ plain=$url
 
 cd "$here" &&
   QUORVANE_URL=$isolated QUORVANE_PLAIN_URL=$plain QUORVANE_CHECK=$tools/scene-check \
-  QUORVANE_ART=$work/art QUORVANE_REFERENCE=$work/reference.png \
+  QUORVANE_ART=$work/art QUORVANE_REFERENCE=$work/reference.png QUORVANE_WORK=$work/browser \
   node --test --test-reporter=spec browser_test.mjs

@@ -8,34 +8,27 @@
 
 #include "engine/imagelib/image_lib.h"
 #include "tests/engine/imagelib/image_set_support.h"
-#include "tests/engine/imagelib/library_bytes.h"
+#include "tests/support/library_bytes.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 const std::string kNoFile = "LoadFromFile must be called first";
 
 class ImageLibTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_dir = std::filesystem::temp_directory_path() /
-            ("quorvane-imagelib-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(m_dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(m_dir); }
-
   std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string path = (m_dir / name).string();
+    const std::string path = m_scratch.Path(name);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
   }
-  std::string Missing() const { return (m_dir / "missing.iml").string(); }
+  std::string Missing() const { return m_scratch.Path("missing.iml"); }
 
   const std::vector<uint8_t> m_small = LibraryBytes(2).Image(3, 2, "a", 1).Image(6, 1, "b", 2).Bytes();
   const std::vector<uint8_t> m_other = LibraryBytes(1).Image(9, 9, "c", 3).Bytes();
   TDGCImageLib m_lib{nullptr};
 
  private:
-  std::filesystem::path m_dir;
+  const testing_support::TScratchFolder m_scratch{"imagelib"};
 };
 
 TEST_F(ImageLibTest, NewComponentIsEmptyAndNotFileBased) {

@@ -8,7 +8,7 @@
 #include "engine/imagelib/image_set.h"
 #include "tests/engine/imagelib/allocation_probe.h"
 #include "tests/engine/imagelib/image_set_support.h"
-#include "tests/engine/imagelib/library_bytes.h"
+#include "tests/support/library_bytes.h"
 
 namespace {
 // Pixel blocks of 120, 1600 and 400 bytes: refusing 1000 bytes and more fails the second.

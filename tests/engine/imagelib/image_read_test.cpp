@@ -10,7 +10,7 @@
 #include "engine/imagelib/image_set.h"
 #include "tests/engine/imagelib/allocation_probe.h"
 #include "tests/engine/imagelib/image_set_support.h"
-#include "tests/engine/imagelib/library_bytes.h"
+#include "tests/support/library_bytes.h"
 
 namespace {
 constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/imagelib/image_set.h"
-#include "tests/expect_failure.h"
+#include "tests/support/expect_failure.h"
 
 inline void Load(TDGCImages& images, const std::vector<uint8_t>& bytes) {
   platform::TMemoryStream stream(bytes);

@@ -13,8 +13,8 @@
 #include "engine/imagelib/image_lib.h"
 #include "engine/screen/screen.h"
 #include "tests/engine/imagelib/image_set_support.h"
-#include "tests/engine/imagelib/library_bytes.h"
 #include "tests/platform/framework/application_fixture.h"
+#include "tests/support/library_bytes.h"
 
 class ScreenFixture : public ApplicationFixture {
  protected:

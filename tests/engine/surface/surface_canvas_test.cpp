@@ -4,7 +4,7 @@
 
 #include "platform/framework/bitmap_font.h"
 #include "tests/engine/surface/surface_fixture.h"
-#include "tests/expect_failure.h"
+#include "tests/support/expect_failure.h"
 
 namespace surface_testing {
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/system/multimedia_timer.h"
 #include "tests/engine/timer/stepped_clock.h"
-#include "tests/expect_failure.h"
+#include "tests/support/expect_failure.h"
 
 using namespace platform;
 

@@ -22,7 +22,7 @@
 #include "platform/system/local_socket.h"
 #include "platform/system/local_socket_listener.h"
 #include "platform/system/trace_channel.h"
-#include "tests/engine/trace/trace_directory.h"
+#include "tests/support/trace_directory.h"
 
 using namespace platform;
 using namespace std::chrono_literals;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/framework/streams.h"
+#include "tests/support/scratch_folder.h"
 
 using namespace platform;
 
@@ -62,7 +63,8 @@ TEST(StreamTest, MemoryStreamSeeksAndGrows) {
 }
 
 TEST(StreamTest, FileStreamNamesTheFileItCannotOpen) {
-  const std::string missing = (std::filesystem::temp_directory_path() / "quorvane-no-such-file.iml").string();
+  const testing_support::TScratchFolder scratch;
+  const std::string missing = scratch.Path("no-such-file.iml");
   try {
     TFileStream stream(missing, fmOpenRead);
     FAIL() << "opening a missing file must fail";
@@ -72,17 +74,17 @@ TEST(StreamTest, FileStreamNamesTheFileItCannotOpen) {
 }
 
 TEST(StreamTest, FileStreamReadsWhatWasWritten) {
-  const auto path = std::filesystem::temp_directory_path() / "quorvane-stream-test.bin";
+  const testing_support::TScratchFolder scratch;
+  const std::string path = scratch.Path("stream.bin");
   {
-    TFileStream out(path.string(), fmCreate);
+    TFileStream out(path, fmCreate);
     out.WriteBuffer("IL10", 4);
   }
-  TFileStream in(path.string(), fmOpenRead);
+  TFileStream in(path, fmOpenRead);
   char text[4];
   in.ReadBuffer(text, 4);
   EXPECT_EQ(std::string(text, 4), "IL10");
   EXPECT_THROW(in.ReadBuffer(text, 1), EReadError);
-  std::filesystem::remove(path);
 }
 
 }  // namespace

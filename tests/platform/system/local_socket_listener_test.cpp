@@ -14,21 +14,15 @@
 #include "platform/system/sysutils.h"
 #include "platform/system/local_socket.h"
 #include "platform/system/local_socket_channel.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform {
 namespace {
 
 class LocalSocketListenerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-socket-test-XXXXXX").string();
-    m_dir = ::mkdtemp(pattern.data());
-    path = m_dir + "/channel.sock";
-  }
-  void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-  std::string m_dir;
-  std::string path;
+  testing_support::TScratchFolder m_dir{"socket"};
+  std::string path = m_dir.Path("channel.sock");
   TLocalSocketChannel channel{[this] { return path; }, std::chrono::milliseconds(2000)};
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/imagelib/image_set.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/iml/commands.h"
 #include "tools/iml/file_io.h"
 
@@ -60,13 +61,6 @@ struct ImlResult {
 
 class ImlTest : public ::testing::Test {
  public:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "iml-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(m_dir); }
-
   std::string Path(const std::string& name) const { return (m_dir / name).string(); }
 
   static ImlResult Iml(const std::vector<std::string>& args) {
@@ -115,5 +109,6 @@ class ImlTest : public ::testing::Test {
                                                  platform::PngPalette(palette, true)));
   }
 
-  std::filesystem::path m_dir;
+  const testing_support::TScratchFolder m_scratch{"iml"};
+  const std::filesystem::path& m_dir = m_scratch.Root();
 };

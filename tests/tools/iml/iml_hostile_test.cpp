@@ -8,7 +8,7 @@
 
 #include <map>
 
-#include "tests/command_output.h"
+#include "tests/support/command_output.h"
 #include "tests/tools/iml/iml_fixture.h"
 
 using testing::HasSubstr;

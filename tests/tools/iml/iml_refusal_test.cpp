@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "tests/engine/imagelib/library_bytes.h"
+#include "tests/support/library_bytes.h"
 #include "tests/tools/iml/iml_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // made from plain PNGs, colours mapped onto a palette, and what list shows.
 #include <gmock/gmock.h>
 
-#include "tests/engine/imagelib/library_bytes.h"
+#include "tests/support/library_bytes.h"
 #include "tests/tools/iml/iml_fixture.h"
 #include "tools/iml/library_file.h"
 

@@ -10,9 +10,10 @@
 
 #include "game/form1.h"
 #include "platform/system/sysutils.h"
-#include "tests/command_output.h"
-#include "tests/engine/imagelib/library_bytes.h"
 #include "tests/game/game_state_fixture.h"
+#include "tests/support/command_output.h"
+#include "tests/support/library_bytes.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/replay/script_runner.h"
 
 using namespace platform;
@@ -22,12 +23,6 @@ namespace {
 
 class ImagesOptionTest : public ::testing::Test {
  protected:
-  ImagesOptionTest() {
-    std::string pattern = (fs::temp_directory_path() / "quorvane-images-XXXXXX").string();
-    dir = ::mkdtemp(pattern.data());
-  }
-  ~ImagesOptionTest() override { fs::remove_all(dir); }
-
   // Standard output and standard error of one command, and its exit status.
   static std::pair<int, std::string> Shell(const std::string& command) {
     return testing_support::RunCommand(command + " 2>&1");
@@ -56,7 +51,8 @@ class ImagesOptionTest : public ::testing::Test {
     return path;
   }
 
-  std::string dir;
+  const testing_support::TScratchFolder scratch{"images"};
+  const std::string dir = scratch.Path();
 };
 
 TEST_F(ImagesOptionTest, AReimportedLibraryComposesTheSameFrameAsTheBuiltInOne) {

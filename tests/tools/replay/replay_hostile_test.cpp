@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/command_output.h"
+#include "tests/support/command_output.h"
+#include "tests/support/scratch_folder.h"
 
 using testing::HasSubstr;
 using testing_support::ExpectOneLineNaming;
@@ -21,12 +22,6 @@ constexpr const char* kShowAFrame = "show\nactivate\nidle 2\n";
 
 class ReplayHostileTest : public ::testing::Test {
  protected:
-  ReplayHostileTest() {
-    std::string pattern = (fs::temp_directory_path() / "quorvane-replay-hostile-XXXXXX").string();
-    dir = ::mkdtemp(pattern.data());
-  }
-  ~ReplayHostileTest() override { fs::remove_all(dir); }
-
   std::string Write(const std::string& name, const std::string& text, mode_t mode = 0644) {
     const std::string path = dir + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
@@ -43,7 +38,8 @@ class ReplayHostileTest : public ::testing::Test {
     return path;
   }
 
-  std::string dir;
+  const testing_support::TScratchFolder scratch{"replay-hostile"};
+  const std::string dir = scratch.Path();
 };
 
 TEST_F(ReplayHostileTest, FifosAndDevicesAreRefusedAtOnceNamingThem) {

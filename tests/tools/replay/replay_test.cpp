@@ -6,8 +6,9 @@
 
 #include "game/form1.h"
 #include "platform/framework/application.h"
-#include "tests/command_output.h"
 #include "tests/game/game_state_fixture.h"
+#include "tests/support/command_output.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/replay/script_runner.h"
 
 using namespace platform;
@@ -87,8 +88,10 @@ TEST_F(ReplayTest, MalformedLinesAreRefusedClearly) {
 }
 
 TEST_F(ReplayTest, DriverFaultsAndLossAreHandedToTheHeadlessDisplay) {
-  EXPECT_THROW(runner->RunLine("shot /tmp/quorvane-nothing-shown.png"), replay::TScriptError)
+  const testing_support::TScratchFolder scratch;
+  EXPECT_THROW(runner->RunLine("shot " + scratch.Path("nothing-shown.png")), replay::TScriptError)
       << "nothing has been shown yet";
+  EXPECT_FALSE(std::filesystem::exists(scratch.Path("nothing-shown.png")));
   Run({"show", "activate", "fail Flip 0x887601C2 2", "fail WaitForVerticalBlank 5", "lose"});
   EXPECT_EQ(backend.DriverProbe().Calls(platform::TDriverOperation::Restore), 0) << "nothing met the loss yet";
   Run({"idle"});

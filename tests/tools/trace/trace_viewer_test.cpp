@@ -14,7 +14,7 @@
 
 #include "engine/trace/send_trace.h"
 #include "platform/system/trace_channel.h"
-#include "tests/engine/trace/trace_directory.h"
+#include "tests/support/trace_directory.h"
 #include "tools/trace/trace_line.h"
 
 using namespace std::chrono_literals;

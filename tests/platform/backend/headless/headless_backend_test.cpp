@@ -8,6 +8,7 @@
 
 #include "platform/files/png_file.h"
 #include "tests/platform/display/display_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform::testing {
 namespace {
@@ -42,11 +43,10 @@ TEST_F(HeadlessBackendTest, AFlippedBackBufferIsTheFrameAndItsPngHasTheExactPale
   EXPECT_EQ(frame.At(639, 479), 251);
   EXPECT_EQ(frame.Palette, entries);
 
-  const std::string fileName =
-      (std::filesystem::temp_directory_path() / "quorvane_headless_backend_test.png").string();
+  const testing_support::TScratchFolder scratch;
+  const std::string fileName = scratch.Path("frame.png");
   m_output.WriteFrame(fileName);
   const TPngImage image = ReadPngFile(fileName);
-  std::filesystem::remove(fileName);
   EXPECT_EQ(image.Width, 640);
   EXPECT_EQ(image.Height, 480);
   EXPECT_TRUE(image.Indexed) << "8-bit palette indexes";

@@ -8,7 +8,7 @@
 
 #include "engine/trace/send_trace.h"
 #include "platform/system/local_socket_listener.h"
-#include "tests/engine/trace/trace_directory.h"
+#include "tests/support/trace_directory.h"
 
 using namespace platform;
 using testing::ElementsAre;
