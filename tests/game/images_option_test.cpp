@@ -27,8 +27,7 @@ std::pair<int, std::string> RunGame(const std::string& arguments) {
 TEST(GameImagesOptionTest, AShortOrUnreadableLibraryStopsTheStartWithOneLine) {
   const testing_support::TScratchFolder scratch{"game-images"};
   const std::string dir = scratch.Path();
-  const std::string shortLibrary = dir + "/short.iml", missing = dir + "/missing.iml",
-                    fifo = dir + "/fifo.iml";
+  const std::string shortLibrary = dir + "/short.iml", fifo = dir + "/fifo.iml";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::vector<uint8_t> bytes = LibraryBytes(2).Image(4, 4, "a").Image(8, 2, "b").Bytes();
   std::ofstream(shortLibrary, std::ios::binary)
@@ -37,7 +36,6 @@ TEST(GameImagesOptionTest, AShortOrUnreadableLibraryStopsTheStartWithOneLine) {
     std::string File, Problem;
   } const cases[] = {
       {shortLibrary, "the library has 2 images, the game needs 21"},
-      {missing, "cannot open " + missing + ": No such file or directory"},
       // Refused at once, without waiting for a writer that never comes.
       {fifo, "cannot open " + fifo + ": it is a FIFO"},
   };

@@ -1,7 +1,6 @@
-// quorvane-iml against files made to hurt it: PNGs that declare far more than they hold, FIFOs
-// and devices where files belong, folders in the way of an export, links and set-id files at
-// the output, names at the system's limits. The program runs as a child, so that its time and
-// peak resident size are its own.
+// quorvane-iml against files made to hurt it: PNGs that declare far more than they hold, a FIFO
+// where a file belongs, folders in the way of an export, names at the system's limits. The
+// program runs as a child, so that its time and peak resident size are its own.
 #include <sys/stat.h>
 
 #include <gmock/gmock.h>
@@ -32,12 +31,6 @@ std::map<std::string, std::pair<size_t, mode_t>> Snapshot(const fs::path& dir) {
     files[entry.path().filename().string()] = {std::hash<std::string>()(bytes), status.st_mode};
   }
   return files;
-}
-
-mode_t ModeOf(const std::string& path) {
-  struct stat status {};
-  ::stat(path.c_str(), &status);
-  return status.st_mode & 07777;
 }
 
 class ImlHostileTest : public ImlTest {
@@ -104,38 +97,13 @@ TEST_F(ImlHostileTest, ImportPeakStaysASmallMultipleOfTheLibrary) {
   EXPECT_LT(run.PeakKb, 5 * libraryKb / 2 + 32 * 1024) << "library " << libraryKb << " KB";
 }
 
-// Whatever a user names, or a manifest names for them, is read only when it is a regular file.
-TEST_F(ImlHostileTest, FifosAndDevicesAreRefusedAtOnceNamingThem) {
-  ASSERT_EQ(Iml({"export", kGameLibrary, Path("listed")}).Status, 0);
-  fs::copy(Path("listed"), Path("clean"));
-  fs::copy(Path("listed"), Path("fifo-manifest"));
-  fs::copy(Path("listed"), Path("device"));
-  fs::remove(Path("listed/03-_char03a.png"));
-  MakeFifo(Path("listed/03-_char03a.png"));
-  fs::remove(Path("fifo-manifest/library.txt"));
-  MakeFifo(Path("fifo-manifest/library.txt"));
-  fs::remove(Path("device/05-_char02b.png"));
-  fs::create_symlink("/dev/zero", Path("device/05-_char02b.png"));
+// The program's side of the file rules (tests/platform/files has the rules themselves, and the
+// refusal tests every input of the tool): a FIFO it is handed ends it at once with one line.
+TEST_F(ImlHostileTest, AFifoIsRefusedAtOnceWithOneLineNamingIt) {
   MakeFifo(Path("fifo.iml"));
-  const struct {
-    std::vector<std::string> Args;
-    std::string Named;
-  } cases[] = {
-      {{"import", Path("listed"), Path("out.iml")}, Path("listed/03-_char03a.png")},
-      {{"import", Path("fifo-manifest"), Path("out.iml")}, Path("fifo-manifest/library.txt")},
-      {{"import", Path("device"), Path("out.iml")}, Path("device/05-_char02b.png")},
-      {{"check", Path("fifo.iml")}, Path("fifo.iml")},
-      {{"list", Path("fifo.iml")}, Path("fifo.iml")},
-      {{"export", Path("fifo.iml"), Path("out")}, Path("fifo.iml")},
-      {{"import", "--remap", "--palette", Path("fifo.iml"), Path("clean"), Path("out.iml")},
-       Path("fifo.iml")},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Args[0] + " " + c.Named);
-    const TMeasuredRun run = Iml(c.Args);
-    ExpectOneLineNaming(run, c.Named);
-    EXPECT_LT(run.Seconds, 1.0);
-  }
+  const TMeasuredRun run = Iml({"check", Path("fifo.iml")});
+  ExpectOneLineNaming(run, Path("fifo.iml"));
+  EXPECT_LT(run.Seconds, 1.0);
 }
 
 TEST_F(ImlHostileTest, AFailedExportLeavesTheFolderByteForByte) {
@@ -173,24 +141,6 @@ TEST_F(ImlHostileTest, AnExportLeavesOnlyThePicturesItsManifestLists) {
   const TMeasuredRun refused = Iml({"export", Path("game.iml"), Path("pictures")});
   ExpectOneLineNaming(refused, Path("pictures/07-mine.png"));
   EXPECT_EQ(Snapshot(Path("pictures")), before);
-}
-
-TEST_F(ImlHostileTest, OutputsNeverCarrySetIdBitsAndLinksAreReplacedNotFollowed) {
-  ASSERT_EQ(Iml({"export", kGameLibrary, Path("pictures")}).Status, 0);
-  WriteText(Path("old.iml"), "old");
-  ASSERT_EQ(::chmod(Path("old.iml").c_str(), 06755), 0);
-  ASSERT_EQ(Iml({"import", Path("pictures"), Path("old.iml")}).Status, 0);
-  EXPECT_EQ(ModeOf(Path("old.iml")), 0755u);
-
-  WriteText(Path("target"), "someone else's");
-  ASSERT_EQ(::chmod(Path("target").c_str(), 04755), 0);
-  fs::remove(Path("pictures/00-_char01n.png"));
-  fs::create_symlink(Path("target"), Path("pictures/00-_char01n.png"));
-  ASSERT_EQ(Iml({"export", kGameLibrary, Path("pictures")}).Status, 0);
-  EXPECT_EQ(ReadText(Path("target")), "someone else's");
-  EXPECT_FALSE(fs::is_symlink(Path("pictures/00-_char01n.png")));
-  for (const fs::directory_entry& entry : fs::directory_iterator(Path("pictures")))
-    EXPECT_EQ(ModeOf(entry.path().string()) & 07000, 0u) << entry.path();
 }
 
 TEST_F(ImlHostileTest, NamesAtTheSystemsLimitsAndOddBytesStillWork) {

@@ -155,6 +155,60 @@ TEST_F(ImlTest, ALibraryThatFailsToReadIsNotExportedOrListed) {
   EXPECT_THAT(Iml({"list", Path("missing.iml")}).Err, HasSubstr("cannot open "));
 }
 
+// Every file the tool reads, named by the user or by a manifest, is read as the file rules
+// say (tests/platform/files): a folder in its place is refused with one line naming it, as a
+// FIFO or a device would be, where another reader would fail later and in other words.
+TEST_F(ImlTest, EveryInputIsReadOnlyWhenItIsARegularFile) {
+  namespace fs = std::filesystem;
+  WriteBytes(Path("small.iml"), SmallLibrary());
+  ASSERT_EQ(Iml({"export", Path("small.iml"), Path("listed")}).Status, 0);
+  fs::copy(Path("listed"), Path("clean"));
+  fs::copy(Path("listed"), Path("manifest"));
+  for (const char* name : {"listed/01.png", "manifest/library.txt"}) {
+    fs::remove(Path(name));
+    fs::create_directory(Path(name));
+  }
+  fs::create_directory(Path("folder.iml"));
+  fs::create_directory(Path("folder.gpl"));
+  const struct {
+    std::vector<std::string> Args;
+    std::string Named;
+  } cases[] = {
+      {{"import", Path("listed"), Path("out.iml")}, Path("listed/01.png")},
+      {{"import", Path("manifest"), Path("out.iml")}, Path("manifest/library.txt")},
+      {{"check", Path("folder.iml")}, Path("folder.iml")},
+      {{"list", Path("folder.iml")}, Path("folder.iml")},
+      {{"export", Path("folder.iml"), Path("out")}, Path("folder.iml")},
+      {{"import", "--remap", "--palette", Path("folder.gpl"), Path("clean"), Path("out.iml")},
+       Path("folder.gpl")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args[0] + " " + c.Named);
+    const ImlResult result = Iml(c.Args);
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(std::count(result.Err.begin(), result.Err.end(), '\n'), 1) << result.Err;
+    EXPECT_THAT(result.Err, HasSubstr("cannot open " + c.Named + ": it is a folder"));
+  }
+}
+
+// What the tool writes replaces what is at its path whole: a link there is replaced, and the
+// file it led to stays as it was.
+TEST_F(ImlTest, OutputsReplaceALinkAtTheirPathInsteadOfWritingThroughIt) {
+  namespace fs = std::filesystem;
+  WriteBytes(Path("small.iml"), SmallLibrary());
+  WriteText(Path("theirs"), "someone else's");
+  ASSERT_EQ(Iml({"export", Path("small.iml"), Path("pictures")}).Status, 0);
+  fs::remove(Path("pictures/00-abc.png"));
+  fs::create_symlink(Path("theirs"), Path("pictures/00-abc.png"));
+  fs::create_symlink(Path("theirs"), Path("out.iml"));
+  ASSERT_EQ(Iml({"export", Path("small.iml"), Path("pictures")}).Status, 0);
+  ASSERT_EQ(Iml({"import", Path("pictures"), Path("out.iml")}).Status, 0);
+  EXPECT_EQ(ReadText(Path("theirs")), "someone else's");
+  EXPECT_FALSE(fs::is_symlink(Path("pictures/00-abc.png")));
+  EXPECT_FALSE(fs::is_symlink(Path("out.iml")));
+  EXPECT_EQ(ReadBytes(Path("out.iml")), SmallLibrary());
+}
+
 TEST_F(ImlTest, CheckSaysValidOrNamesTheFirstProblemAndItsOffset) {
   std::vector<uint8_t> trailing = ReadBytes(kGameLibrary);
   trailing.insert(trailing.end(), {1, 2, 3});

@@ -1,5 +1,5 @@
-// quorvane-replay against files made to hurt it: FIFOs and devices where its files belong, and
-// shots aimed at links, at set-id files, at a full device and past the file size limit.
+// quorvane-replay against files made to hurt it: a FIFO for its script, and shots aimed at a
+// link and at a full device.
 #include <sys/stat.h>
 
 #include <gmock/gmock.h>
@@ -10,7 +10,6 @@
 #include "tests/support/command_output.h"
 #include "tests/support/scratch_folder.h"
 
-using testing::HasSubstr;
 using testing_support::ExpectOneLineNaming;
 using testing_support::RunMeasured;
 using testing_support::TMeasuredRun;
@@ -42,19 +41,18 @@ class ReplayHostileTest : public ::testing::Test {
   const std::string dir = scratch.Path();
 };
 
-TEST_F(ReplayHostileTest, FifosAndDevicesAreRefusedAtOnceNamingThem) {
-  const std::string script = Write("script.txt", kShowAFrame);
+// The program's side of the file rules (tests/platform/files has the rules themselves): a script
+// that is a FIFO, or a shot that cannot be written, ends the run at once with one line naming it.
+TEST_F(ReplayHostileTest, FilesItCannotUseEndTheRunWithOneLineNamingThem) {
   const std::string fifo = Fifo("fifo");
-  const std::string zero = dir + "/zero.iml";
-  fs::create_symlink("/dev/zero", zero);
+  const std::string shotToFull = Write("script.txt", std::string(kShowAFrame) + "shot /dev/full\n");
   const struct {
     std::vector<std::string> Args;
     std::string Named;
     int Status;
   } cases[] = {
-      {{QUORVANE_REPLAY, "--images", fifo, script}, fifo, 1},
-      {{QUORVANE_REPLAY, "--images", zero, script}, zero, 1},
       {{QUORVANE_REPLAY, fifo}, fifo, 2},
+      {{QUORVANE_REPLAY, shotToFull}, "/dev/full", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Named);
@@ -64,40 +62,17 @@ TEST_F(ReplayHostileTest, FifosAndDevicesAreRefusedAtOnceNamingThem) {
   }
 }
 
-// A shot replaces what is at its path whole: a link is replaced, never written through; an
-// old file stays as it was when the new one cannot be written; no set-id bit survives.
-TEST_F(ReplayHostileTest, AShotReplacesItsPathWholeOrLeavesItAlone) {
-  const std::string theirs = Write("theirs", "another user's file", 04755);
+// A shot replaces what is at its path whole: a link there is replaced, never written through.
+TEST_F(ReplayHostileTest, AShotReplacesALinkAtItsPath) {
+  const std::string theirs = Write("theirs", "another user's file");
   fs::create_symlink(theirs, dir + "/link.png");
-  const std::string setId = Write("set-id.png", "old", 06755);
-  const std::string script = Write("script.txt", std::string(kShowAFrame) + "shot " + dir +
-                                                     "/link.png\nshot " + setId + "\n");
+  const std::string script =
+      Write("script.txt", std::string(kShowAFrame) + "shot " + dir + "/link.png\n");
   const TMeasuredRun run = RunMeasured({QUORVANE_REPLAY, script});
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(Read(theirs), "another user's file");
   EXPECT_FALSE(fs::is_symlink(dir + "/link.png"));
   EXPECT_EQ(Read(dir + "/link.png").substr(1, 3), "PNG");
-  for (const std::string& shot : {dir + "/link.png", setId}) {
-    struct stat status {};
-    ::stat(shot.c_str(), &status);
-    EXPECT_EQ(status.st_mode & 07000, 0u) << shot;
-  }
-
-  // Past the file size limit the write fails part-way: the old shot stays whole.
-  const std::string old = Write("old.png", "the previous shot");
-  Write("limited.txt", std::string(kShowAFrame) + "shot " + old + "\n");
-  const auto [status, output] = testing_support::RunCommand(
-      "ulimit -f 1; trap '' XFSZ; " + std::string(QUORVANE_REPLAY) + " " + dir +
-      "/limited.txt 2>&1 >/dev/null");
-  EXPECT_EQ(status, 1) << output;
-  EXPECT_THAT(output, HasSubstr(old));
-  EXPECT_EQ(Read(old), "the previous shot");
-}
-
-TEST_F(ReplayHostileTest, AShotThatCannotBeWrittenFailsTheRunWithOneLine) {
-  const std::string script = Write("script.txt", std::string(kShowAFrame) + "shot /dev/full\n");
-  const TMeasuredRun run = RunMeasured({QUORVANE_REPLAY, script});
-  ExpectOneLineNaming(run, "/dev/full", 1);
 }
 
 }  // namespace
