@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <fstream>
@@ -271,14 +272,55 @@ protected:
         }
         return static_cast<double>(hidden) / static_cast<double>(shown);
     }
+    // How far picture `image` at (left, top) stands out from the backdrop under it: the mean
+    // brightness difference between his visible pixels (opaque, not under the foreground) and
+    // the backdrop's pixels there, the backdrop tiled opaque from (-scrollX, -scrollY).
+    double ContrastWithBackdrop(int image, int left, int top, int scrollX, int scrollY) const {
+        const ImgHdr tile = Image(10);
+        double sum = 0;
+        int64_t visible = 0;
+        for (int y = 0; y < Image(image).Height; ++y) {
+            for (int x = 0; x < Image(image).Width; ++x) {
+                const int sx = left + x, sy = top + y;
+                if (Pixel(image, x, y) == 0 || sx >= kScreenWidth || sy >= kScreenHeight || ForegroundAt(sx, sy)) continue;
+                const uint8_t under = Pixel(10, (sx + scrollX) % tile.Width, (sy + scrollY) % tile.Height);
+                sum += std::abs(Brightness(Pixel(image, x, y)) - Brightness(under));
+                ++visible;
+            }
+        }
+        return sum / static_cast<double>(visible);
+    }
+    // ContrastWithBackdrop over 40 frames of a dash along the ground from his start: the
+    // backdrop drifting as the game moves it (a twentieth of the tile each way, back to 0 at the
+    // tile's size), the fighter 12 pixels further right each frame.
+    double MeanContrastOverADash(int image) const {
+        const ImgHdr tile = Image(10);
+        int scrollX = 0, scrollY = 0;
+        double sum = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            sum += ContrastWithBackdrop(image, 40 + 12 * frame, 300, scrollX, scrollY);
+            scrollX += tile.Width / 20;
+            scrollY += tile.Height / 20;
+            if (scrollX >= tile.Width) scrollX = 0;
+            if (scrollY >= tile.Height) scrollY = 0;
+        }
+        return sum / 40;
+    }
 };
 
-// The backdrop tile (image 10) is the stride's dim afterimage: its opaque pixels are at most
-// 0.55 times as bright as those of the other fighter pictures (the mean of their means).
+// The backdrop tile (image 10) stays behind the fighter: its opaque pixels are at most 0.55
+// times as bright as those of the other fighter pictures (the mean of their means).
 TEST_F(ImagesInTheFrame, BackdropIsDimBesideTheFighter) {
     double others = 0;
     for (int i = 0; i < 20; ++i) others += i == 10 ? 0 : MeanBrightness(i) / 19;
     EXPECT_LE(MeanBrightness(10) / others, 0.55) << "image 10 " << MeanBrightness(10) << ", the others " << others;
+}
+
+// In the dash, image 10 alternates with the stride (image 8) as his picture: drawn over the
+// backdrop, it stands out at least 0.6 as much as the stride does.
+TEST_F(ImagesInTheFrame, DashFrameStandsOutFromTheBackdropAsTheStrideDoes) {
+    const double dash = MeanContrastOverADash(10), stride = MeanContrastOverADash(8);
+    EXPECT_GE(dash / stride, 0.6) << "image 10 " << dash << ", the stride " << stride;
 }
 
 TEST_F(ImagesInTheFrame, ForegroundCoversAtMost35PercentOfTheScreen) {

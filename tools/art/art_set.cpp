@@ -29,31 +29,85 @@ TIndexedImage DrawLandingWithBand(const TPicturePlan& plan) {
   return image;
 }
 
-// Dim, cool colours close together, dark to light: the deepest blues, then violets and greys.
-TRamp AfterimageRamp() {
-  auto blue = [](int i) { return FamilySlice(TFamily::Blue, i, i)[0]; };
-  auto violet = [](int i) { return FamilySlice(TFamily::Violet, i, i)[0]; };
-  auto grey = [](int i) { return FamilySlice(TFamily::Grey, i, i)[0]; };
-  return {blue(0), blue(2),   violet(0), violet(1), violet(2),
-          grey(0), violet(3), grey(1),   violet(4)};
+// Opaque pixels with empty space up to kRimDepth pixels ahead (right) or kRimHeight above:
+// where the light of his own speed catches him.
+bool OnLeadingRim(const TIndexedImage& image, int x, int y) {
+  constexpr int kRimDepth = 5, kRimHeight = 3;
+  auto empty = [&](int px, int py) { return !image.Inside(px, py) || image.At(px, py) == 0; };
+  for (int d = 1; d <= kRimDepth; ++d) {
+    if (empty(x + d, y) || (d <= kRimHeight && empty(x, y - d))) return true;
+  }
+  return false;
 }
 
-// The backdrop tile, which is also the dash's alternate frame: the stride drawn as its own
-// afterimage. Every colour goes to the level of its brightness in a dim, cool, low-contrast
-// ramp, every other row a level darker, like a trace left on the screen. Tiled, it recedes
-// behind the fighter; in the dash it reads as the motion's afterimage.
-TIndexedImage DrawAfterimage(const TPicturePlan& plan, TFitReport* report) {
-  TIndexedImage image = DrawFitted(plan, report);
-  const TRamp ramp = AfterimageRamp();
-  const int levels = static_cast<int>(ramp.size());
+// The trail of his speed behind him, from his back edge to the picture's left edge `leftmost`
+// (so the opaque box stays as planned): dark, crossed on every kStreakSpacing-th row by a
+// bright streak that fades away from him.
+void DrawSpeedTrail(TIndexedImage& image, int leftmost) {
+  constexpr int kStreakSpacing = 3;
+  const TRamp streak = FamilySlice(TFamily::Cyan, 8, 15);
+  const int levels = static_cast<int>(streak.size());
   for (int y = 0; y < image.Height; ++y) {
-    for (int x = 0; x < image.Width; ++x) {
-      uint8_t& pixel = image.At(x, y);
-      if (pixel == 0) continue;
-      const int level = Brightness(pixel) * levels / 256 - y % 2;
-      pixel = ramp[std::max(level, 0)];
+    int back = 0;
+    while (back < image.Width && image.At(back, y) == 0) ++back;
+    const int length = back - 1 - leftmost;
+    if (back >= image.Width || length <= 0) continue;
+    const int streakLength = y % kStreakSpacing == 2 ? std::min(length, 18 + (y * 7) % 13) : 0;
+    for (int i = 0; i < length; ++i) {
+      image.At(back - 1 - i, y) =
+          i < streakLength ? streak[(levels - 1) * (streakLength - i) / streakLength] : kNearBlack;
     }
   }
+}
+
+// A dark halo kHaloWidth pixels wide around everything drawn, inside the planned opaque box:
+// in the dash it sets him off from whatever lies behind him. The picture's corners stay
+// transparent, as every fighter picture's do.
+void DrawHalo(TIndexedImage& image, const TRect& box) {
+  constexpr int kHaloWidth = 6;
+  const TIndexedImage drawn = image;
+  for (int y = box.Top; y < box.Bottom; ++y) {
+    for (int x = box.Left; x < box.Right; ++x) {
+      const bool corner = (x == 0 || x == image.Width - 1) && (y == 0 || y == image.Height - 1);
+      if (drawn.At(x, y) != 0 || corner) continue;
+      bool near = false;
+      for (int dy = -kHaloWidth; dy <= kHaloWidth && !near; ++dy) {
+        for (int dx = -kHaloWidth; dx <= kHaloWidth && !near; ++dx) {
+          near = dx * dx + dy * dy <= kHaloWidth * kHaloWidth && drawn.Inside(x + dx, y + dy) &&
+                 drawn.At(x + dx, y + dy) != 0;
+        }
+      }
+      if (near) image.At(x, y) = kNearBlack;
+    }
+  }
+}
+
+// The backdrop tile, which is also the dash's alternate frame: the stride as a dark figure,
+// its brightest parts deep blue on every other row, lit along its leading edges, with bright
+// streaks trailing behind him and a dark halo around it all. The picture must stand out over
+// itself tiled, in the dash, while staying far dimmer on average than the fighter: so it is
+// nearly all very dark or very bright. In the dash he reads as moving fast against anything
+// behind him; tiled and drifting, the figures stay dark and the streaks read as wind.
+TIndexedImage DrawDashFrame(const TPicturePlan& plan, TFitReport* report) {
+  const TIndexedImage fitted = DrawFitted(plan, report);
+  TIndexedImage image = fitted;
+  const uint8_t deepBlue = FamilySlice(TFamily::Blue, 0, 0)[0];
+  const TRamp rim = FamilySlice(TFamily::Cyan, 13, 15);
+  const int rimLevels = static_cast<int>(rim.size());
+  for (int y = 0; y < image.Height; ++y) {
+    for (int x = 0; x < image.Width; ++x) {
+      const uint8_t pixel = fitted.At(x, y);
+      if (pixel == 0) continue;
+      const int brightness = Brightness(pixel);
+      if (OnLeadingRim(fitted, x, y)) {
+        image.At(x, y) = rim[brightness * rimLevels / 256];
+      } else {
+        image.At(x, y) = brightness >= 192 && y % 2 == 0 ? deepBlue : kNearBlack;
+      }
+    }
+  }
+  DrawSpeedTrail(image, plan.Opaque.Left);
+  DrawHalo(image, plan.Opaque);
   return image;
 }
 
@@ -108,7 +162,7 @@ TArtSet DrawArtSet(std::ostream* log) {
       set.Pictures.push_back(DrawLandingWithBand(plan));
     } else {
       TFitReport report;
-      set.Pictures.push_back(i == kBackdropPicture ? DrawAfterimage(plan, &report)
+      set.Pictures.push_back(i == kBackdropPicture ? DrawDashFrame(plan, &report)
                                                    : DrawFitted(plan, &report));
       if (log) {
         Log(*log, "%2d %-9s knob %2d scale %4lld x %4lld  settled %d columns, %d rows\n", i,
