@@ -50,7 +50,7 @@ TParsed Parse(const TWords& args, TCommandLineSyntax syntax) {
 }
 
 constexpr TCommandLineSyntax kOneOperand{.MaxOperands = 1};
-constexpr TCommandLineSyntax kOperandsFirst{.MinOperands = 1, .MaxOperands = 3};
+constexpr TCommandLineSyntax kOperandsFirst{.MinOperands = 1, .MaxOperands = 4};
 constexpr TCommandLineSyntax kAmongOperands{
     .MinOperands = 2, .MaxOperands = 2, .AnswersRequests = false, .OptionsAmongOperands = true};
 
@@ -88,7 +88,7 @@ const TParseCase kParseCases[] = {
     {"a refusal before a request", {"--other", "--help"}, kOneOperand, kRefused, {}, 0, ""},
     {"a request as a value", {"--value", "--help"}, kOneOperand, kRefused, {}, 0, "--help"},
     {"the first operand ends the options",
-     {"x", "--flag", "-y", "--help"}, kOperandsFirst, {}, {"x", "--flag", "-y"}, 0, ""},
+     {"x", "--flag", "-y", "--help"}, kOperandsFirst, {}, {"x", "--flag", "-y", "--help"}, 0, ""},
     {"options among operands",
      {"x", "--flag", "y", "--value", "3"}, kAmongOperands, {}, {"x", "y"}, 1, "3"},
     {"an unknown option among operands", {"x", "-y", "z"}, kAmongOperands, kRefused, {}, 0, ""},
@@ -127,7 +127,7 @@ struct TMainRun {
   std::string Err;
 };
 
-TMainRun Run(const std::function<int()>& body) {
+TMainRun RunBody(const std::function<int()>& body) {
   std::ostringstream out, err;
   TMainRun run;
   run.Status = RunMain("prog", "usage: prog [--flag]\n", body, out, err);
@@ -166,7 +166,7 @@ TEST(RunMainTest, AnswersRequestsRefusalsAndFailuresAlike) {
        "prog: index 9\n"},
   };
   for (const TMainCase& c : cases) {
-    const TMainRun run = Run(c.Body);
+    const TMainRun run = RunBody(c.Body);
     EXPECT_EQ(run.Status, c.Status) << c.Name;
     EXPECT_EQ(run.Out, c.Out) << c.Name;
     EXPECT_EQ(run.Err, c.Err) << c.Name;
