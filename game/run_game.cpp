@@ -1,14 +1,16 @@
 // The game's run: the same on the desktop and in the browser.
 #include "game/run_game.h"
 
-#include <cstdio>
+#include <iostream>
 
 #include "game/form1.h"
 #include "platform/framework/application.h"
+#include "platform/system/run_main.h"
 
 using namespace platform;
 
 int RunGame(TBackend& backend, const std::string& imageFile) {
+  const TBackendInstallation installed(backend);
   RegisterGameClasses();
   int status = 0;
   Application = new TApplication();
@@ -20,7 +22,7 @@ int RunGame(TBackend& backend, const std::string& imageFile) {
   } catch (const Exception& e) {
     // The run ended on an exception nobody handled: the forms go first, then the report.
     Free(Application);
-    std::fprintf(stderr, "%s: %s\n", e.ClassName(), e.Message().c_str());
+    WriteFailureLine(std::cerr, e.ClassName(), e.Message());
     backend.ReportException(e.ClassName(), e.Message());
     status = 1;
   }

@@ -3,11 +3,14 @@
 // closes, the program ends and the page says so.
 #include "game/run_game.h"
 #include "platform/backend/web/web_backend.h"
+#include "platform/system/run_main.h"
 
 using namespace platform;
 
 int main() {
-  TWebBackend backend;
-  const TBackendInstallation installed(backend);
-  return RunGame(backend, {});
+  // No command line: the usage is never shown.
+  return RunMain("quorvane", "", [] {
+    TWebBackend backend;
+    return RunGame(backend, {});
+  });
 }

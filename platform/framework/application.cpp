@@ -21,6 +21,8 @@ void GuardedCall(TObject* sender, const std::function<void()>& code) {
   } catch (const std::bad_alloc&) {
     Application->HandleException(sender, EOutOfMemory(kOutOfMemoryText));
   } catch (const std::exception& e) {
+    // Only the standard library's own (std::out_of_range...): every failure of ours is an
+    // Exception already.
     Application->HandleException(sender, Exception(e.what()));
   }
 }

@@ -1,8 +1,8 @@
 #include <cctype>
-#include <stdexcept>
 
 #include "platform/framework/description_tree.h"
 #include "platform/system/sysutils.h"
+#include "platform/system/whole_number.h"
 
 namespace platform::description {
 
@@ -103,14 +103,9 @@ class TParser {
     const size_t start = m_pos;
     if (m_text[m_pos] == '-') ++m_pos;
     while (m_pos < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[m_pos]))) ++m_pos;
-    try {
-      size_t used = 0;
-      const std::string digits(m_text.substr(start, m_pos - start));
-      value.Integer = std::stoll(digits, &used);
-      if (used != digits.size()) Fail("invalid number " + digits);
-    } catch (const std::logic_error&) {
-      Fail("invalid number");
-    }
+    const std::optional<int64_t> number = WholeNumber<int64_t>(m_text.substr(start, m_pos - start));
+    if (!number) Fail("invalid number");
+    value.Integer = *number;
     return value;
   }
 

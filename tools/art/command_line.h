@@ -20,7 +20,7 @@ struct TOptions {
 
 // Draws the set and writes what the options ask for; the set's broken rules go to err, one a
 // line. Returns 0, or 1 when the set breaks a rule (review images are written even then, to
-// show what is wrong, the library is not). Throws TArtError for any failure.
+// show what is wrong, the library is not). Throws a platform::Exception for any failure.
 int Make(const TOptions& options, std::ostream& err);
 
 // Runs quorvane-art on its arguments (the program's name left out). Exit status 0 on success;

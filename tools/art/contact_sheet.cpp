@@ -3,10 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/files/file_error.h"
 #include "platform/files/png_file.h"
 #include "platform/files/staged_file.h"
-#include "tools/art/art_error.h"
 
 namespace art {
 namespace {
@@ -29,11 +27,7 @@ struct TRgbImage {
 };
 
 void Save(const std::string& path, const TRgbImage& image) {
-  try {
-    platform::WriteFileAtomically(path, platform::EncodeRgbPng(image.Width, image.Height, image.Rgb));
-  } catch (const platform::TFileError& e) {
-    throw TArtError(e.what());
-  }
+  platform::WriteFileAtomically(path, platform::EncodeRgbPng(image.Width, image.Height, image.Rgb));
 }
 
 // Draws a picture magnified; keyed pictures leave index 0 as it was.

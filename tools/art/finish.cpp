@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tools/art/art_error.h"
+#include "tools/tool_error.h"
 
 namespace art {
 namespace {
@@ -43,7 +43,7 @@ std::vector<TPixelRef> Find(const std::vector<TIndexedImage>& pictures, uint8_t 
 void Recolour(std::vector<TIndexedImage>& pictures, const std::vector<TPixelRef>& pixels,
               int64_t want, uint8_t colour) {
   const int64_t n = static_cast<int64_t>(pixels.size());
-  if (want > n) throw TArtError("cannot recolour more pixels than there are");
+  if (want > n) throw tools::TToolError("cannot recolour more pixels than there are");
   for (int64_t r = 0; r < n; ++r) {
     if ((r + 1) * want / n > r * want / n)
       pictures[pixels[r].Picture].Pixels[pixels[r].Offset] = colour;
@@ -60,7 +60,7 @@ uint8_t NearestDonor(const TCounts& counts, uint8_t target, int64_t minimum, uin
     int d = ColourDistance(static_cast<uint8_t>(c), target);
     if (best < 0 || d < bestDistance) best = c, bestDistance = d;
   }
-  if (best <= 0) throw TArtError("no colour has enough pixels to give");
+  if (best <= 0) throw tools::TToolError("no colour has enough pixels to give");
   return static_cast<uint8_t>(best);
 }
 
@@ -106,7 +106,7 @@ TFinishReport Finish(std::vector<TIndexedImage>& pictures, int protectedPicture,
                      uint8_t protectedIndex) {
   for (const TIndexedImage& p : pictures) {
     for (uint8_t v : p.Pixels) {
-      if (IsForbidden(v)) throw TArtError("a ramp holds a reserved colour");
+      if (IsForbidden(v)) throw tools::TToolError("a ramp holds a reserved colour");
     }
   }
   TFinishReport report;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "tools/art/art_error.h"
+#include "tools/tool_error.h"
 
 namespace art {
 namespace {
@@ -26,7 +26,7 @@ TRendered Render(const TPose& pose, int64_t sx, int64_t sy, int width, int heigh
   // A figure reaching the canvas edge would be measured short.
   if (r.Box.IsEmpty() || r.Box.Left == 0 || r.Box.Top == 0 || r.Box.Right == width ||
       r.Box.Bottom == height) {
-    throw TArtError("the fighter does not fit the drawing canvas; check the pose's angles");
+    throw tools::TToolError("the fighter does not fit the drawing canvas; check the pose's angles");
   }
   return r;
 }

@@ -5,10 +5,8 @@
 
 #include "engine/imagelib/image_format.h"
 #include "engine/imagelib/image_set.h"
-#include "platform/files/file_error.h"
-#include "platform/files/staged_file.h"
 #include "platform/framework/streams.h"
-#include "tools/art/art_error.h"
+#include "tools/tool_error.h"
 
 namespace art {
 namespace {
@@ -42,7 +40,7 @@ std::vector<uint8_t> BuildLibrary(const TPalette& palette,
   std::vector<ImgHdr> images;
   for (const TNamedPicture& picture : pictures) {
     if (picture.Name.size() > 11)
-      throw TArtError("picture name longer than 11 characters: " + picture.Name);
+      throw tools::TToolError("picture name longer than 11 characters: " + picture.Name);
     rows.push_back(StoredRows(*picture.Image));
     TImageName name{.Length = static_cast<uint8_t>(picture.Name.size())};
     std::memcpy(name.Chars, picture.Name.data(), picture.Name.size());
@@ -55,16 +53,6 @@ std::vector<uint8_t> BuildLibrary(const TPalette& palette,
   platform::TMemoryStream stream;
   set.SaveToStream(stream);
   return stream.Bytes();
-}
-
-// Written whole beside the path and renamed over it: a link at the path is replaced, never
-// written through, and a failed write leaves what was there.
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  try {
-    platform::WriteFileAtomically(path, bytes);
-  } catch (const platform::TFileError& e) {
-    throw TArtError(e.what());
-  }
 }
 
 }  // namespace art

@@ -20,7 +20,4 @@ struct TNamedPicture {
 std::vector<uint8_t> BuildLibrary(const TPalette& palette,
                                   const std::vector<TNamedPicture>& pictures);
 
-// Writes bytes to a file; throws TArtError when the file cannot be written.
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
-
 }  // namespace art

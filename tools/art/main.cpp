@@ -2,8 +2,7 @@
 // request review images of them.
 #include <iostream>
 
+#include "platform/system/command_line.h"
 #include "tools/art/command_line.h"
 
-int main(int argc, char** argv) {
-  return art::Run(std::vector<std::string>(argv + 1, argv + argc), std::cerr);
-}
+int main(int argc, char** argv) { return art::Run(platform::Arguments(argc, argv), std::cerr); }

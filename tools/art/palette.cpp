@@ -3,7 +3,7 @@
 #include "tools/art/palette.h"
 
 #include "platform/system/system_palette.h"
-#include "tools/art/art_error.h"
+#include "tools/tool_error.h"
 
 namespace art {
 namespace {
@@ -75,7 +75,7 @@ TPalette Build() {
   for (const TFamilyDef& def : Families()) {
     for (int i = 0; i < def.Count; ++i) p[next++] = Interpolate(def.Keys, i, def.Count);
   }
-  if (next != 246) throw TArtError("the families must fill entries 13 to 245 exactly");
+  if (next != 246) throw tools::TToolError("the families must fill entries 13 to 245 exactly");
   return p;
 }
 
@@ -88,7 +88,7 @@ int FamilyStart(TFamily family, int* count) {
     }
     start += def.Count;
   }
-  throw TArtError("every family is listed in Families()");
+  throw tools::TToolError("every family is listed in Families()");
 }
 
 }  // namespace
@@ -107,7 +107,8 @@ TRamp Family(TFamily family) {
 TRamp FamilySlice(TFamily family, int from, int to) {
   int count = 0;
   int start = FamilyStart(family, &count);
-  if (from < 0 || to >= count || from > to) throw TArtError("a slice must lie inside its family");
+  if (from < 0 || to >= count || from > to)
+    throw tools::TToolError("a slice must lie inside its family");
   TRamp ramp;
   for (int i = from; i <= to; ++i) ramp.push_back(static_cast<uint8_t>(start + i));
   return ramp;

@@ -1,7 +1,6 @@
 // quorvane-font-specimen FILE.png: writes a specimen of the canvas's bitmap font, drawn the
 // way the game draws text (a surface canvas on the software driver, headless), at 1x and
 // magnified 3x below it, so the glyphs can be judged by eye.
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +10,8 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/display/display_driver.h"
 #include "platform/framework/graphics.h"
+#include "platform/system/command_line.h"
+#include "platform/system/run_main.h"
 
 using namespace platform;
 
@@ -106,15 +107,10 @@ void WriteSpecimen(const std::string& fileName) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: quorvane-font-specimen FILE.png\n");
-    return 2;
-  }
-  try {
-    WriteSpecimen(argv[1]);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "quorvane-font-specimen: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  return RunMain("quorvane-font-specimen", "usage: quorvane-font-specimen FILE.png\n", [&] {
+    const std::vector<std::string> file = ParseCommandLine(
+        Arguments(argc, argv), {.MinOperands = 1, .MaxOperands = 1, .AnswersRequests = false});
+    WriteSpecimen(file[0]);
+    return 0;
+  });
 }

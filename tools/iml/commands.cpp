@@ -1,14 +1,11 @@
 #include "tools/iml/commands.h"
 
-#include <cstring>
-#include <optional>
+#include <cstdint>
+#include <span>
 #include <sstream>
-#include <stdexcept>
 
-#include "platform/system/sysutils.h"
-#include "quorvane/program_info.h"
-#include "tools/iml/tool_error.h"
-#include "tools/json/json_string.h"
+#include "platform/system/command_line.h"
+#include "platform/system/run_main.h"
 
 namespace iml {
 namespace {
@@ -44,57 +41,49 @@ std::string Usage() {
   return usage.str();
 }
 
-const TCommand* FindCommand(const std::string& name) {
+const TCommand& FindCommand(const std::string& name) {
   for (const TCommand& command : kCommands) {
-    if (name == command.Name) return &command;
+    if (name == command.Name) return command;
   }
-  return nullptr;
+  platform::RefuseCommandLine();
 }
 
-// The arguments behind the command's name, or nothing when they do not fit the command.
-std::optional<TArguments> ParseArguments(const TCommand& command,
-                                         const std::vector<std::string>& args) {
+// The words behind the command's name, taken as the command takes them.
+TArguments ParseArguments(const TCommand& command, std::span<const std::string> words) {
   TArguments parsed;
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (command.TakesRemapOptions && arg == "--remap") {
-      parsed.Remap = true;
-    } else if (command.TakesRemapOptions && arg == "--palette" && i + 1 < args.size()) {
-      parsed.PaletteFile = args[++i];
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return std::nullopt;
-    } else {
-      parsed.Positional.push_back(arg);
-    }
-  }
-  if (parsed.Positional.size() != command.Positional) return std::nullopt;
+  const platform::TOption remapOptions[] = {
+      {.Name = "--remap", .Take = [&](const std::string&) { return parsed.Remap = true; }},
+      {.Name = "--palette",
+       .Value = "FILE.gpl",
+       .Take =
+           [&](const std::string& file) {
+             parsed.PaletteFile = file;
+             return true;
+           }},
+  };
+  std::span<const platform::TOption> options;
+  if (command.TakesRemapOptions) options = remapOptions;
+  parsed.Positional = platform::ParseCommandLine(words, {.Options = options,
+                                                         .MinOperands = command.Positional,
+                                                         .MaxOperands = command.Positional,
+                                                         .AnswersRequests = false,
+                                                         .OptionsAmongOperands = true});
   return parsed;
 }
 
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (!args.empty()) {
-    if (const auto request = quorvane::ProgramRequest(args[0].c_str());
-        request != quorvane::TProgramRequest::None)
-      return quorvane::AnswerRequest(request, "quorvane-iml", Usage(), out);
-  }
-  const TCommand* command = args.empty() ? nullptr : FindCommand(args[0]);
-  const std::optional<TArguments> parsed = command ? ParseArguments(*command, args) : std::nullopt;
-  if (!parsed) {
-    err << Usage();
-    return 2;
-  }
-  try {
-    return command->Handler(*parsed, out);
-  } catch (const std::runtime_error& e) {  // TToolError and platform::TFileError
-    err << "quorvane-iml: " << tools::OneLine(e.what()) << "\n";
-  } catch (const platform::Exception& e) {
-    err << "quorvane-iml: " << tools::OneLine(e.Message()) << "\n";
-  } catch (const std::bad_alloc&) {
-    err << "quorvane-iml: " << platform::kOutOfMemoryText << "\n";
-  }
-  return 1;
+  return platform::RunMain(
+      "quorvane-iml", Usage(),
+      [&] {
+        // The command's name comes first; a help or version request may stand in its place.
+        const std::vector<std::string> words =
+            platform::ParseCommandLine(args, {.MinOperands = 1, .MaxOperands = SIZE_MAX});
+        const TCommand& command = FindCommand(words[0]);
+        return command.Handler(ParseArguments(command, std::span(words).subspan(1)), out);
+      },
+      out, err);
 }
 
 }  // namespace iml

@@ -9,7 +9,7 @@
 #include "tools/iml/gpl.h"
 #include "tools/iml/library_file.h"
 #include "tools/iml/manifest.h"
-#include "tools/iml/tool_error.h"
+#include "tools/tool_error.h"
 
 namespace iml {
 namespace {
@@ -68,8 +68,8 @@ bool MakeFolder(const std::string& dir) {
   std::error_code error;
   const bool made = std::filesystem::create_directories(dir, error);
   if (error || !std::filesystem::is_directory(dir)) {
-    throw TToolError("cannot make the folder " + dir +
-                     (error ? ": " + error.message() : ": a file has that name"));
+    throw tools::TToolError("cannot make the folder " + dir +
+                            (error ? ": " + error.message() : ": a file has that name"));
   }
   return made;
 }
@@ -90,7 +90,7 @@ std::set<std::string> EarlierExport(const fs::path& dir) {
     for (const TManifestImage& image :
          ParseManifest(ReadRegularTextFile(path.string()), path.string()).Images)
       files.insert(image.File);
-  } catch (const std::runtime_error&) {
+  } catch (const platform::Exception&) {
     return {};  // a broken manifest vouches for no file
   }
   return files;
@@ -108,12 +108,14 @@ std::vector<fs::path> StalePictures(const fs::path& dir, const std::set<std::str
     if (!IsExportName(file) || written.count(file) != 0) continue;
     if (!entry.is_symlink(error) && !entry.is_regular_file(error)) continue;
     if (earlier.count(file) == 0) {
-      throw TToolError((dir / file).string() + " is named as an exported picture, but no " +
-                       kManifestFileName + " lists it; move it away or export to another folder");
+      throw tools::TToolError((dir / file).string() + " is named as an exported picture, but no " +
+                              kManifestFileName +
+                              " lists it; move it away or export to another folder");
     }
     stale.push_back(entry.path());
   }
-  if (error) throw TToolError("cannot read the folder " + dir.string() + ": " + error.message());
+  if (error)
+    throw tools::TToolError("cannot read the folder " + dir.string() + ": " + error.message());
   return stale;
 }
 
@@ -145,7 +147,8 @@ void Export(const TDGCImages& images, const std::string& libraryPath, const fs::
   for (const fs::path& path : stale) {
     std::error_code error;
     if (!fs::remove(path, error) && error)
-      throw TToolError("cannot remove the earlier export's " + path.string() + ": " + error.message());
+      throw tools::TToolError("cannot remove the earlier export's " + path.string() + ": " +
+                              error.message());
   }
 }
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "engine/imagelib/image_format.h"
-#include "tools/iml/tool_error.h"
+#include "tools/tool_error.h"
 
 namespace iml {
 namespace {
@@ -20,12 +20,12 @@ bool EndsWithPng(const std::string& name) {
 TPngImage ReadPictureBytes(const std::vector<uint8_t>& bytes, const std::string& path, bool toRgba) {
   platform::TPngReader reader(bytes, path);
   if (!ImageSizeFits(reader.Width(), reader.Height())) {
-    throw TToolError(path + ": " + std::to_string(reader.Width()) + " x " +
-                     std::to_string(reader.Height()) +
-                     " pixels is more than an image library can hold");
+    throw tools::TToolError(path + ": " + std::to_string(reader.Width()) + " x " +
+                            std::to_string(reader.Height()) +
+                            " pixels is more than an image library can hold");
   }
   if (!reader.Indexed() && !toRgba)
-    throw TToolError(path + ": not an 8-bit indexed PNG (use --remap to map its colours)");
+    throw tools::TToolError(path + ": not an 8-bit indexed PNG (use --remap to map its colours)");
   return reader.Read();
 }
 
@@ -34,7 +34,7 @@ TPngImage ReadPictureBytes(const std::vector<uint8_t>& bytes, const std::string&
 std::vector<std::string> PngFileNames(const std::string& dir) {
   std::error_code error;
   std::filesystem::directory_iterator entries(dir, error);
-  if (error) throw TToolError("cannot read the folder " + dir + ": " + error.message());
+  if (error) throw tools::TToolError("cannot read the folder " + dir + ": " + error.message());
   std::vector<std::string> names;
   for (const auto& entry : entries) {
     const std::string name = entry.path().filename().string();
@@ -48,7 +48,7 @@ TPngImage ReadPicture(const std::string& path, bool toRgba) {
   try {
     return ReadPictureBytes(ReadRegularFile(path), path, toRgba);
   } catch (const std::bad_alloc&) {
-    throw TToolError(path + ": the system refused the memory to read it");
+    throw tools::TToolError(path + ": the system refused the memory to read it");
   }
 }
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "tools/iml/tool_error.h"
-#include "tools/json/json_string.h"
+#include "platform/system/message_text.h"
+#include "tools/tool_error.h"
 
 namespace iml {
 namespace {
@@ -36,7 +36,7 @@ bool ParseColour(const std::string& line, TRgba& colour) {
 std::string FormatGpl(const platform::TPalette& palette, const std::string& name) {
   // The name comes from the library's file name, which may hold a newline: it stays on its line.
   std::string text =
-      std::string(kGplMagic) + "\nName: " + tools::Printable(name) + "\nColumns: 16\n#\n";
+      std::string(kGplMagic) + "\nName: " + platform::Printable(name) + "\nColumns: 16\n#\n";
   char line[40];
   for (int i = 0; i < 256; ++i) {
     std::snprintf(line, sizeof(line), "%3d %3d %3d\tIndex %d\n", palette[i].peRed,
@@ -50,8 +50,8 @@ std::vector<TRgba> ParseGpl(const std::string& text, const std::string& fileName
   std::istringstream in(text);
   std::string line;
   if (!std::getline(in, line) || line.rfind(kGplMagic, 0) != 0) {
-    throw TToolError(fileName +
-                     " line 1: not a GIMP palette (it must start with \"GIMP Palette\")");
+    throw tools::TToolError(fileName +
+                            " line 1: not a GIMP palette (it must start with \"GIMP Palette\")");
   }
   std::vector<TRgba> colours;
   for (int number = 2; std::getline(in, line); ++number) {
@@ -59,14 +59,15 @@ std::vector<TRgba> ParseGpl(const std::string& text, const std::string& fileName
     if (IsHeaderLine(line)) continue;
     TRgba colour;
     if (!ParseColour(line, colour)) {
-      throw TToolError(fileName + " line " + std::to_string(number) +
-                       ": not a colour \"R G B\" of 0 to 255");
+      throw tools::TToolError(fileName + " line " + std::to_string(number) +
+                              ": not a colour \"R G B\" of 0 to 255");
     }
     if (colours.size() == 256)
-      throw TToolError(fileName + " line " + std::to_string(number) + ": more than 256 colours");
+      throw tools::TToolError(fileName + " line " + std::to_string(number) +
+                              ": more than 256 colours");
     colours.push_back(colour);
   }
-  if (colours.empty()) throw TToolError(fileName + ": the palette holds no colour");
+  if (colours.empty()) throw tools::TToolError(fileName + ": the palette holds no colour");
   return colours;
 }
 

@@ -10,7 +10,7 @@
 #include "tools/iml/library_file.h"
 #include "tools/iml/manifest.h"
 #include "tools/iml/palette_match.h"
-#include "tools/iml/tool_error.h"
+#include "tools/tool_error.h"
 
 namespace iml {
 namespace {
@@ -47,7 +47,8 @@ TManifest ManifestFromFolder(const std::string& dir) {
   for (const std::string& file : PngFileNames(dir)) {
     manifest.Images.push_back({.File = file, .Name = NameFromFile(file), .Fills = {}, .Line = 0});
   }
-  if (manifest.Images.empty()) throw TToolError(dir + ": no PNG files and no " + kManifestFileName);
+  if (manifest.Images.empty())
+    throw tools::TToolError(dir + ": no PNG files and no " + kManifestFileName);
   return manifest;
 }
 
@@ -69,7 +70,8 @@ TSharedPalette FindSharedPalette(const std::vector<TSource>& sources,
     if (source.Png.Indexed)
       return {.Colours = FullPalette(source.Png.Palette), .Source = source.Path};
   }
-  throw TToolError("no palette to map the PNGs to: none is 8-bit indexed; give --palette FILE.gpl");
+  throw tools::TToolError(
+      "no palette to map the PNGs to: none is 8-bit indexed; give --palette FILE.gpl");
 }
 
 // The manifest's fill bytes for rows of one image, checked against its size.
@@ -78,11 +80,11 @@ void PutFills(TSource& source, const std::string& manifestPath) {
   for (const TRowFill& fill : source.Entry.Fills) {
     if (fill.Row >= source.Png.Height ||
         static_cast<int32_t>(fill.Bytes.size()) != stride - width) {
-      throw TToolError(manifestPath + " line " + std::to_string(fill.Line) + ": " +
-                       source.Entry.File + " is " + std::to_string(width) + " x " +
-                       std::to_string(source.Png.Height) + ", so its rows 0 to " +
-                       std::to_string(source.Png.Height - 1) + " have " +
-                       std::to_string(stride - width) + " fill bytes");
+      throw tools::TToolError(manifestPath + " line " + std::to_string(fill.Line) + ": " +
+                              source.Entry.File + " is " + std::to_string(width) + " x " +
+                              std::to_string(source.Png.Height) + ", so its rows 0 to " +
+                              std::to_string(source.Png.Height - 1) + " have " +
+                              std::to_string(stride - width) + " fill bytes");
     }
     std::memcpy(source.Rows.data() + int64_t(fill.Row) * stride + width, fill.Bytes.data(),
                 fill.Bytes.size());
@@ -130,7 +132,7 @@ std::vector<uint8_t> BuildLibrary(const LibHdr& header, std::vector<TSource>&& s
   }
   TDGCImages readBack;
   if (const std::optional<TLibraryProblem> problem = ReadLibrary(bytes, readBack)) {
-    throw TToolError("the library made would not read back: " + problem->Text());
+    throw tools::TToolError("the library made would not read back: " + problem->Text());
   }
   return bytes;
 }

@@ -2,7 +2,7 @@
 
 #include "platform/framework/streams.h"
 #include "tools/iml/file_io.h"
-#include "tools/iml/tool_error.h"
+#include "tools/tool_error.h"
 
 namespace iml {
 namespace {
@@ -30,7 +30,7 @@ class TAppendStream : public platform::TStream {
 
 void LoadLibraryFile(const std::string& path, TDGCImages& images) {
   const std::optional<TLibraryProblem> problem = ReadLibrary(ReadRegularFile(path), images);
-  if (problem) throw TToolError(path + ": not a valid image library: " + problem->Text());
+  if (problem) throw tools::TToolError(path + ": not a valid image library: " + problem->Text());
 }
 
 int64_t LibrarySize(const TDGCImages& images) {

@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "platform/system/command_line.h"
 #include "tools/iml/commands.h"
 
 int main(int argc, char** argv) {
@@ -10,5 +11,5 @@ int main(int argc, char** argv) {
   // keeps freed blocks of a few megabytes for reuse, and the peak grows with every copy made.
   // A setting of the whole process, so the program makes it, not the library.
   ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
-  return iml::Run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  return iml::Run(platform::Arguments(argc, argv), std::cout, std::cerr);
 }

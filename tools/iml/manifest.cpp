@@ -1,12 +1,12 @@
 #include "tools/iml/manifest.h"
 
-#include <charconv>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <sstream>
 
-#include "tools/iml/tool_error.h"
+#include "platform/system/whole_number.h"
+#include "tools/tool_error.h"
 
 namespace iml {
 namespace {
@@ -27,16 +27,17 @@ bool ParseHex(const std::string& text, std::vector<uint8_t>& bytes) {
   if (text.size() % 2 != 0) return false;
   bytes.resize(text.size() / 2);
   for (size_t i = 0; i < bytes.size(); ++i) {
-    const auto [end, error] =
-        std::from_chars(text.data() + 2 * i, text.data() + 2 * i + 2, bytes[i], 16);
-    if (error != std::errc() || end != text.data() + 2 * i + 2) return false;
+    const std::optional<uint8_t> byte = platform::WholeNumber<uint8_t>(text.substr(2 * i, 2), 16);
+    if (!byte) return false;
+    bytes[i] = *byte;
   }
   return true;
 }
 
 bool ParseInt(const std::string& text, int32_t& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && !text.empty();
+  const std::optional<int32_t> number = platform::WholeNumber<int32_t>(text);
+  if (number) value = *number;
+  return number.has_value();
 }
 
 // One line being read: its words and where it stands.
@@ -135,10 +136,10 @@ class TManifestReader {
   }
 
   [[noreturn]] void Bad(const TLine& line, const std::string& problem) const {
-    throw TToolError(m_fileName + " line " + std::to_string(line.Number) + ": " + problem);
+    throw tools::TToolError(m_fileName + " line " + std::to_string(line.Number) + ": " + problem);
   }
   [[noreturn]] void Missing(const std::string& word, const std::string& detail = "") const {
-    throw TToolError(m_fileName + ": no \"" + word + "\" line" + detail);
+    throw tools::TToolError(m_fileName + ": no \"" + word + "\" line" + detail);
   }
 
   std::string m_fileName;

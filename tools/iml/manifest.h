@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/imagelib/image_format.h"
-#include "tools/json/json_string.h"
+#include "platform/system/message_text.h"
 
 namespace iml {
 
@@ -45,7 +45,7 @@ std::string FormatManifest(const TManifest& manifest);
 // signature, reserved or flags line is missing.
 TManifest ParseManifest(const std::string& text, const std::string& fileName);
 
-using tools::Printable;
-using tools::Quoted;
+using platform::Printable;
+using platform::Quoted;
 
 }  // namespace iml

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "platform/system/assertion.h"
-#include "tools/iml/tool_error.h"
+#include "tools/tool_error.h"
 
 namespace iml {
 namespace {
@@ -91,10 +91,10 @@ std::vector<uint8_t> SharedIndexes(const TPngImage& png, const TSharedPalette& s
   const int difference = FirstDifference(FullPalette(png.Palette), shared.Colours);
   if (difference < 0) return png.Pixels;
   if (remap) return Mapped(png, shared.Colours);
-  throw TToolError(name + ": palette entry " + std::to_string(difference) + " is " +
-                   ColourText(FullPalette(png.Palette)[difference]) + ", not " +
-                   ColourText(shared.Colours[difference]) + " as in " + shared.Source +
-                   " (use --remap to map its colours)");
+  throw tools::TToolError(name + ": palette entry " + std::to_string(difference) + " is " +
+                          ColourText(FullPalette(png.Palette)[difference]) + ", not " +
+                          ColourText(shared.Colours[difference]) + " as in " + shared.Source +
+                          " (use --remap to map its colours)");
 }
 
 }  // namespace iml

@@ -1,6 +1,7 @@
 // quorvane-replay [--images FILE] SCRIPT: the game without a window, driven by a script,
 // printing JSON lines; on the pictures of a library file with --images.
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "game/form1.h"
@@ -8,86 +9,95 @@
 #include "platform/files/file_error.h"
 #include "platform/files/regular_file.h"
 #include "platform/framework/application.h"
-#include "quorvane/program_info.h"
-#include "tools/json/json_string.h"
+#include "platform/system/command_line.h"
+#include "platform/system/run_main.h"
 #include "tools/replay/script_runner.h"
 
 using namespace platform;
 
 namespace {
 
+constexpr const char* kProgram = "quorvane-replay";
 constexpr const char* kUsage =
     "usage: quorvane-replay [--images FILE] SCRIPT | -h | --help | --version   (- reads the "
     "script from standard input; FILE an image library to run on instead of the built-in "
     "pictures)\n";
 
-void Report(const std::string& message) {
-  std::cerr << "quorvane-replay: " << tools::OneLine(message) << "\n";
+// What the command line names: the script ("-" standard input; one named like an option is
+// passed as ./-NAME) and the image library, given once at most.
+struct TReplayLine {
+  std::string Script;
+  std::optional<std::string> ImageFile;
+};
+
+TReplayLine ParseReplayLine(const std::vector<std::string>& args) {
+  TReplayLine line;
+  const TOption options[] = {
+      {.Name = "--images",
+       .Value = "FILE",
+       .Take =
+           [&line](const std::string& file) {
+             if (line.ImageFile) return false;
+             line.ImageFile = file;
+             return true;
+           }},
+  };
+  line.Script = ParseCommandLine(args, {.Options = options, .MinOperands = 1, .MaxOperands = 1})[0];
+  return line;
 }
 
-// The script file, read whole as a regular file only: a FIFO would block the start for ever.
-// False, with the reason reported, when it cannot be read.
-bool ReadScript(const std::string& path, std::istringstream& script) {
-  try {
-    script.str(ReadRegularTextFile(path));
-    return true;
-  } catch (const TFileError& e) {
-    Report(e.what());
-    return false;
-  }
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc >= 2) {
-    if (const auto request = quorvane::ProgramRequest(argv[1]);
-        request != quorvane::TProgramRequest::None)
-      return quorvane::AnswerRequest(request, "quorvane-replay", kUsage, std::cout);
-  }
-  const bool withImages = argc == 4 && std::string(argv[1]) == "--images";
-  // A script named like an option is passed as ./-NAME; "-" alone is standard input.
-  const bool unknownOption = argc >= 2 && argv[1][0] == '-' && argv[1][1] != '\0' && !withImages;
-  if ((argc != 2 && !withImages) || unknownOption) {
-    std::cerr << kUsage;
-    return 2;
-  }
-  const std::string imageFile = withImages ? argv[2] : "";
-  try {
-    if (withImages) CheckGameImages(imageFile);
-  } catch (const Exception& e) {
-    Report(e.Message());
-    return 1;
-  }
-  const std::string path = argv[argc - 1];
-  std::istringstream scriptFile;
-  if (path != "-" && !ReadScript(path, scriptFile)) return 2;
-  std::istream& script = path == "-" ? std::cin : scriptFile;
-
+// Runs the script's commands in order on the headless backend. The status: 0, 2 for a script
+// that is malformed or asks what the game cannot do, 1 for a run that failed.
+int RunScript(std::istream& script, const std::string& imageFile) {
   THeadlessBackend backend;
   const TBackendInstallation installed(backend);
   RegisterGameClasses();
-  int status = 0;
   replay::TScriptReader reader(script);
+  const auto where = [&reader] { return "line " + std::to_string(reader.Line()) + ": "; };
   try {
     replay::TScriptRunner runner(backend, std::cout, imageFile);
     while (const std::optional<replay::TScriptCommand> command = reader.Next()) {
       if (!runner.Run(*command)) break;
     }
   } catch (const replay::TScriptError& e) {
-    Report("line " + std::to_string(reader.Line()) + ": " + e.what());
-    status = 2;
+    WriteFailureLine(std::cerr, kProgram, where() + e.Message());
+    return 2;
   } catch (const replay::TRunFailure& e) {
-    Report("line " + std::to_string(reader.Line()) + ": " + e.what());
-    status = 1;
+    WriteFailureLine(std::cerr, kProgram, where() + e.Message());
+    return 1;
   } catch (const Exception& e) {
+    // The game's run ended on an exception nobody handled: reported as the game reports it.
     std::cout << replay::EventLine("exception", e.Message());
-    std::cerr << e.ClassName() << ": " << tools::OneLine(e.Message()) << "\n";
-    status = 1;
+    WriteFailureLine(std::cerr, e.ClassName(), e.Message());
+    return 1;
   } catch (const std::exception& e) {
     std::cout << replay::EventLine("exception", e.what());
-    status = 1;
+    return 1;
   }
+  return 0;
+}
+
+int Replay(const std::vector<std::string>& args) {
+  const TReplayLine line = ParseReplayLine(args);
+  if (line.ImageFile) CheckGameImages(*line.ImageFile);
+  // The script file, read whole as a regular file only: a FIFO would block the start for ever.
+  std::istringstream scriptFile;
+  if (line.Script != "-") {
+    try {
+      scriptFile.str(ReadRegularTextFile(line.Script));
+    } catch (const TFileError& e) {
+      WriteFailureLine(std::cerr, kProgram, e.Message());
+      return 2;
+    }
+  }
+  const int status =
+      RunScript(line.Script == "-" ? std::cin : scriptFile, line.ImageFile.value_or(""));
   std::cout.flush();
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunMain(kProgram, kUsage, [&] { return Replay(Arguments(argc, argv)); });
 }

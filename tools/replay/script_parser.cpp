@@ -3,9 +3,11 @@
 #include <map>
 #include <span>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/framework/messages.h"
-#include "tools/json/json_string.h"
+#include "platform/system/message_text.h"
+#include "platform/system/whole_number.h"
 
 namespace replay {
 
@@ -13,7 +15,13 @@ namespace {
 
 // A script's word in a message, quoted, with its non-printing bytes escaped: a script may hold
 // anything, and neither an escape sequence nor a NUL byte may reach the terminal or cut the line.
-std::string Word(std::string_view text) { return "'" + tools::Printable(text) + "'"; }
+std::string Word(std::string_view text) { return "'" + platform::Printable(text) + "'"; }
+
+// A script's number, as scripts have always written one: a '+' may lead it, and "-0" is 0.
+std::optional<int64_t> ScriptNumber(std::string_view text) {
+  if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+  return platform::WholeNumber<int64_t>(text);
+}
 
 using TArgs = std::vector<std::string>;
 
@@ -124,46 +132,27 @@ uint16_t ParseKey(const std::string& text) {
       {"Up", platform::VK_UP},         {"Right", platform::VK_RIGHT}, {"Down", platform::VK_DOWN},
       {"Delete", platform::VK_DELETE}};
   if (auto it = names.find(text); it != names.end()) return it->second;
-  size_t used = 0;
-  unsigned long code = 0;
-  try {
-    code = std::stoul(text, &used, 10);
-  } catch (const std::logic_error&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size() || code > 0xFFFF)
-    throw TScriptError("unknown key " + Word(text));
-  return static_cast<uint16_t>(code);
+  const std::optional<int64_t> code = ScriptNumber(text);
+  if (!code || *code < 0 || *code > 0xFFFF) throw TScriptError("unknown key " + Word(text));
+  return static_cast<uint16_t>(*code);
 }
 
 uint32_t ParseResultCode(const std::string& text) {
-  size_t used = 0;
-  unsigned long long code = 0;
   // 0x887601C2 or decimal; a leading zero is no octal prefix ("010" is ten).
   const bool hex = text.starts_with("0x") || text.starts_with("0X");
-  try {
-    code = std::stoull(text, &used, hex ? 16 : 10);
-  } catch (const std::logic_error&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size() || code > UINT32_MAX)
+  const std::optional<int64_t> code =
+      hex ? std::optional<int64_t>(platform::WholeNumber<uint32_t>(text.substr(2), 16))
+          : ScriptNumber(text);
+  if (!code || *code < 0 || *code > UINT32_MAX)
     throw TScriptError("invalid result code " + Word(text));
-  return static_cast<uint32_t>(code);
+  return static_cast<uint32_t>(*code);
 }
 
 int64_t ParseCount(const std::vector<std::string>& args, size_t index) {
   if (args.size() <= index) return 1;
-  size_t used = 0;
-  long long count = -1;
-  try {
-    count = std::stoll(args[index], &used, 10);
-  } catch (const std::logic_error&) {
-    used = 0;
-  }
-  if (used == 0 || used != args[index].size() || count < 0) {
-    throw TScriptError("invalid count " + Word(args[index]));
-  }
-  return count;
+  const std::optional<int64_t> count = ScriptNumber(args[index]);
+  if (!count || *count < 0) throw TScriptError("invalid count " + Word(args[index]));
+  return *count;
 }
 
 std::string_view CommandName(TCommandKind kind) {

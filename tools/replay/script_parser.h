@@ -6,18 +6,17 @@
 #include <cstdint>
 #include <istream>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/display/driver_probe.h"
+#include "platform/system/sysutils.h"
 
 namespace replay {
 
-struct TScriptError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+// A malformed line, or a command the game cannot carry out: the script's fault, not the system's.
+QUORVANE_EXCEPTION(TScriptError, platform::Exception);
 
 enum class TCommandKind {
   Show,

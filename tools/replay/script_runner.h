@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -17,9 +16,7 @@ using TBackendEventKind = platform::TBackendEvent::TKind;
 
 // A command that failed on the system's account (a shot that cannot be written): the run
 // fails, which is not the script's fault.
-struct TRunFailure : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+QUORVANE_EXCEPTION(TRunFailure, platform::Exception);
 
 class TScriptRunner {
  public:

@@ -2,14 +2,13 @@
 // line it receives with a timestamp, until Ctrl+C (SIGINT) or SIGTERM; its socket goes with it.
 #include <signal.h>
 
-#include <cstring>
 #include <iostream>
 #include <string>
 
+#include "platform/system/command_line.h"
 #include "platform/system/local_socket_listener.h"
-#include "platform/system/sysutils.h"
+#include "platform/system/run_main.h"
 #include "platform/system/trace_channel.h"
-#include "quorvane/program_info.h"
 #include "tools/trace/trace_line.h"
 
 using namespace platform;
@@ -47,30 +46,22 @@ void PrintLines(TLocalSocketListener& listener, bool json) {
   }
 }
 
+int Listen(const std::vector<std::string>& args) {
+  bool json = false;
+  const TOption options[] = {
+      {.Name = "--json", .Take = [&json](const std::string&) { return json = true; }},
+  };
+  ParseCommandLine(args, {.Options = options});
+  CatchStopSignals();
+  PrepareTraceDirectory();
+  TLocalSocketListener listener(TraceSocketPath());
+  if (!json) std::cerr << "quorvane-trace: listening at " << listener.Path() << "\n";
+  PrintLines(listener, json);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool json = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--json") == 0) {
-      json = true;
-    } else if (const auto request = quorvane::ProgramRequest(argv[i]);
-               request != quorvane::TProgramRequest::None) {
-      return quorvane::AnswerRequest(request, "quorvane-trace", kUsage, std::cout);
-    } else {
-      std::cerr << kUsage;
-      return 2;
-    }
-  }
-  CatchStopSignals();
-  try {
-    PrepareTraceDirectory();
-    TLocalSocketListener listener(TraceSocketPath());
-    if (!json) std::cerr << "quorvane-trace: listening at " << listener.Path() << "\n";
-    PrintLines(listener, json);
-  } catch (const Exception& e) {
-    std::cerr << "quorvane-trace: " << e.Message() << "\n";
-    return 1;
-  }
-  return 0;
+  return RunMain("quorvane-trace", kUsage, [&] { return Listen(Arguments(argc, argv)); });
 }
