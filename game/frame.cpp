@@ -4,6 +4,7 @@
 
 #include "engine/screen/screen.h"
 #include "game/game_state.h"
+#include "game/pictures.h"
 #include "platform/framework/graphics.h"
 
 using namespace platform;

@@ -42,7 +42,7 @@ constexpr TOption kOptions[] = {
      "writes every picture side by side on grey, for review"},
     {"--picture", "N",
      [](TOptions& o, const std::string& v) {
-       return (o.Picture = Number(v, 0, kPictureCount - 1).value_or(-1)) >= 0;
+       return (o.Picture = Number(v, 0, GameImageCount - 1).value_or(-1)) >= 0;
      },
      "the sheet shows only picture N"},
     {"--scene", "FILE.png",
@@ -91,8 +91,8 @@ int Make(const TOptions& options, std::ostream& err) {
     WriteContactSheet(options.Sheet, Palette(), shown, options.Scale);
   }
   if (!options.Scene.empty())
-    WriteSceneMock(options.Scene, Palette(), set.Pictures, kBackdropPicture, 0, kSceneryPicture,
-                   options.Scale);
+    WriteSceneMock(options.Scene, Palette(), set.Pictures, BackdropImage, StandingImage,
+                   OverlayImage, options.Scale);
   for (const std::string& problem : set.Problems) err << "quorvane-art: " << problem << "\n";
   if (!set.Problems.empty()) return 1;
   if (!options.Out.empty()) WriteFile(options.Out, BuildLibrary(Palette(), set.Named()));
