@@ -1,10 +1,9 @@
 #include "tools/replay/script_parser.h"
 
-#include <map>
 #include <span>
 #include <sstream>
 
-#include "platform/framework/messages.h"
+#include "game/game_interface.h"
 #include "tools/json/json_string.h"
 
 namespace replay {
@@ -119,11 +118,7 @@ const TCommandSyntax& FindCommand(const std::string& name, size_t argCount) {
 }  // namespace
 
 uint16_t ParseKey(const std::string& text) {
-  static const std::map<std::string, uint16_t> names = {
-      {"Escape", platform::VK_ESCAPE}, {"End", platform::VK_END},     {"Left", platform::VK_LEFT},
-      {"Up", platform::VK_UP},         {"Right", platform::VK_RIGHT}, {"Down", platform::VK_DOWN},
-      {"Delete", platform::VK_DELETE}};
-  if (auto it = names.find(text); it != names.end()) return it->second;
+  if (const std::optional<uint16_t> key = GameKeyByName(text)) return *key;
   size_t used = 0;
   unsigned long code = 0;
   try {
