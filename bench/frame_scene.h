@@ -12,6 +12,7 @@
 #include "engine/imagelib/image_set.h"
 #include "engine/surface/surface.h"
 #include "engine/surface/surface_scopes.h"
+#include "game/pictures.h"
 #include "platform/display/display_driver.h"
 #include "platform/framework/graphics.h"
 
@@ -19,7 +20,6 @@ namespace frame_scene {
 
 using namespace platform;
 
-constexpr int kBackdrop = 10, kOverlay = 20;
 constexpr int32_t kScrollX = 37, kScrollY = 91;  // a backdrop offset mid-drift
 constexpr int32_t kFighterX = 250, kFighterY = 200;
 
@@ -30,7 +30,7 @@ struct TPictures {
   TPictures() {
     Images.LoadFromFile(QUORVANE_ASSET_DIR "/images.iml");
     ImgHdr hdr;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < FighterImageCount; ++i) {
       Images.GetImage(i, hdr);
       if (hdr.Width == 135 && hdr.Height == 165) {
         Fighter = i;
@@ -65,7 +65,8 @@ struct TEngineFrame {
     Device->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, Pictures().Images.Palette().data(),
                           &Palette);
     Primary->DDSurface()->SetPalette(Palette);
-    for (int index : {kBackdrop, Pictures().Fighter, kOverlay}) Images.push_back(Surface(index));
+    for (int index : {BackdropImage, Pictures().Fighter, OverlayImage})
+      Images.push_back(Surface(index));
   }
   ~TEngineFrame() {
     Images.clear();

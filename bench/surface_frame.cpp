@@ -25,6 +25,7 @@
 #include "engine/surface/surface.h"
 #include "game/form1.h"
 #include "game/game_state.h"
+#include "game/pictures.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/display/blit_loops.h"
 #include "platform/display/display_driver.h"
@@ -71,7 +72,7 @@ int64_t OpaqueOnScreen(const ImgHdr& picture, int32_t left, int32_t top) {
 // The bytes the frame stores when keyed copies write only opaque pixels: the backdrop's whole
 // screen, the overlay's and the fighter's opaque pixels, and the frame-rate text's box.
 int64_t OpaqueFrameBytes() {
-  const ImgHdr overlay = Pictures().Get(kOverlay);
+  const ImgHdr overlay = Pictures().Get(OverlayImage);
   const ImgHdr fighter = Pictures().Get(Pictures().Fighter);
   int64_t bytes = 640 * 480 + OpaqueOnScreen(fighter, kFighterX, kFighterY);
   for (int32_t left = 0; left < 640; left += overlay.Width)
@@ -167,9 +168,9 @@ struct TSdlFrame {
   std::vector<SDL_Surface*> Images;
 
   TSdlFrame() {
-    Images.push_back(Picture(kBackdrop, false));
+    Images.push_back(Picture(BackdropImage, false));
     Images.push_back(Picture(Pictures().Fighter, true));
-    Images.push_back(Picture(kOverlay, true));
+    Images.push_back(Picture(OverlayImage, true));
   }
   ~TSdlFrame() {
     for (SDL_Surface* image : Images) SDL_FreeSurface(image);

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "game/game_state.h"
+#include "game/pictures.h"
 #include "platform/system/assertion.h"
 
 namespace {
@@ -149,7 +150,7 @@ int FacingSign() { return GameState.FacingRight ? 1 : -1; }
 
 void AnimateStep() {
   switch (GameState.Action) {
-    case acStand: GameState.Sprite = 0; break;
+    case acStand: GameState.Sprite = StandingImage; break;
     case acWalk: StepWalk(); break;
     case acWalkUp: StepWalkUp(); break;
     case acWalkDown: StepWalkDown(); break;

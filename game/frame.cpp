@@ -5,6 +5,7 @@
 #include "engine/screen/screen.h"
 #include "engine/surface/surface_scopes.h"
 #include "game/game_state.h"
+#include "game/pictures.h"
 #include "platform/framework/graphics.h"
 
 using namespace platform;

@@ -6,10 +6,6 @@
 
 class TDGCScreen;
 
-// The library images the frame draws besides the fighter's current picture.
-constexpr int32_t BackdropImage = 10;
-constexpr int32_t OverlayImage = 20;
-
 // Draws the whole frame into screen's back surface, moves the backdrop on by one step and
 // counts the frame. The screen flips afterwards.
 void ComposeFrame(TDGCScreen& screen);

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <span>
 
 enum class TCharAction : uint8_t {
   acStand,
@@ -53,6 +54,33 @@ struct TGameState {
 
 // The one instance, all zero at program start.
 extern TGameState GameState;
+
+// Every field of a record by its name, in the order declared, for whoever shows the record
+// whole: visit(name, value) once a field. A value is one of the field's own integer types,
+// bool, TCharAction, or for KeyHistory a span of its four codes; the shared counts are loaded.
+// A new field of TGameState is added here too.
+template <class TVisit>
+void VisitGameStateFields(const TGameState& s, TVisit&& visit) {
+  visit("X", s.X);
+  visit("Y", s.Y);
+  visit("FrameStep", s.FrameStep);
+  visit("Sprite", s.Sprite);
+  visit("Action", s.Action);
+  visit("JumpHeight", s.JumpHeight);
+  visit("FacingRight", s.FacingRight);
+  visit("KeyHistory", std::span<const uint16_t, 4>(s.KeyHistory));
+  visit("KeyHistoryIndex", s.KeyHistoryIndex);
+  visit("LeftHeld", s.LeftHeld);
+  visit("RightHeld", s.RightHeld);
+  visit("UpHeld", s.UpHeld);
+  visit("DownHeld", s.DownHeld);
+  visit("DeleteHeld", s.DeleteHeld);
+  visit("EndHeld", s.EndHeld);
+  visit("ScrollX", s.ScrollX);
+  visit("ScrollY", s.ScrollY);
+  visit("FrameCount", s.FrameCount.load());
+  visit("FramesPerSecond", s.FramesPerSecond.load());
+}
 
 // The name of an action as the game's reports show it ("acStand").
 const char* ActionName(TCharAction action);

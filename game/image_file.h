@@ -6,10 +6,7 @@
 #include <string>
 
 #include "engine/imagelib/image_lib.h"
-#include "game/frame.h"
-
-// The images the game draws: the fighter's pictures, the backdrop and the overlay, the last.
-inline constexpr int32_t GameImageCount = OverlayImage + 1;
+#include "game/pictures.h"
 
 // Reads fileName into library, which is file-based from then on, and makes every later read of
 // the library (Reload) check the same way. A file that is not a regular file, cannot be read as

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "game/form1.h"
+#include "game/game_interface.h"
 #include "platform/framework/application.h"
 #include "platform/system/run_main.h"
 
@@ -14,6 +15,8 @@ int RunGame(TBackend& backend, const std::string& imageFile) {
   RegisterGameClasses();
   int status = 0;
   Application = new TApplication();
+  Application->SetTitle(GameTitle);
+  backend.UseGameInterface(GameInterface());
   try {
     Application->Initialize();
     Application->CreateForm(Form1);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -64,6 +65,9 @@ class TApplication : public TComponent {
     reference = form;
   }
   TMainWindow* MainForm() const { return m_mainForm; }
+  // The program's name as its message boxes show it; the program sets it.
+  const std::string& Title() const { return m_title; }
+  void SetTitle(const std::string& title) { m_title = title; }
 
   // Shows the main form, then turns the loop until Terminate. An exception raised in the
   // idle or message event leaves Run: nobody catches it here.
@@ -126,6 +130,7 @@ class TApplication : public TComponent {
 
   const std::thread::id m_thread = std::this_thread::get_id();  // the one that runs the loop
   TMainWindow* m_mainForm = nullptr;
+  std::string m_title;
   bool m_terminated = false;
   HWND m_handle = 0;
   HWND m_nextHandle = 1;

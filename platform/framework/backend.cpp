@@ -23,7 +23,7 @@ class TNullBackend final : public TBackend {
   void HideForm(TForm&) override {}
   void SetCursorVisible(bool) override {}
   void ReportException(const std::string&, const std::string&) override {}
-  void ShowMessageBox(const std::string& text) override {
+  void ShowMessageBox(const std::string&, const std::string& text) override {
     std::fprintf(stderr, "%s\n", text.c_str());
   }
 

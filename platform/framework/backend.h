@@ -10,7 +10,8 @@
 //   system services   Clock, Beep                 (PeriodicTimerPacing, TraceChannel: defaults)
 //   display services  DisplayOutput               (DriverProbe: the null probe)
 //   here              PollEvent, WaitForEvents, Wake, ShowForm, UpdateForm, HideForm,
-//                     SetCursorVisible, ReportException, ShowMessageBox (TimersFollowClock: true)
+//                     SetCursorVisible, ReportException, ShowMessageBox (TimersFollowClock: true,
+//                     UseGameInterface: ignored)
 // A new service is one more member in the slot of the lowest layer that uses it, with a null
 // default there.
 #pragma once
@@ -25,6 +26,7 @@
 namespace platform {
 
 class TForm;
+struct TGameInterface;
 
 struct TBackendEvent {
   enum TKind { KeyDown, KeyUp, Activate, Deactivate, CloseRequest };
@@ -47,6 +49,10 @@ class TBackend : public TSystemServices, public TDisplayServices {
   // Whether TTimer ticks follow the clock. A script ticks its timers itself, so that what
   // it prints never depends on how long anything took.
   virtual bool TimersFollowClock() const { return true; }
+  // The game's keys, controller buttons, control text and beep (game_interface.h), handed
+  // down once by the program before the application runs; a backend that has no use for them
+  // ignores them.
+  virtual void UseGameInterface(const TGameInterface& game) {}
 
   // The form's window appears, or follows a change of its settings.
   virtual void ShowForm(TForm& form) = 0;
@@ -56,7 +62,8 @@ class TBackend : public TSystemServices, public TDisplayServices {
   // The framework's report of an exception nobody handled: standard error has it already;
   // a backend with a display also shows it in a box.
   virtual void ReportException(const std::string& className, const std::string& message) = 0;
-  virtual void ShowMessageBox(const std::string& text) = 0;
+  // ShowMessage's box, with the application's title.
+  virtual void ShowMessageBox(const std::string& title, const std::string& text) = 0;
 };
 
 // The installed backend, or the null backend while none is.

@@ -3,9 +3,7 @@
 // the d-pad and the stick, or two controllers, never press a key twice or release it early.
 #include "platform/framework/controller_keys.h"
 
-#include <array>
-
-#include "platform/framework/messages.h"
+#include "platform/system/assertion.h"
 
 namespace platform {
 namespace {
@@ -26,9 +24,8 @@ enum TInput {
   InputCount
 };
 
-constexpr std::array<uint16_t, InputCount> kInputKeys = {VK_UP,  VK_DOWN,   VK_LEFT,  VK_RIGHT,
-                                                         VK_UP,  VK_DOWN,   VK_LEFT,  VK_RIGHT,
-                                                         VK_END, VK_DELETE, VK_ESCAPE};
+constexpr const char* kBoundWhileHeld =
+    "TControllerKeys::Bind: bind while no key is held, before the first input";
 
 // By TControllerKeys::TButton.
 constexpr TInput kButtonInputs[] = {DpadUp,  DpadDown, DpadLeft,   DpadRight,
@@ -49,6 +46,15 @@ bool StickPressed(bool wasPressed, float towards) {
 }
 
 }  // namespace
+
+void TControllerKeys::Bind(const TControllerMap& map) {
+  static_assert(std::tuple_size_v<decltype(m_inputKeys)> == InputCount);
+  for (const auto& [key, holders] : m_holders) QUORVANE_ASSERT(holders == 0, kBoundWhileHeld);
+  m_inputKeys = {map.Up,   map.Down,  map.Left, map.Right, map.Up,   map.Down,
+                 map.Left, map.Right, map.A,    map.X,     map.Start};
+  // Inputs held through the binding are forgotten: each presses its key when next seen pressed.
+  m_held.clear();
+}
 
 void TControllerKeys::Button(int controller, TButton button, bool pressed,
                              std::deque<TBackendEvent>& out) {
@@ -81,7 +87,8 @@ void TControllerKeys::Remove(int controller, std::deque<TBackendEvent>& out) {
 void TControllerKeys::Set(uint32_t& held, int input, bool pressed, std::deque<TBackendEvent>& out) {
   if (IsHeld(held, input) == pressed) return;
   held ^= 1u << input;
-  const uint16_t key = kInputKeys[input];
+  const uint16_t key = m_inputKeys[input];
+  if (key == 0) return;
   int& holders = m_holders[key];
   holders += pressed ? 1 : -1;
   if (pressed && holders == 1) out.push_back({.Kind = TBackendEvent::KeyDown, .Key = key});

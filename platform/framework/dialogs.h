@@ -5,8 +5,8 @@
 
 namespace platform {
 
-// Shows text in a box through the backend and returns once the user dismissed it; without
-// a backend, standard error has it.
+// Shows text in a box titled with the application's title through the backend and returns
+// once the user dismissed it; without a backend, standard error has it.
 void ShowMessage(const std::string& text);
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "game/pictures.h"
+
 namespace {
 
 constexpr int32_t kPictureWidth = 640;
@@ -141,9 +143,9 @@ TPicture ReadIndexed(const std::filesystem::path& folder, int index) {
 }  // namespace
 
 TArt ReadArt(const std::string& folder) {
-  return {.Standing = ReadIndexed(folder, 0),
-          .Backdrop = ReadIndexed(folder, 10),
-          .Overlay = ReadIndexed(folder, 20)};
+  return {.Standing = ReadIndexed(folder, StandingImage),
+          .Backdrop = ReadIndexed(folder, BackdropImage),
+          .Overlay = ReadIndexed(folder, OverlayImage)};
 }
 
 TPicture PictureOnScreen(const TPicture& screen, std::string& note) {

@@ -13,9 +13,9 @@ struct TCheckFailed : std::runtime_error {
 
 // The game's pictures as `quorvane-iml export` writes them, by library image index.
 struct TArt {
-  TPicture Standing;  // image 0, the fighter at rest
-  TPicture Backdrop;  // image 10, tiled opaque and drifting
-  TPicture Overlay;   // image 20, the tree and the ledge, tiled transparent from (0, 0)
+  TPicture Standing;  // the fighter at rest
+  TPicture Backdrop;  // tiled opaque and drifting
+  TPicture Overlay;   // the tree and the ledge, tiled transparent from (0, 0)
 };
 TArt ReadArt(const std::string& folder);
 

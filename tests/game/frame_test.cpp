@@ -12,6 +12,7 @@
 
 #include "engine/imagelib/image_format.h"
 #include "engine/imagelib/image_set.h"
+#include "game/pictures.h"
 #include "platform/framework/canvas.h"
 #include "platform/system/multimedia_timer.h"
 #include "tests/game/form1_fixture.h"

@@ -1,10 +1,10 @@
 #include "tests/soak/soak_game.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 #include "game/form1.h"
+#include "game/game_interface.h"
 #include "platform/framework/application.h"
 #include "platform/system/multimedia_timer.h"
 
@@ -12,18 +12,6 @@ using namespace platform;
 
 namespace soak {
 namespace {
-
-struct TKeyName {
-  uint16_t Key;
-  const char* Name;
-};
-constexpr std::array<TKeyName, 7> kKeyNames = {{{VK_ESCAPE, "Escape"},
-                                                {VK_END, "End"},
-                                                {VK_LEFT, "Left"},
-                                                {VK_UP, "Up"},
-                                                {VK_RIGHT, "Right"},
-                                                {VK_DOWN, "Down"},
-                                                {VK_DELETE, "Delete"}}};
 
 std::string FaultName(const TFaultKind& fault) {
   char code[16];
@@ -34,8 +22,8 @@ std::string FaultName(const TFaultKind& fault) {
 }  // namespace
 
 std::string KeyName(uint16_t key) {
-  for (const TKeyName& entry : kKeyNames)
-    if (entry.Key == key) return entry.Name;
+  for (const TGameKey& entry : GameKeys)
+    if (entry.Key == key) return std::string(entry.Name);
   return std::to_string(key);
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <sstream>
 
+#include "game/pictures.h"
+
 namespace soak {
 namespace {
 
@@ -18,7 +20,6 @@ constexpr int32_t kWalkUpTopY = 220;
 // Starting to walk sets -10.
 constexpr int32_t kLowestJumpHeight = -20;
 constexpr int32_t kHighestJumpHeight = 255;
-constexpr int16_t kPictureCount = 20;  // the fighter's pictures are images 0 to 19
 
 // The last FrameStep each action can stand at: the length of a busy action's table, the walk
 // cycle's length for the free ones (0 only before the first activation).
@@ -58,7 +59,8 @@ std::string TableViolation() {
   if (!Within(s.FrameStep, steps.First, steps.Last))
     return std::string("FrameStep of ") + ActionName(s.Action) + ": " +
            Describe("FrameStep", s.FrameStep, steps.First, steps.Last);
-  if (!Within(s.Sprite, 0, kPictureCount - 1)) return Describe("Sprite", s.Sprite, 0, kPictureCount - 1);
+  if (!Within(s.Sprite, 0, FighterImageCount - 1))
+    return Describe("Sprite", s.Sprite, 0, FighterImageCount - 1);
   if (!Within(s.KeyHistoryIndex, 0, 3)) return Describe("KeyHistoryIndex", s.KeyHistoryIndex, 0, 3);
   if (!Within(s.JumpHeight, kLowestJumpHeight, kHighestJumpHeight))
     return Describe("JumpHeight", s.JumpHeight, kLowestJumpHeight, kHighestJumpHeight);

@@ -125,7 +125,7 @@ void CheckPicture(const TIndexedImage& image, const TPicturePlan& plan, int inde
             ", rows " + std::to_string(box.Top) + "-" + std::to_string(box.Bottom - 1) +
             " are not as asked");
   bool cornersFree =
-      index != kHighThrustPicture && index != kRisingLandingPicture && index != kSceneryPicture;
+      index != kHighThrustPicture && index != kRisingLandingPicture && index != OverlayImage;
   const int corners[4][2] = {
       {0, 0}, {image.Width - 1, 0}, {0, image.Height - 1}, {image.Width - 1, image.Height - 1}};
   for (const auto& c : corners) {
@@ -154,16 +154,16 @@ std::vector<TNamedPicture> TArtSet::Named() const {
 TArtSet DrawArtSet(std::ostream* log) {
   TArtSet set;
   const std::vector<TPicturePlan>& plans = Pictures();
-  for (int i = 0; i < kPictureCount; ++i) {
+  for (int i = 0; i < GameImageCount; ++i) {
     const TPicturePlan& plan = plans[i];
-    if (i == kSceneryPicture) {
+    if (i == OverlayImage) {
       set.Pictures.push_back(DrawScenery());
     } else if (i == kRisingLandingPicture) {
       set.Pictures.push_back(DrawLandingWithBand(plan));
     } else {
       TFitReport report;
-      set.Pictures.push_back(i == kBackdropPicture ? DrawDashFrame(plan, &report)
-                                                   : DrawFitted(plan, &report));
+      set.Pictures.push_back(i == BackdropImage ? DrawDashFrame(plan, &report)
+                                                : DrawFitted(plan, &report));
       if (log) {
         Log(*log, "%2d %-9s knob %2d scale %4lld x %4lld  settled %d columns, %d rows\n", i,
             plan.Name.c_str(), report.Knob, static_cast<long long>(report.ScaleX),
@@ -176,7 +176,7 @@ TArtSet DrawArtSet(std::ostream* log) {
     Log(*log, "sword edge grey drawn on %lld pixels, settled to %d; %d unused colours placed\n",
         static_cast<long long>(finish.EdgeGreyDrawn), kEdgeGreyCount, finish.ColoursAdded);
   }
-  for (int i = 0; i < kPictureCount; ++i) CheckPicture(set.Pictures[i], plans[i], i, set.Problems);
+  for (int i = 0; i < GameImageCount; ++i) CheckPicture(set.Pictures[i], plans[i], i, set.Problems);
   return set;
 }
 

@@ -40,7 +40,7 @@ std::vector<platform::TOption> OptionTable(TOptions& o) {
        .Value = "N",
        .Take =
            [&o](const std::string& v) {
-             return (o.Picture = Number(v, 0, kPictureCount - 1).value_or(-1)) >= 0;
+             return (o.Picture = Number(v, 0, GameImageCount - 1).value_or(-1)) >= 0;
            },
        .Purpose = "the sheet shows only picture N"},
       {.Name = "--scene",
@@ -67,8 +67,8 @@ int Make(const TOptions& options, std::ostream& err) {
     WriteContactSheet(options.Sheet, Palette(), shown, options.Scale);
   }
   if (!options.Scene.empty())
-    WriteSceneMock(options.Scene, Palette(), set.Pictures, kBackdropPicture, 0, kSceneryPicture,
-                   options.Scale);
+    WriteSceneMock(options.Scene, Palette(), set.Pictures, BackdropImage, StandingImage,
+                   OverlayImage, options.Scale);
   for (const std::string& problem : set.Problems)
     platform::WriteFailureLine(err, kProgram, problem);
   if (!set.Problems.empty()) return 1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/pictures.h"
 #include "tools/art/pose.h"
 #include "tools/art/raster.h"
 
@@ -27,12 +28,11 @@ struct TPicturePlan {
 // a + (b - a) * knob / kKnobMax
 int Lerp(int a, int b, int knob);
 
-constexpr int kPictureCount = 21;
-constexpr int kBackdropPicture = 10;       // also tiled behind the fighter
+// Two of the fighter's pictures that break the rule of transparent corners.
 constexpr int kHighThrustPicture = 12;     // the sword reaches its top right corner
 constexpr int kRisingLandingPicture = 13;  // carries the near-black band
-constexpr int kSceneryPicture = 20;
 
+// The plans by image index (game/pictures.h): the fighter's pictures, then the scenery.
 const std::vector<TPicturePlan>& Pictures();
 
 }  // namespace art

@@ -1,11 +1,10 @@
 #include "tools/replay/script_parser.h"
 
-#include <map>
 #include <span>
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/framework/messages.h"
+#include "game/game_interface.h"
 #include "platform/system/message_text.h"
 #include "platform/system/whole_number.h"
 
@@ -127,11 +126,7 @@ const TCommandSyntax& FindCommand(const std::string& name, size_t argCount) {
 }  // namespace
 
 uint16_t ParseKey(const std::string& text) {
-  static const std::map<std::string, uint16_t> names = {
-      {"Escape", platform::VK_ESCAPE}, {"End", platform::VK_END},     {"Left", platform::VK_LEFT},
-      {"Up", platform::VK_UP},         {"Right", platform::VK_RIGHT}, {"Down", platform::VK_DOWN},
-      {"Delete", platform::VK_DELETE}};
-  if (auto it = names.find(text); it != names.end()) return it->second;
+  if (const std::optional<uint16_t> key = GameKeyByName(text)) return *key;
   const std::optional<int64_t> code = ScriptNumber(text);
   if (!code || *code < 0 || *code > 0xFFFF) throw TScriptError("unknown key " + Word(text));
   return static_cast<uint16_t>(*code);

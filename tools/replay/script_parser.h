@@ -65,7 +65,8 @@ class TScriptReader {
   int m_line = 0;
 };
 
-// A key by decimal code or by name (Escape End Left Up Right Down Delete).
+// A key by decimal code or by the game's name for it (GameKeys: Escape End Left Up Right Down
+// Delete).
 uint16_t ParseKey(const std::string& text);
 // A driver result code, hexadecimal (0x...) or decimal.
 uint32_t ParseResultCode(const std::string& text);

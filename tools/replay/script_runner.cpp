@@ -1,6 +1,10 @@
 #include "tools/replay/script_runner.h"
 
+#include <concepts>
 #include <iterator>
+#include <sstream>
+#include <type_traits>
+#include <utility>
 
 #include "game/form1.h"
 #include "game/game_state.h"
@@ -14,6 +18,40 @@ namespace replay {
 
 std::string EventLine(std::string_view name, const std::string& text) {
   return "{\"" + std::string(name) + "\":" + tools::JsonString(text) + "}\n";
+}
+
+namespace {
+
+// A field's value in JSON: an action by its name, a flag as true or false, the key ring as an
+// array, a count as its number.
+void WriteJsonValue(std::ostream& out, std::integral auto value) {
+  if constexpr (std::is_same_v<decltype(value), bool>)
+    out << (value ? "true" : "false");
+  else
+    out << +value;
+}
+
+void WriteJsonValue(std::ostream& out, TCharAction action) {
+  out << '"' << ActionName(action) << '"';
+}
+
+void WriteJsonValue(std::ostream& out, std::span<const uint16_t, 4> keys) {
+  char separator = '[';
+  for (const uint16_t key : keys) out << std::exchange(separator, ',') << key;
+  out << ']';
+}
+
+}  // namespace
+
+std::string StateLine(const TGameState& state) {
+  std::ostringstream line;
+  char separator = '{';
+  VisitGameStateFields(state, [&](std::string_view name, auto value) {
+    line << std::exchange(separator, ',') << '"' << name << "\":";
+    WriteJsonValue(line, value);
+  });
+  line << "}\n";
+  return line.str();
 }
 
 TScriptRunner::TScriptRunner(THeadlessBackend& backend, std::ostream& out,
@@ -164,19 +202,6 @@ void TScriptRunner::Push(TBackendEventKind kind, uint16_t key) {
 // After every command the loop handles all queued messages, those posted meanwhile too.
 void TScriptRunner::Settle() { Application->ProcessMessages(); }
 
-void TScriptRunner::State(const TScriptCommand&) {
-  const TGameState& s = GameState;
-  auto flag = [](bool value) { return value ? "true" : "false"; };
-  m_out << "{\"X\":" << s.X << ",\"Y\":" << s.Y << ",\"FrameStep\":" << s.FrameStep << ",\"Sprite\":" << s.Sprite
-        << ",\"Action\":\"" << ActionName(s.Action) << "\",\"JumpHeight\":" << s.JumpHeight
-        << ",\"FacingRight\":" << flag(s.FacingRight) << ",\"KeyHistory\":[" << s.KeyHistory[0] << ","
-        << s.KeyHistory[1] << "," << s.KeyHistory[2] << "," << s.KeyHistory[3]
-        << "],\"KeyHistoryIndex\":" << s.KeyHistoryIndex << ",\"LeftHeld\":" << flag(s.LeftHeld)
-        << ",\"RightHeld\":" << flag(s.RightHeld) << ",\"UpHeld\":" << flag(s.UpHeld)
-        << ",\"DownHeld\":" << flag(s.DownHeld) << ",\"DeleteHeld\":" << flag(s.DeleteHeld)
-        << ",\"EndHeld\":" << flag(s.EndHeld) << ",\"ScrollX\":" << s.ScrollX << ",\"ScrollY\":" << s.ScrollY
-        << ",\"FrameCount\":" << s.FrameCount.load() << ",\"FramesPerSecond\":" << s.FramesPerSecond.load()
-        << "}\n";
-}
+void TScriptRunner::State(const TScriptCommand&) { m_out << StateLine(GameState); }
 
 }  // namespace replay

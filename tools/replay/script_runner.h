@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/game_state.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "tools/replay/script_parser.h"
 
@@ -63,5 +64,8 @@ class TScriptRunner {
 
 // One printed event with its text, a JSON line: {"trace":"Flip Failed"}.
 std::string EventLine(std::string_view name, const std::string& text);
+
+// The state command's JSON line: every field of state by its name, in the order declared.
+std::string StateLine(const TGameState& state);
 
 }  // namespace replay

@@ -37,8 +37,9 @@ void THeadlessBackend::ReportException(const std::string& className, const std::
   if (OnReport) OnReport(className, message);
 }
 
-void THeadlessBackend::ShowMessageBox(const std::string& text) {
+void THeadlessBackend::ShowMessageBox(const std::string& title, const std::string& text) {
   m_reports.push_back(text);
+  m_boxTitles.push_back(title);
   if (OnReport) OnReport("", text);
 }
 

@@ -59,7 +59,7 @@ class THeadlessBackend final : public TBackend {
   void HideForm(TForm& form) override;
   void SetCursorVisible(bool visible) override { m_cursorVisible = visible; }
   void ReportException(const std::string& className, const std::string& message) override;
-  void ShowMessageBox(const std::string& text) override;
+  void ShowMessageBox(const std::string& title, const std::string& text) override;
 
   bool CursorVisible() const { return m_cursorVisible; }
   // How often the loop found nothing to do and waited for input, and how often a wait was
@@ -69,6 +69,8 @@ class THeadlessBackend final : public TBackend {
   const std::vector<TForm*>& ShownForms() const { return m_shownForms; }
   // Every exception report and message box, in order.
   const std::vector<std::string>& Reports() const { return m_reports; }
+  // The title of every message box, in order.
+  const std::vector<std::string>& BoxTitles() const { return m_boxTitles; }
   // Called with each report as it happens.
   std::function<void(const std::string& className, const std::string& message)> OnReport;
 
@@ -86,6 +88,7 @@ class THeadlessBackend final : public TBackend {
   int m_waitCount = 0;
   std::vector<TForm*> m_shownForms;
   std::vector<std::string> m_reports;
+  std::vector<std::string> m_boxTitles;
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/backend/sdl/sdl_display.h"
 #include "platform/backend/sdl/sdl_window_mode.h"
 #include "platform/framework/forms.h"
+#include "platform/framework/game_interface.h"
 #include "platform/framework/icon_decoder.h"
 #include "platform/system/sysutils.h"
 
@@ -121,6 +122,11 @@ void TSdlBackend::WaitForEvents(int64_t deadlineMicroseconds) {
   if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>((left + 999) / 1000));
 }
 
+void TSdlBackend::UseGameInterface(const TGameInterface& game) {
+  m_controllers.Bind(game.Controller);
+  m_beep.SetTone(game.Beep);
+}
+
 void TSdlBackend::Wake() {
   SDL_Event e{};
   e.type = m_wakeEvent;
@@ -168,8 +174,8 @@ void TSdlBackend::ReportException(const std::string& className, const std::strin
                            m_window.get());
 }
 
-void TSdlBackend::ShowMessageBox(const std::string& text) {
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Quorvane", text.c_str(), m_window.get());
+void TSdlBackend::ShowMessageBox(const std::string& title, const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), m_window.get());
 }
 
 }  // namespace platform

@@ -42,13 +42,15 @@ class TSdlBackend final : public TBackend {
   bool PollEvent(TBackendEvent& event) override;
   void WaitForEvents(int64_t deadlineMicroseconds) override;
   void Wake() override;
+  // The controllers' keys and the beep's tone.
+  void UseGameInterface(const TGameInterface& game) override;
 
   void ShowForm(TForm& form) override;
   void UpdateForm(TForm& form) override;
   void HideForm(TForm& form) override;
   void SetCursorVisible(bool visible) override;
   void ReportException(const std::string& className, const std::string& message) override;
-  void ShowMessageBox(const std::string& text) override;
+  void ShowMessageBox(const std::string& title, const std::string& text) override;
 
  private:
   void ApplySettings(TForm& form);

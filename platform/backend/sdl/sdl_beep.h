@@ -1,9 +1,11 @@
-// The beep through SDL audio: a short soft tone, or silently nothing when no audio device can
-// be opened. The SDL backend's beep.
+// The beep through SDL audio: the tone the program hands down (beep_tone.h), or silently nothing
+// when it has handed none or no audio device can be opened. The SDL backend's beep.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "platform/system/beep_tone.h"
 
 namespace platform {
 
@@ -11,14 +13,17 @@ class TSdlBeep {
  public:
   // The default audio output opens at the first Play; failing to, the beep stays silent (no
   // exception).
-  TSdlBeep();
+  TSdlBeep() = default;
   ~TSdlBeep();
   TSdlBeep(const TSdlBeep&) = delete;
   TSdlBeep& operator=(const TSdlBeep&) = delete;
 
-  // Starts the tone and returns at once; a beep still sounding is cut off.
+  // The tone every later Play sounds.
+  void SetTone(const TBeepTone& tone) { m_tone = BeepSamples(tone, SampleRate); }
+  // Starts the tone and returns at once; a beep still sounding is cut off. Without a tone it
+  // does nothing.
   void Play();
-  // Whether the first Play found an audio device.
+  // Whether the first Play with a tone found an audio device.
   bool HasDevice() const { return m_device != 0; }
   // The tone's samples: mono, 32-bit float, at SampleRate.
   const std::vector<float>& Tone() const { return m_tone; }

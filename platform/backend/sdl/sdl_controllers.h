@@ -23,6 +23,8 @@ class TSdlControllers {
   TSdlControllers(const TSdlControllers&) = delete;
   TSdlControllers& operator=(const TSdlControllers&) = delete;
 
+  // Which key each input presses (controller_keys.h).
+  void Bind(const TControllerMap& map) { m_keys.Bind(map); }
   // Takes one SDL event if it is a controller's, appending the key events it makes to out.
   bool Take(const SDL_Event& event, std::deque<TBackendEvent>& out);
 

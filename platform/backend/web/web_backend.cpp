@@ -9,6 +9,7 @@
 
 #include "platform/backend/web/web_keys.h"
 #include "platform/framework/forms.h"
+#include "platform/framework/game_interface.h"
 #include "platform/system/trace_channel.h"
 
 namespace platform {
@@ -19,6 +20,20 @@ TWebBackend::TWebBackend() {
 
 // The page stops calling in before the game's thread goes on past this.
 TWebBackend::~TWebBackend() { MAIN_THREAD_EM_ASM({ quorvanePage.stop(); }); }
+
+// The page keeps a copy of the beep's samples (the program's memory is shared, which an audio
+// buffer does not take) and plays them at their own rate, which the browser converts.
+void TWebBackend::UseGameInterface(const TGameInterface& game) {
+  constexpr int kSampleRate = 48000;
+  const std::vector<float> beep = BeepSamples(game.Beep, kSampleRate);
+  MAIN_THREAD_EM_ASM({ quorvanePage.setControls(UTF8ToString($0)); }, game.ControlText.c_str());
+  MAIN_THREAD_EM_ASM(
+      { quorvanePage.setBeep(new Float32Array(HEAPF32.subarray($0 >> 2, ($0 >> 2) + $1)), $2); },
+      beep.data(), int(beep.size()), kSampleRate);
+  const std::lock_guard lock(m_mutex);
+  m_playKeys = game.PlayKeys;
+  m_gamepads.Bind(game.Controller);
+}
 
 void TWebBackend::Beep() {
   MAIN_THREAD_ASYNC_EM_ASM({ quorvanePage.beep(); });
@@ -85,7 +100,9 @@ void TWebBackend::ReportException(const std::string& className, const std::strin
   ShowBox(className, message);
 }
 
-void TWebBackend::ShowMessageBox(const std::string& text) { ShowBox("Quorvane", text); }
+void TWebBackend::ShowMessageBox(const std::string& title, const std::string& text) {
+  ShowBox(title, text);
+}
 
 void TWebBackend::ShowBox(const std::string& title, const std::string& text) {
   std::unique_lock lock(m_mutex);
@@ -102,9 +119,9 @@ void TWebBackend::BoxClosed() {
 }
 
 bool TWebBackend::Key(std::string_view code, bool down, TShiftState shift) {
-  const TWebKey key = WebKeyFromCode(code);
-  if (key.Key == 0) return false;
   const std::lock_guard lock(m_mutex);
+  const TWebKey key = WebKeyFromCode(code, m_playKeys);
+  if (key.Key == 0) return false;
   Push({.Kind = down ? TBackendEvent::KeyDown : TBackendEvent::KeyUp, .Key = key.Key,
         .Shift = shift});
   return key.StopsDefault;

@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "platform/backend/web/web_display.h"
 #include "platform/backend/web/web_gamepad.h"
@@ -34,6 +35,9 @@ class TWebBackend final : public TBackend {
   bool PollEvent(TBackendEvent& event) override;
   void WaitForEvents(int64_t deadlineMicroseconds) override;
   void Wake() override;
+  // The keys the page keeps from the browser, the controllers' keys, and to the page the
+  // control text and the beep's samples.
+  void UseGameInterface(const TGameInterface& game) override;
 
   void ShowForm(TForm& form) override;
   void UpdateForm(TForm& form) override;
@@ -41,7 +45,7 @@ class TWebBackend final : public TBackend {
   void SetCursorVisible(bool visible) override;
   // Both show a box over the page and return when it is closed, as the desktop's do.
   void ReportException(const std::string& className, const std::string& message) override;
-  void ShowMessageBox(const std::string& text) override;
+  void ShowMessageBox(const std::string& title, const std::string& text) override;
 
   // The page's side (its thread). A key of the keyboard; true when the page should stop the
   // browser's default action for it.
@@ -72,6 +76,7 @@ class TWebBackend final : public TBackend {
   std::deque<TBackendEvent> m_events;
   bool m_woken = false;
   TWebGamepads m_gamepads;
+  std::vector<uint16_t> m_playKeys;  // whose browser default the page stops
   bool m_formShown = false;
   bool m_pageActive = false;
   bool m_boxOpen = false;

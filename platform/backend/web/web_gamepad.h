@@ -20,9 +20,11 @@ struct TGamepadState {
 
 class TWebGamepads {
  public:
-  // The standard mapping's button numbers that the game uses.
+  // The standard mapping's button numbers that press keys.
   enum TButton : uint8_t { A = 0, X = 2, Start = 9, DpadUp = 12, DpadDown, DpadLeft, DpadRight };
 
+  // Which key each input presses (controller_keys.h).
+  void Bind(const TControllerMap& map) { m_keys.Bind(map); }
   // The key events since controller pad's last sample, appended to out.
   void Sample(int pad, const TGamepadState& state, std::deque<TBackendEvent>& out);
   // The controller went away: every key it held is released.

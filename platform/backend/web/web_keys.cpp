@@ -2,6 +2,8 @@
 // place in the name, the rest by a table.
 #include "platform/backend/web/web_keys.h"
 
+#include <algorithm>
+
 #include "platform/framework/messages.h"
 
 namespace platform {
@@ -10,24 +12,33 @@ namespace {
 struct TNamedKey {
   std::string_view Code;
   uint16_t Key;
-  bool StopsDefault;
 };
 
-// The keys the game plays with (arrows, End, Delete, Escape) keep the page from scrolling or
-// leaving; every other key keeps its browser action (F5 reloads, Tab moves on).
 constexpr TNamedKey kNamedKeys[] = {
-    {"Backspace", VK_BACK, false},     {"Tab", VK_TAB, false},
-    {"Enter", VK_RETURN, false},       {"NumpadEnter", VK_RETURN, false},
-    {"ShiftLeft", VK_SHIFT, false},    {"ShiftRight", VK_SHIFT, false},
-    {"ControlLeft", VK_CONTROL, false}, {"ControlRight", VK_CONTROL, false},
-    {"AltLeft", VK_MENU, false},       {"AltRight", VK_MENU, false},
-    {"Pause", VK_PAUSE, false},        {"CapsLock", VK_CAPITAL, false},
-    {"Escape", VK_ESCAPE, true},       {"Space", VK_SPACE, false},
-    {"PageUp", VK_PRIOR, false},       {"PageDown", VK_NEXT, false},
-    {"End", VK_END, true},             {"Home", VK_HOME, false},
-    {"ArrowLeft", VK_LEFT, true},      {"ArrowUp", VK_UP, true},
-    {"ArrowRight", VK_RIGHT, true},    {"ArrowDown", VK_DOWN, true},
-    {"Insert", VK_INSERT, false},      {"Delete", VK_DELETE, true},
+    {"Backspace", VK_BACK},
+    {"Tab", VK_TAB},
+    {"Enter", VK_RETURN},
+    {"NumpadEnter", VK_RETURN},
+    {"ShiftLeft", VK_SHIFT},
+    {"ShiftRight", VK_SHIFT},
+    {"ControlLeft", VK_CONTROL},
+    {"ControlRight", VK_CONTROL},
+    {"AltLeft", VK_MENU},
+    {"AltRight", VK_MENU},
+    {"Pause", VK_PAUSE},
+    {"CapsLock", VK_CAPITAL},
+    {"Escape", VK_ESCAPE},
+    {"Space", VK_SPACE},
+    {"PageUp", VK_PRIOR},
+    {"PageDown", VK_NEXT},
+    {"End", VK_END},
+    {"Home", VK_HOME},
+    {"ArrowLeft", VK_LEFT},
+    {"ArrowUp", VK_UP},
+    {"ArrowRight", VK_RIGHT},
+    {"ArrowDown", VK_DOWN},
+    {"Insert", VK_INSERT},
+    {"Delete", VK_DELETE},
 };
 
 // The number that ends a code with the given prefix ("F" and "12" in "F12"), or -1.
@@ -42,18 +53,25 @@ int NumberAfter(std::string_view code, std::string_view prefix) {
   return number;
 }
 
+// The key code of a KeyboardEvent's code, 0 for none.
+uint16_t KeyFromCode(std::string_view code) {
+  if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z')
+    return uint16_t(code[3]);
+  if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9')
+    return uint16_t(code[5]);
+  if (const int f = NumberAfter(code, "F"); f >= 1 && f <= 12) return uint16_t(VK_F1 + f - 1);
+  for (const TNamedKey& named : kNamedKeys)
+    if (named.Code == code) return named.Key;
+  return 0;
+}
+
 }  // namespace
 
-TWebKey WebKeyFromCode(std::string_view code) {
-  if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z')
-    return {.Key = uint16_t(code[3])};
-  if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9')
-    return {.Key = uint16_t(code[5])};
-  if (const int f = NumberAfter(code, "F"); f >= 1 && f <= 12)
-    return {.Key = uint16_t(VK_F1 + f - 1)};
-  for (const TNamedKey& named : kNamedKeys)
-    if (named.Code == code) return {.Key = named.Key, .StopsDefault = named.StopsDefault};
-  return {};
+TWebKey WebKeyFromCode(std::string_view code, std::span<const uint16_t> playKeys) {
+  const uint16_t key = KeyFromCode(code);
+  return {.Key = key,
+          .StopsDefault =
+              key != 0 && std::find(playKeys.begin(), playKeys.end(), key) != playKeys.end()};
 }
 
 }  // namespace platform

@@ -184,8 +184,11 @@ TEST_F(ApplicationFixture, ClosingTheWindowClosesTheMainForm) {
 #include "platform/framework/dialogs.h"
 
 namespace {
-TEST_F(ApplicationFixture, ShowMessageGoesToTheBackendsBox) {
+TEST_F(ApplicationFixture, ShowMessageGoesToTheBackendsBoxWithTheApplicationsTitle) {
   platform::ShowMessage("Hello");
-  EXPECT_THAT(backend.Reports(), testing::ElementsAre("Hello"));
+  Application->SetTitle("Program");
+  platform::ShowMessage("Again");
+  EXPECT_THAT(backend.Reports(), testing::ElementsAre("Hello", "Again"));
+  EXPECT_THAT(backend.BoxTitles(), testing::ElementsAre("", "Program"));
 }
 }  // namespace

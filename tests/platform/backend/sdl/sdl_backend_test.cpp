@@ -1,6 +1,6 @@
 // The SDL backend on SDL's dummy video driver: a game controller fed through SDL's virtual
-// joystick reaches the form as keys, and Alt+Enter switches the window between full screen
-// and the whole-factor window without reaching the form.
+// joystick reaches the form as the keys it was handed, and Alt+Enter switches the window between
+// full screen and the whole-factor window without reaching the form.
 #include "platform/backend/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/backend/sdl/sdl_display.h"
+#include "platform/framework/game_interface.h"
 
 namespace platform {
 namespace {
@@ -63,26 +64,36 @@ class VirtualController {
   SDL_Joystick* m_joystick = nullptr;
 };
 
+// The controller's keys as a program hands them down: the arrows, and letters for the buttons.
+TGameInterface ControllerGame() {
+  TGameInterface game;
+  game.Controller = {.Up = VK_UP,
+                     .Down = VK_DOWN,
+                     .Left = VK_LEFT,
+                     .Right = VK_RIGHT,
+                     .A = 'J',
+                     .X = 'K',
+                     .Start = 'P'};
+  return game;
+}
 const std::string Left = std::to_string(VK_LEFT), Up = std::to_string(VK_UP),
                   Right = std::to_string(VK_RIGHT), Down = std::to_string(VK_DOWN),
-                  End = std::to_string(VK_END), Delete = std::to_string(VK_DELETE),
-                  Escape = std::to_string(VK_ESCAPE);
+                  ButtonA = std::to_string('J'), ButtonX = std::to_string('K'),
+                  Start = std::to_string('P');
 
 TEST_F(SdlBackendTest, ControllerButtonsArriveAsTheKeyboardsKeys) {
   TSdlBackend backend;
+  backend.UseGameInterface(ControllerGame());
   VirtualController pad;
   TakeKeys(backend);
   const struct {
     SDL_GameControllerButton Button;
     const std::string& Key;
   } cases[] = {
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Left},
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, Up},
-      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Right},
-      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Down},
-      {SDL_CONTROLLER_BUTTON_A, End},
-      {SDL_CONTROLLER_BUTTON_X, Delete},
-      {SDL_CONTROLLER_BUTTON_START, Escape},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Left},   {SDL_CONTROLLER_BUTTON_DPAD_UP, Up},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Right}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Down},
+      {SDL_CONTROLLER_BUTTON_A, ButtonA},        {SDL_CONTROLLER_BUTTON_X, ButtonX},
+      {SDL_CONTROLLER_BUTTON_START, Start},
   };
   for (const auto& test : cases) {
     pad.Button(test.Button, true);
@@ -97,6 +108,7 @@ TEST_F(SdlBackendTest, ControllerButtonsArriveAsTheKeyboardsKeys) {
 
 TEST_F(SdlBackendTest, StickPressesAnArrowBeyondItsDeadZoneWithoutChattering) {
   TSdlBackend backend;
+  backend.UseGameInterface(ControllerGame());
   VirtualController pad;
   TakeKeys(backend);
   // The thresholds in SDL's units: full deflection is 32767.
@@ -130,6 +142,7 @@ TEST_F(SdlBackendTest, StickPressesAnArrowBeyondItsDeadZoneWithoutChattering) {
 
 TEST_F(SdlBackendTest, DpadAndStickHoldingOneArrowPressAndReleaseItOnce) {
   TSdlBackend backend;
+  backend.UseGameInterface(ControllerGame());
   VirtualController pad;
   TakeKeys(backend);
   pad.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
@@ -143,13 +156,14 @@ TEST_F(SdlBackendTest, DpadAndStickHoldingOneArrowPressAndReleaseItOnce) {
 
 TEST_F(SdlBackendTest, UnpluggingReleasesEveryKeyTheControllerHeld) {
   TSdlBackend backend;
+  backend.UseGameInterface(ControllerGame());
   VirtualController pad;
   TakeKeys(backend);
   pad.Button(SDL_CONTROLLER_BUTTON_A, true);
   pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
-  EXPECT_EQ(TakeKeys(backend), "+" + End + "+" + Left);
+  EXPECT_EQ(TakeKeys(backend), "+" + ButtonA + "+" + Left);
   pad.Unplug();
-  EXPECT_EQ(TakeKeys(backend), "-" + Left + "-" + End);
+  EXPECT_EQ(TakeKeys(backend), "-" + Left + "-" + ButtonA);
 }
 
 // SDL's keyboard events as the keyboard makes them.

@@ -1,5 +1,6 @@
-// Controller samples to key presses and releases: the d-pad or the left stick as the arrows,
-// A as End, X as Delete, Start as Escape, each key pressed once however many inputs hold it.
+// Controller samples to key presses and releases, by the map handed down (here the game's: the
+// d-pad or the left stick as the arrows, A as End, X as Delete, Start as Escape), each key
+// pressed once however many inputs hold it; nothing pressed before a map is handed.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -40,6 +41,14 @@ char Letter(uint16_t key) {
     default: return '?';
   }
 }
+
+constexpr TControllerMap kMap = {.Up = VK_UP,
+                                 .Down = VK_DOWN,
+                                 .Left = VK_LEFT,
+                                 .Right = VK_RIGHT,
+                                 .A = VK_END,
+                                 .X = VK_DELETE,
+                                 .Start = VK_ESCAPE};
 
 const float kPress = TControllerKeys::PressAt + 0.01f;
 const float kBetween = (TControllerKeys::PressAt + TControllerKeys::ReleaseAt) / 2;
@@ -89,6 +98,7 @@ const TGamepadCase kCases[] = {
 TEST(WebGamepadTest, SamplesMakeTheDesktopsKeys) {
   for (const TGamepadCase& c : kCases) {
     TWebGamepads gamepads;
+    gamepads.Bind(kMap);
     for (size_t i = 0; i < c.Samples.size(); ++i) {
       const TSample& sample = c.Samples[i];
       std::deque<TBackendEvent> changes;
@@ -104,6 +114,29 @@ TEST(WebGamepadTest, SamplesMakeTheDesktopsKeys) {
       EXPECT_EQ(seen, sample.Changes) << c.Name << ", sample " << i;
     }
   }
+}
+
+// Each key event as "+J" or "-J", by the key's code.
+std::string Written(const std::deque<TBackendEvent>& changes) {
+  std::string written;
+  for (const TBackendEvent& change : changes)
+    written += (change.Kind == TBackendEvent::KeyDown ? "+" : "-") + std::to_string(change.Key);
+  return written;
+}
+
+// Before a map is handed no input presses a key; an input held through the binding presses its
+// key at the next sample, and an input the map leaves at 0 never does.
+TEST(WebGamepadTest, OnlyTheMapHandedDownPressesKeys) {
+  TWebGamepads gamepads;
+  std::deque<TBackendEvent> changes;
+  gamepads.Sample(0, {.Buttons = Bit(TWebGamepads::A), .StickX = 1}, changes);
+  EXPECT_EQ(Written(changes), "");
+  gamepads.Bind({.Right = VK_RIGHT, .A = 'J'});
+  gamepads.Sample(0, {.Buttons = Bit(TWebGamepads::A), .StickX = 1}, changes);
+  EXPECT_EQ(Written(changes), "+74+" + std::to_string(VK_RIGHT));
+  changes.clear();
+  gamepads.Sample(0, {.Buttons = Bit(TWebGamepads::X) | Bit(TWebGamepads::DpadUp)}, changes);
+  EXPECT_EQ(Written(changes), "-74-" + std::to_string(VK_RIGHT));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The page's key names to the form's key codes, and which keys the page keeps from the browser.
+// The page's key names to the form's key codes, and which keys the page keeps from the browser:
+// those it is handed as the keys a game plays with.
 #include <gtest/gtest.h>
 
 #include "platform/backend/web/web_keys.h"
@@ -13,8 +14,11 @@ struct TKeyCase {
   bool StopsDefault;
 };
 
+// The keys a game plays with, as one would hand them down.
+constexpr uint16_t kPlayKeys[] = {VK_ESCAPE, VK_END, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_DELETE};
+
 constexpr TKeyCase kKeyCases[] = {
-    // The game's keys, which must not scroll the page.
+    // The play keys, which must not scroll the page.
     {"ArrowLeft", VK_LEFT, true},
     {"ArrowUp", VK_UP, true},
     {"ArrowRight", VK_RIGHT, true},
@@ -61,9 +65,12 @@ constexpr TKeyCase kKeyCases[] = {
 
 TEST(WebKeysTest, EveryCodeMapsLikeTheDesktop) {
   for (const TKeyCase& c : kKeyCases) {
-    const TWebKey key = WebKeyFromCode(c.Code);
+    const TWebKey key = WebKeyFromCode(c.Code, kPlayKeys);
     EXPECT_EQ(key.Key, c.Key) << c.Code;
     EXPECT_EQ(key.StopsDefault, c.StopsDefault) << c.Code;
+    const TWebKey withoutPlayKeys = WebKeyFromCode(c.Code, {});
+    EXPECT_EQ(withoutPlayKeys.Key, c.Key) << c.Code;
+    EXPECT_FALSE(withoutPlayKeys.StopsDefault) << c.Code << " stops without being a play key";
   }
 }
 

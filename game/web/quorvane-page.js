@@ -1,7 +1,9 @@
 // The page around the game: it loads the program (whose main runs on a worker thread), hands
 // the keyboard, the controllers, its focus and its refreshes to the web backend, copies each
 // new frame to the canvas, and shows what the backend asks for (boxes, the pointer, the beep,
-// the end). The backend calls the functions of quorvanePage on this, the page's thread.
+// the control text, the end). The backend calls the functions of quorvanePage on this, the
+// page's thread. The game's own words (its title, its controls) come from the program and
+// index.html.
 'use strict';
 (function () {
   const canvas = document.getElementById('screen');
@@ -12,8 +14,11 @@
   let frameSize = 0;  // two words of the program's memory for a frame's width and height
   let image = null;
   let audio = null;
+  let tone = null;         // the beep's AudioBuffer, once the program has handed its samples
+  let sounding = null;     // the beep playing now
   let enterTaken = false;  // the Enter held now was an Alt+Enter: its release is the page's too
   let focused = document.hasFocus();  // followed by the window's focus and blur events
+  const pageTitle = document.title;   // while the form has no caption
 
   function show(id, shown) {
     document.getElementById(id).classList.toggle('shown', shown);
@@ -91,19 +96,24 @@
     }
   }
 
+  // samples: a Float32Array of its own, mono, at sampleRate; none is silence.
+  function setBeep(samples, sampleRate) {
+    tone = null;
+    if (!samples.length) return;
+    tone = new AudioBuffer({ length: samples.length, sampleRate });
+    tone.copyToChannel(samples, 0);
+  }
+
+  // As on the desktop, a beep still sounding is cut off.
   function beep() {
+    if (!tone) return;
     audio = audio || new AudioContext();
     if (audio.state === 'suspended') audio.resume();
-    // The desktop's tone: 100 ms of 880 Hz with a soft attack and decay.
-    const start = audio.currentTime, tone = audio.createOscillator(), gain = audio.createGain();
-    tone.frequency.value = 880;
-    gain.gain.setValueAtTime(0, start);
-    gain.gain.linearRampToValueAtTime(0.25, start + 0.005);
-    gain.gain.setValueAtTime(0.25, start + 0.04);
-    gain.gain.linearRampToValueAtTime(0, start + 0.1);
-    tone.connect(gain).connect(audio.destination);
-    tone.start(start);
-    tone.stop(start + 0.1);
+    if (sounding) sounding.stop();
+    sounding = audio.createBufferSource();
+    sounding.buffer = tone;
+    sounding.connect(audio.destination);
+    sounding.start();
   }
 
   function showBox(title, text) {
@@ -140,7 +150,9 @@
       backend = 0;
     },
     beep,
-    setTitle(title) { document.title = title || 'Quorvane'; },
+    setBeep,
+    setControls(text) { document.getElementById('controls').textContent = text; },
+    setTitle(title) { document.title = title || pageTitle; },
     setCursorVisible(visible) { canvas.style.cursor = visible ? '' : 'none'; },
     showBox,
   };

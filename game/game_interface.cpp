@@ -1,0 +1,40 @@
+// The game's keys, controller buttons, control text and beep.
+#include "game/game_interface.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<uint16_t> PlayKeys() {
+  std::vector<uint16_t> keys;
+  for (const TGameKey& key : GameKeys) keys.push_back(key.Key);
+  return keys;
+}
+
+platform::TGameInterface MakeGameInterface() {
+  return {
+      .PlayKeys = PlayKeys(),
+      // The d-pad or the left stick as the arrows; A jumps, X attacks, Start quits.
+      .Controller = {.Up = VK_UP,
+                     .Down = VK_DOWN,
+                     .Left = VK_LEFT,
+                     .Right = VK_RIGHT,
+                     .A = VK_END,
+                     .X = VK_DELETE,
+                     .Start = VK_ESCAPE},
+      .ControlText = "Arrows walk, End jumps, Delete attacks, Escape quits; Alt+Enter: full screen",
+      // 100 ms of 880 Hz, soft at both ends so that it does not click.
+      .Beep = {.Frequency = 880.0,
+               .Seconds = 0.100,
+               .AttackSeconds = 0.005,
+               .DecaySeconds = 0.060,
+               .Amplitude = 0.25},
+  };
+}
+
+}  // namespace
+
+const platform::TGameInterface& GameInterface() {
+  static const platform::TGameInterface game = MakeGameInterface();
+  return game;
+}

@@ -1,0 +1,25 @@
+// What a program hands the backend it runs the game on. The platform knows no game: the keys a
+// game plays with, what a controller's buttons press, the words that tell a player the controls
+// and the beep's sound all come from above, through TBackend::UseGameInterface.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/framework/controller_keys.h"
+#include "platform/system/beep_tone.h"
+
+namespace platform {
+
+struct TGameInterface {
+  // The keys the game plays with, which a browser page keeps from the browser's own use of
+  // them (scrolling, leaving full screen); every other key keeps its browser action.
+  std::vector<uint16_t> PlayKeys;
+  TControllerMap Controller;
+  // One line naming the controls, for a backend that shows one beside the picture.
+  std::string ControlText;
+  TBeepTone Beep;
+};
+
+}  // namespace platform
