@@ -61,8 +61,10 @@ self_test() {
     echo "FAIL: self-test: a misformatted file passed" >&2
     return 1
   fi
-  grep -q 'misformatted\.h' <<<"$output" && ! grep -q 'formatted\.cpp\|untracked' <<<"$output" ||
-    { echo "FAIL: self-test: the report does not name the misformatted file alone: $output" >&2; return 1; }
+  if ! grep -q 'misformatted\.h' <<<"$output" || grep -q 'formatted\.cpp\|untracked' <<<"$output"; then
+    echo "FAIL: self-test: the report does not name the misformatted file alone: $output" >&2
+    return 1
+  fi
   echo "ok: self-test: a misformatted tracked file is named and fails the check"
 }
 
