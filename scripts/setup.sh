@@ -10,6 +10,7 @@ QUORVANE_PACKAGES=(
   python3 scdoc          # the icons and the man pages, made at build time
   desktop-file-utils appstream dpkg-dev groff-base man-db  # checking the install and the .deb
   clang libclang-rt-dev  # the fuzz targets: clang and its libFuzzer runtime (libclang-rt-14-dev)
+  clang-format           # the house format, which ./test checks
 )
 
 # The browser build (./run web) and its test (./test web), installed only by those: Emscripten
@@ -78,13 +79,6 @@ quorvane_install_browser_test_modules() {
   (cd "$folder" && npm ci --no-audit --no-fund)
 }
 
-# Each libFuzzer target with its seeds and its longest input: target:seeds:max_len.
-QUORVANE_FUZZ_TARGETS=(
-  imagelib_fuzz:fuzz/engine/imagelib/corpus:8192
-  description_fuzz:fuzz/platform/framework/corpus:8192
-  replay_script_fuzz:fuzz/tools/replay/corpus:4096
-)
-
 # True when clang can build a libFuzzer program.
 quorvane_fuzz_available() {
   command -v clang++ >/dev/null || return 1
@@ -92,28 +86,24 @@ quorvane_fuzz_available() {
     clang++ -x c++ -fsanitize=fuzzer,address,undefined - -o /dev/null 2>/dev/null
 }
 
-# Builds the fuzz targets (clang, ASan, UBSan, optimised) into build-fuzz/bin/fuzz/.
-quorvane_build_fuzz() {
-  local targets=("${QUORVANE_FUZZ_TARGETS[@]%%:*}")
-  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_C_COMPILER=clang -DQUORVANE_FUZZ=ON -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCHMARKS=OFF >/dev/null
-  cmake --build build-fuzz --target "${targets[@]}"
-}
-
-# Runs each fuzz target for the given seconds (or, with -runs=N as the second argument, for N
-# inputs) from its seeds. New inputs go to a scratch folder, so the seeds stay as committed; an
-# input that fails is kept as build-fuzz/findings/TARGET-crash-... and the function fails.
+# Runs each fuzz target that the fuzz preset built (quorvane_build fuzz) and listed in
+# build-fuzz/fuzz_targets.txt with its longest input and its seeds, for the given seconds (or,
+# with -runs=N as the second argument, for N inputs) from its seeds. New inputs go to a scratch
+# folder, so the seeds stay as committed; an input that fails is kept as
+# build-fuzz/findings/TARGET-crash-... and the function fails.
 quorvane_fuzz() {
   local seconds=$1 limit=${2:-}
+  local list=build-fuzz/fuzz_targets.txt
+  [ -s "$list" ] ||
+    { echo "error: no fuzz targets listed in $list (quorvane_build fuzz builds them)" >&2; return 1; }
   mkdir -p build-fuzz/findings
-  local entry target seeds max_len scratch log
-  for entry in "${QUORVANE_FUZZ_TARGETS[@]}"; do
-    IFS=: read -r target seeds max_len <<<"$entry"
+  local target max_len seeds program scratch log
+  while IFS=$'\t' read -r target max_len seeds program; do
     scratch=$(mktemp -d)
     log=build-fuzz/findings/$target.log
-    if ! build-fuzz/bin/fuzz/"$target" -max_total_time="$seconds" ${limit:+"$limit"} -max_len="$max_len" \
+    if ! "$program" -max_total_time="$seconds" ${limit:+"$limit"} -max_len="$max_len" \
       -malloc_limit_mb=64 -print_final_stats=1 -artifact_prefix=build-fuzz/findings/"$target"- \
-      "$scratch" "$seeds" >"$log" 2>&1; then
+      "$scratch" "$seeds" </dev/null >"$log" 2>&1; then
       tail -n 40 "$log" >&2
       rm -rf "$scratch"
       echo "error: $target failed; the input is in build-fuzz/findings/" >&2
@@ -122,5 +112,5 @@ quorvane_fuzz() {
     rm -rf "$scratch"
     echo "$target: $(awk '/stat::number_of_executed_units/ {print $2}' "$log") inputs in" \
       "$(awk '/stat::average_exec_per_sec/ {print $2}' "$log")/s, no finding"
-  done
+  done <"$list"
 }

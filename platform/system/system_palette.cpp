@@ -16,6 +16,8 @@ constexpr int32_t kPaletteSize = 256;
 constexpr int32_t kStaticCount = 10;  // at each end
 constexpr int32_t kUpperStart = kPaletteSize - kStaticCount;
 
+// Five colours a line, red, green, blue and flags each; clang-format would give each its own.
+// clang-format off
 constexpr std::array<TPaletteEntry, kStaticCount> kLowerStatic = {{
     {0, 0, 0, 0}, {128, 0, 0, 0}, {0, 128, 0, 0}, {128, 128, 0, 0}, {0, 0, 128, 0},
     {128, 0, 128, 0}, {0, 128, 128, 0}, {192, 192, 192, 0}, {192, 220, 192, 0}, {166, 202, 240, 0},
@@ -25,6 +27,7 @@ constexpr std::array<TPaletteEntry, kStaticCount> kUpperStatic = {{
     {255, 251, 240, 0}, {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0}, {0, 255, 0, 0},
     {255, 255, 0, 0}, {0, 0, 255, 0}, {255, 0, 255, 0}, {0, 255, 255, 0}, {255, 255, 255, 0},
 }};
+// clang-format on
 
 TPaletteEntry SystemEntry(int32_t index) {
   if (index < kStaticCount) return kLowerStatic[index];
