@@ -44,8 +44,8 @@ std::vector<uint8_t> MakePicture(int width, int height, TLayout layout, uint32_t
 }
 
 struct TPlacement {
-  int32_t X, Y;   // where the picture's top-left pixel goes, possibly off the screen
-  TRect Source;   // the part inside the screen, in the picture's coordinates
+  int32_t X, Y;  // where the picture's top-left pixel goes, possibly off the screen
+  TRect Source;  // the part inside the screen, in the picture's coordinates
   int32_t DestX, DestY;
 };
 
@@ -54,8 +54,11 @@ bool Place(int32_t x, int32_t y, int width, int height, TPlacement& placement) {
   const TRect screen{0, 0, kScreenWidth, kScreenHeight};
   const TRect visible = Bounds(x, y, width, height).Intersected(screen);
   if (visible.IsEmpty()) return false;
-  placement = {x, y, {visible.Left - x, visible.Top - y, visible.Right - x, visible.Bottom - y},
-               visible.Left, visible.Top};
+  placement = {x,
+               y,
+               {visible.Left - x, visible.Top - y, visible.Right - x, visible.Bottom - y},
+               visible.Left,
+               visible.Top};
   return true;
 }
 
@@ -133,8 +136,8 @@ struct TDriver {
     surface->Lock(nullptr, &desc, DDLOCK_WAIT);
     const std::vector<uint8_t> pixels = MakePicture(scene.Width, scene.Height, scene.Layout, 5);
     for (int y = 0; y < scene.Height; ++y)
-      std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch, pixels.data() + y * scene.Width,
-                  size_t(scene.Width));
+      std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch,
+                  pixels.data() + y * scene.Width, size_t(scene.Width));
     surface->Unlock(desc.lpSurface);
     DDCOLORKEY key{kKey, kKey};
     surface->SetColorKey(DDCKEY_SRCBLT, &key);
@@ -162,9 +165,9 @@ void BlendLoop(benchmark::State& state, const TScene& scene) {
   std::vector<uint8_t> screen(size_t(kScreenWidth) * kScreenHeight);
   for (auto _ : state) {
     for (const TPlacement& p : scene.Placements)
-      BlitLoops().KeyedCopy({picture.data() + p.Source.Top * scene.Width + p.Source.Left, scene.Width,
-                             screen.data() + p.DestY * kScreenWidth + p.DestX, kScreenWidth,
-                             p.Source.Width(), p.Source.Height(), kKey});
+      BlitLoops().KeyedCopy({picture.data() + p.Source.Top * scene.Width + p.Source.Left,
+                             scene.Width, screen.data() + p.DestY * kScreenWidth + p.DestX,
+                             kScreenWidth, p.Source.Width(), p.Source.Height(), kKey});
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * scene.Bytes());
@@ -234,7 +237,8 @@ struct TSdl {
     SDL_FreePalette(Palette);
   }
   SDL_Surface* NewSurface(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
     SDL_SetSurfacePalette(surface, Palette);
     return surface;
   }
@@ -323,13 +327,17 @@ void RegisterAll() {
     const std::string kind = keyed ? "KeyBlit/" : "Blit/";
     benchmark::RegisterBenchmark((kind + scene.Name + "/Driver").c_str(), DriverBlit, scene, keyed);
     benchmark::RegisterBenchmark((kind + scene.Name + "/Memcpy").c_str(), Memcpy, scene.Bytes());
-    if (!keyed) benchmark::RegisterBenchmark((kind + scene.Name + "/RowMemcpy").c_str(), RowMemcpy, scene);
+    if (!keyed)
+      benchmark::RegisterBenchmark((kind + scene.Name + "/RowMemcpy").c_str(), RowMemcpy, scene);
     if (keyed) {
       benchmark::RegisterBenchmark((kind + scene.Name + "/BlendLoop").c_str(), BlendLoop, scene);
-      benchmark::RegisterBenchmark((kind + scene.Name + "/SdlKey").c_str(), SdlBlit, scene, true, false);
-      benchmark::RegisterBenchmark((kind + scene.Name + "/SdlKeyRle").c_str(), SdlBlit, scene, true, true);
+      benchmark::RegisterBenchmark((kind + scene.Name + "/SdlKey").c_str(), SdlBlit, scene, true,
+                                   false);
+      benchmark::RegisterBenchmark((kind + scene.Name + "/SdlKeyRle").c_str(), SdlBlit, scene, true,
+                                   true);
     } else {
-      benchmark::RegisterBenchmark((kind + scene.Name + "/Sdl").c_str(), SdlBlit, scene, false, false);
+      benchmark::RegisterBenchmark((kind + scene.Name + "/Sdl").c_str(), SdlBlit, scene, false,
+                                   false);
     }
   }
   // The game's frame, with the overlay's transparency in runs and scattered.

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench/frame_scene.h"
-#include "platform/display/palette_scaler.h"
 #include "platform/display/blit_loops.h"
+#include "platform/display/palette_scaler.h"
 
 using namespace frame_scene;
 
@@ -57,7 +57,8 @@ std::vector<uint8_t> Composed(TEngineFrame& frame) {
   const uint8_t* pixels = locked.Pixels();
   std::vector<uint8_t> bytes;
   for (int32_t y = 0; y < 480; ++y)
-    bytes.insert(bytes.end(), pixels + y * frame.Back->Pitch(), pixels + y * frame.Back->Pitch() + 640);
+    bytes.insert(bytes.end(), pixels + y * frame.Back->Pitch(),
+                 pixels + y * frame.Back->Pitch() + 640);
   return bytes;
 }
 
@@ -82,10 +83,11 @@ int main() {
     const TBlitLoops& loops = BlitLoopSet(set);
     cases.push_back({.Name = std::string("frame through the surfaces, ") + loops.Name +
                              (&loops == &chosen ? " loops (the driver's choice)" : " loops"),
-                     .Step = [&frame, &loops] {
-                       UseBlitLoops(loops);
-                       frame.Compose();
-                     },
+                     .Step =
+                         [&frame, &loops] {
+                           UseBlitLoops(loops);
+                           frame.Compose();
+                         },
                      .Runs = {}});
   }
 
@@ -94,11 +96,13 @@ int main() {
   TPaletteLookup lookup;
   for (size_t i = 0; i < lookup.size(); ++i) lookup[i] = 0xFF000000u | uint32_t(i * 0x010203u);
   std::vector<uint32_t> target(pixels.size());
-  cases.push_back({.Name = "palette lookup of a 640x480 frame at 1x", .Step = [&] {
-                     ScaleThroughPalette(
-                         {.Pixels = pixels.data(), .Width = 640, .Height = 480, .Pitch = 640},
-                         lookup, {.Pixels = target.data(), .Pitch = 640 * 4, .Factor = 1});
-                   },
+  cases.push_back({.Name = "palette lookup of a 640x480 frame at 1x",
+                   .Step =
+                       [&] {
+                         ScaleThroughPalette(
+                             {.Pixels = pixels.data(), .Width = 640, .Height = 480, .Pitch = 640},
+                             lookup, {.Pixels = target.data(), .Pitch = 640 * 4, .Factor = 1});
+                       },
                    .Runs = {}});
 
   Measure(cases);

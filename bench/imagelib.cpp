@@ -16,7 +16,8 @@ const std::vector<uint8_t>& Library() {
 }
 
 void SetBytes(benchmark::State& state) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Library().size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(Library().size()));
 }
 
 void BM_Memcpy(benchmark::State& state) {

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr const char* kBadFrameStep = "AnimateStep: FrameStep is outside the current action's steps";
+constexpr const char* kBadFrameStep =
+    "AnimateStep: FrameStep is outside the current action's steps";
 
 constexpr int kWalkCycleLength = 5;
 constexpr int16_t kWalkPictureBase = 14;  // the walking pictures are 15 to 19
@@ -29,8 +30,8 @@ constexpr int16_t kSpriteUnchanged = -1;
 // One frame step of a jump or a rising attack.
 struct TAirborneRow {
   THeightChange change;
-  int32_t height;  // the new JumpHeight (Set) or the amount added to it (Add)
-  int16_t sprite;  // or kSpriteUnchanged
+  int32_t height;       // the new JumpHeight (Set) or the amount added to it (Add)
+  int16_t sprite;       // or kSpriteUnchanged
   int32_t forward = 0;  // pixels moved in the facing direction
 };
 
@@ -44,8 +45,16 @@ constexpr TAirborneRow kJumpRows[] = {
 
 // No clamp follows these: step 2 can take X below 0 near the left edge.
 constexpr TAirborneRow kRisingAttackRows[] = {
-    {Keep, 0, 11},   {Set, 30, 14, 10}, {Add, 51, 12},  {Add, 48, 12},  {Add, 45, 12},
-    {Add, 42, 12},   {Add, 39, 12},     {Add, -32, 13}, {Add, -36, 13}, {Add, -40, 13},
+    {Keep, 0, 11},
+    {Set, 30, 14, 10},
+    {Add, 51, 12},
+    {Add, 48, 12},
+    {Add, 45, 12},
+    {Add, 42, 12},
+    {Add, 39, 12},
+    {Add, -32, 13},
+    {Add, -36, 13},
+    {Add, -40, 13},
     {Set, 0, kSpriteUnchanged},
 };
 
@@ -79,7 +88,9 @@ void EndAction() {
   GameState.FrameStep = 0;
 }
 
-void WalkPicture() { GameState.Sprite = static_cast<int16_t>(kWalkPictureBase + GameState.FrameStep); }
+void WalkPicture() {
+  GameState.Sprite = static_cast<int16_t>(kWalkPictureBase + GameState.FrameStep);
+}
 
 void StepWalk() {
   GameState.X += kWalkStride * FacingSign();

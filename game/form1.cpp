@@ -18,15 +18,16 @@ TForm1* Form1 = nullptr;
 
 namespace {
 const TMethodTable<TForm1>& Methods() {
-  static const TMethodTable<TForm1> methods = TMethodTable<TForm1>()
-                                                  .Add("FormActivate", &TForm1::FormActivate)
-                                                  .Add("FormKeyDown", &TForm1::FormKeyDown)
-                                                  .Add("FormKeyUp", &TForm1::FormKeyUp)
-                                                  .Add("DGCScreen1Initialize", &TForm1::DGCScreen1Initialize)
-                                                  .Add("FormShow", &TForm1::FormShow)
-                                                  .Add("Timer1Timer", &TForm1::Timer1Timer)
-                                                  .Add("HiResTimer1Timer", &TForm1::HiResTimer1Timer)
-                                                  .Add("DGCScreen1Flip", &TForm1::DGCScreen1Flip);
+  static const TMethodTable<TForm1> methods =
+      TMethodTable<TForm1>()
+          .Add("FormActivate", &TForm1::FormActivate)
+          .Add("FormKeyDown", &TForm1::FormKeyDown)
+          .Add("FormKeyUp", &TForm1::FormKeyUp)
+          .Add("DGCScreen1Initialize", &TForm1::DGCScreen1Initialize)
+          .Add("FormShow", &TForm1::FormShow)
+          .Add("Timer1Timer", &TForm1::Timer1Timer)
+          .Add("HiResTimer1Timer", &TForm1::HiResTimer1Timer)
+          .Add("DGCScreen1Flip", &TForm1::DGCScreen1Flip);
   return methods;
 }
 
@@ -78,7 +79,9 @@ void TForm1::FormShow(TObject*) { HiResTimer1->SetEnabled(true); }
 void TForm1::Timer1Timer(TObject*) { AnimateStep(); }
 
 // Reading and clearing the counter is one exchange, so no frame counted meanwhile is lost.
-void TForm1::HiResTimer1Timer(TObject*) { GameState.FramesPerSecond = GameState.FrameCount.exchange(0); }
+void TForm1::HiResTimer1Timer(TObject*) {
+  GameState.FramesPerSecond = GameState.FrameCount.exchange(0);
+}
 
 // The start-up fade: the blank screen faded out and in again, then the library attached once
 // more, with its palette. A file-based library gave its pixels up at the first attachment, so

@@ -36,8 +36,7 @@ void ComposeFrame(TDGCScreen& screen) {
   back.TileDraw(-GameState.ScrollX, -GameState.ScrollY, Image(screen, BackdropImage), false);
   const TDGCSurface& backdrop = Image(screen, BackdropImage);
   AdvanceScroll(backdrop.Width(), backdrop.Height());
-  back.Draw(GameState.X, GameState.Y - GameState.JumpHeight, Image(screen, GameState.Sprite),
-            true);
+  back.Draw(GameState.X, GameState.Y - GameState.JumpHeight, Image(screen, GameState.Sprite), true);
   back.TileDraw(0, 0, Image(screen, OverlayImage), true);
   WriteFrameRate(back);
   ++GameState.FrameCount;

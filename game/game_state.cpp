@@ -3,8 +3,9 @@
 TGameState GameState{};
 
 const char* ActionName(TCharAction action) {
-  static const char* const names[] = {"acStand",  "acWalk", "acWalkUp",      "acWalkDown",    "acDash",
-                                      "acJump",   "acJumpForward", "acAttack", "acRisingAttack"};
+  static const char* const names[] = {"acStand",       "acWalk",   "acWalkUp",
+                                      "acWalkDown",    "acDash",   "acJump",
+                                      "acJumpForward", "acAttack", "acRisingAttack"};
   const auto index = static_cast<unsigned>(action);
   return index < sizeof names / sizeof names[0] ? names[index] : "?";
 }

@@ -39,7 +39,9 @@ struct TImageName {
   char Chars[11] = {};
 
   // The characters the length counts (at most 11, whatever the stored length says).
-  std::string Str() const { return std::string(Chars, Length < sizeof(Chars) ? Length : sizeof(Chars)); }
+  std::string Str() const {
+    return std::string(Chars, Length < sizeof(Chars) ? Length : sizeof(Chars));
+  }
 };
 static_assert(sizeof(TImageName) == 12);
 

@@ -28,5 +28,6 @@ void TDGCImageLib::Reload() {
 
 void TDGCImageLib::DefinePublished(platform::TPropList& list) {
   TComponent::DefinePublished(list);
-  list.Object<TDGCImageLib>("Images", [](TDGCImageLib& lib) -> platform::TPersistent* { return lib.Images(); });
+  list.Object<TDGCImageLib>(
+      "Images", [](TDGCImageLib& lib) -> platform::TPersistent* { return lib.Images(); });
 }

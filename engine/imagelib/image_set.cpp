@@ -97,8 +97,8 @@ void TDGCImages::LoadFromFile(const std::string& fileName) {
 
 void TDGCImages::SetContent(const LibHdr& header, std::span<const ImgHdr> images) {
   Clear();
-  const auto count = static_cast<int32_t>(
-      std::min<size_t>(images.size(), std::numeric_limits<int32_t>::max()));
+  const auto count =
+      static_cast<int32_t>(std::min<size_t>(images.size(), std::numeric_limits<int32_t>::max()));
   CheckImageCount(count);
   TImageTable table(count);
   for (int32_t i = 0; i < count; ++i) {
@@ -137,7 +137,8 @@ void TDGCImages::CopyInto(TDGCImages& dest) const {
   if (ImageCount() == 0) return;
   TImageTable images(ImageCount());
   if (images.Empty()) {
-    throw Exception(kCopyNoTable + std::to_string(static_cast<int64_t>(ImageCount()) * sizeof(ImgHdr)));
+    throw Exception(kCopyNoTable +
+                    std::to_string(static_cast<int64_t>(ImageCount()) * sizeof(ImgHdr)));
   }
   for (int32_t i = 0; i < ImageCount(); ++i) {
     const ImgHdr& source = m_images[i];

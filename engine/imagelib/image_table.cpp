@@ -17,9 +17,7 @@ T* GetMem(int64_t count) {
 }
 }  // namespace
 
-TImageTable::TImageTable(int32_t count) : m_count(count) {
-  m_records.reset(GetMem<ImgHdr>(count));
-}
+TImageTable::TImageTable(int32_t count) : m_count(count) { m_records.reset(GetMem<ImgHdr>(count)); }
 
 TImageTable::TImageTable(TImageTable&& other) noexcept
     : m_records(std::move(other.m_records)), m_count(std::exchange(other.m_count, 0)) {}

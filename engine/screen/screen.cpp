@@ -185,8 +185,7 @@ void TDGCScreen::DefinePublished(TPropList& list) {
       "ImageLibrary", [](TDGCScreen& s) -> TComponent* { return s.m_imageLibrary; },
       [](TDGCScreen& s, TComponent* v) {
         auto* library = dynamic_cast<TDGCImageLib*>(v);
-        if (v != nullptr && library == nullptr)
-          throw EReadError(kImageLibraryNotALibrary);
+        if (v != nullptr && library == nullptr) throw EReadError(kImageLibraryNotALibrary);
         s.m_imageLibrary = library;
       });
   list.Boolean<TDGCScreen>(

@@ -85,6 +85,7 @@ TDGCSurface* TDGCScreen::GetImageSurface(int32_t index) const {
   }
   TDGCSurface* surface = (*m_imageSurfaces)[size_t(index)].get();
   // A failed attachment leaves its later entries empty; a caller would dereference them.
-  if (surface == nullptr) throw EDGCScreen(FormatText(kImageSurfaceMissing, {std::to_string(index)}));
+  if (surface == nullptr)
+    throw EDGCScreen(FormatText(kImageSurfaceMissing, {std::to_string(index)}));
   return surface;
 }

@@ -58,7 +58,8 @@ TDGCSurface::TDrawOutcome TDGCSurface::DrawClipped(int32_t x, int32_t y, const T
   if (visible.IsEmpty()) return TDrawOutcome::Done;
   // visible lies within (x, y, x + width, y + height), so these differences fit.
   const TRect sourceRect{visible.Left - x, visible.Top - y, visible.Right - x, visible.Bottom - y};
-  const uint32_t flags = (transparent ? DDBLTFAST_SRCCOLORKEY : DDBLTFAST_NOCOLORKEY) | DDBLTFAST_WAIT;
+  const uint32_t flags =
+      (transparent ? DDBLTFAST_SRCCOLORKEY : DDBLTFAST_NOCOLORKEY) | DDBLTFAST_WAIT;
   return HandleResult(
       m_ddSurface->BltFast(visible.Left, visible.Top, source.m_ddSurface, &sourceRect, flags),
       kDrawFailedText);
@@ -70,7 +71,8 @@ void TDGCSurface::TileDraw(int32_t x, int32_t y, const TDGCSurface& source, bool
   if (width <= 0 || height <= 0) return;
   const int64_t rowEnd = int64_t(m_clipRect.Bottom) + height;
   const int64_t columnEnd = int64_t(m_clipRect.Right) + width;
-  const int64_t firstColumn = FirstReachingTile(int64_t(m_clipRect.Left) + x, m_clipRect.Left, width);
+  const int64_t firstColumn =
+      FirstReachingTile(int64_t(m_clipRect.Left) + x, m_clipRect.Left, width);
   for (int64_t row = FirstReachingTile(int64_t(m_clipRect.Top) + y, m_clipRect.Top, height);
        row < rowEnd && row <= INT32_MAX; row += height)
     for (int64_t column = firstColumn; column < columnEnd && column <= INT32_MAX; column += width)

@@ -12,9 +12,11 @@ namespace {
 constexpr const char* kUnableToCreate = "Unable to create a timer";
 constexpr const char* kSetInOnShow = "Set to True in Form's OnShow event";
 constexpr const char* kFromOwnHandler =
-    "A high-resolution timer cannot be enabled or disabled from its own OnTimer handler: do it on the main "
+    "A high-resolution timer cannot be enabled or disabled from its own OnTimer handler: do it on "
+    "the main "
     "thread";
-constexpr const char* kOutOfRange = "A high-resolution timer's Interval and Resolution are 32-bit values";
+constexpr const char* kOutOfRange =
+    "A high-resolution timer's Interval and Resolution are 32-bit values";
 
 int32_t ToMilliseconds(int64_t value) {
   if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
@@ -55,8 +57,9 @@ void THiResTimer::Enable() {
   m_worker = std::make_unique<TTimerThread>(this);
   m_worker->Start();
   // A negative interval becomes a delay the periodic timer refuses, as the system's does.
-  m_timerId = timeSetEvent(static_cast<uint32_t>(m_interval), static_cast<uint32_t>(m_resolution),
-                           &THiResTimer::TimerCallback, this, TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
+  m_timerId =
+      timeSetEvent(static_cast<uint32_t>(m_interval), static_cast<uint32_t>(m_resolution),
+                   &THiResTimer::TimerCallback, this, TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
   if (m_timerId == 0) {
     Disable();
     throw EHiResTimer(kUnableToCreate);
@@ -111,14 +114,18 @@ void THiResTimer::SetOnTimer(const TNotifyEvent& handler) {
 
 void THiResTimer::DefinePublished(TPropList& list) {
   TComponent::DefinePublished(list);
-  list.Boolean<THiResTimer>("Enabled", [](THiResTimer& t) { return t.m_enabled; },
-                            [](THiResTimer& t, bool v) { t.SetEnabled(v); }, false);
-  list.Integer<THiResTimer>("Interval", [](THiResTimer& t) -> int64_t { return t.m_interval; },
-                            [](THiResTimer& t, int64_t v) { t.m_interval = ToMilliseconds(v); }, 100);
-  list.Integer<THiResTimer>("Resolution", [](THiResTimer& t) -> int64_t { return t.m_resolution; },
-                            [](THiResTimer& t, int64_t v) { t.m_resolution = ToMilliseconds(v); }, 100);
-  list.Event<THiResTimer, void(TObject*)>("OnTimer", [](THiResTimer& t) { return t.OnTimer(); },
-                                          [](THiResTimer& t, const TNotifyEvent& e) { t.SetOnTimer(e); });
+  list.Boolean<THiResTimer>(
+      "Enabled", [](THiResTimer& t) { return t.m_enabled; },
+      [](THiResTimer& t, bool v) { t.SetEnabled(v); }, false);
+  list.Integer<THiResTimer>(
+      "Interval", [](THiResTimer& t) -> int64_t { return t.m_interval; },
+      [](THiResTimer& t, int64_t v) { t.m_interval = ToMilliseconds(v); }, 100);
+  list.Integer<THiResTimer>(
+      "Resolution", [](THiResTimer& t) -> int64_t { return t.m_resolution; },
+      [](THiResTimer& t, int64_t v) { t.m_resolution = ToMilliseconds(v); }, 100);
+  list.Event<THiResTimer, void(TObject*)>(
+      "OnTimer", [](THiResTimer& t) { return t.OnTimer(); },
+      [](THiResTimer& t, const TNotifyEvent& e) { t.SetOnTimer(e); });
 }
 
 // The worker ------------------------------------------------------------------------------

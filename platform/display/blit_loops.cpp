@@ -75,7 +75,8 @@ inline void KeyedRowSse2(const uint8_t* source, uint8_t* dest, int32_t width, ui
   }
   const __m128i key = _mm_set1_epi8(char(keyByte));
   const __m128i tail = Keyed16(source + width - 16, dest + width - 16, key);
-  for (int32_t x = 0; x + 16 < width; x += 16) Store16(dest + x, Keyed16(source + x, dest + x, key));
+  for (int32_t x = 0; x + 16 < width; x += 16)
+    Store16(dest + x, Keyed16(source + x, dest + x, key));
   Store16(dest + width - 16, tail);
 }
 

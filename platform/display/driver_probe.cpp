@@ -6,13 +6,29 @@
 namespace platform {
 namespace {
 
-constexpr std::array<std::string_view, DriverOperationCount> kNames = {
-    "DirectDrawCreate", "SetCooperativeLevel", "SetDisplayMode", "RestoreDisplayMode",
-    "FlipToGDISurface", "CreateSurface",       "GetAttachedSurface", "GetSurfaceDesc",
-    "GetDisplayMode",   "Lock",                "Unlock",             "SetColorKey",
-    "Blt",              "BltFast",             "GetDC",              "ReleaseDC",
-    "Flip",             "Restore",             "CreatePalette",      "SetPalette",
-    "GetEntries",       "SetEntries",          "WaitForVerticalBlank"};
+constexpr std::array<std::string_view, DriverOperationCount> kNames = {"DirectDrawCreate",
+                                                                       "SetCooperativeLevel",
+                                                                       "SetDisplayMode",
+                                                                       "RestoreDisplayMode",
+                                                                       "FlipToGDISurface",
+                                                                       "CreateSurface",
+                                                                       "GetAttachedSurface",
+                                                                       "GetSurfaceDesc",
+                                                                       "GetDisplayMode",
+                                                                       "Lock",
+                                                                       "Unlock",
+                                                                       "SetColorKey",
+                                                                       "Blt",
+                                                                       "BltFast",
+                                                                       "GetDC",
+                                                                       "ReleaseDC",
+                                                                       "Flip",
+                                                                       "Restore",
+                                                                       "CreatePalette",
+                                                                       "SetPalette",
+                                                                       "GetEntries",
+                                                                       "SetEntries",
+                                                                       "WaitForVerticalBlank"};
 
 }  // namespace
 

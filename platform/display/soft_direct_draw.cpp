@@ -11,8 +11,8 @@ namespace {
 bool ValidSide(int64_t side) { return side >= 1 && side <= MaxSurfaceSide; }
 
 // A new surface with zeroed pixels, or nullptr when memory is short.
-TSoftSurface* NewSurface(const std::shared_ptr<TDisplayState>& state, uint32_t caps,
-                         int32_t width, int32_t height) {
+TSoftSurface* NewSurface(const std::shared_ptr<TDisplayState>& state, uint32_t caps, int32_t width,
+                         int32_t height) {
   TPixelBuffer pixels;
   if (!pixels.Allocate(SurfacePitch(width), height)) return nullptr;
   return new TSoftSurface(state, caps, width, height, std::move(pixels));
@@ -92,11 +92,13 @@ TDDResult TSoftDirectDraw::CreatePrimary(const DDSURFACEDESC& desc, IDirectDrawS
   const uint32_t caps = desc.ddsCaps.dwCaps;
   const bool flipping = caps & DDSCAPS_FLIP;
   if (flipping) {
-    if (!(caps & DDSCAPS_COMPLEX) || !(desc.dwFlags & DDSD_BACKBUFFERCOUNT)) return DDERR_INVALIDPARAMS;
+    if (!(caps & DDSCAPS_COMPLEX) || !(desc.dwFlags & DDSD_BACKBUFFERCOUNT))
+      return DDERR_INVALIDPARAMS;
     if (desc.dwBackBufferCount != 1) return DDERR_UNSUPPORTED;
     if (!m_state->Exclusive) return DDERR_NOEXCLUSIVEMODE;
   }
-  TSoftSurface* primary = NewSurface(m_state, caps | DDSCAPS_FRONTBUFFER, m_state->Width, m_state->Height);
+  TSoftSurface* primary =
+      NewSurface(m_state, caps | DDSCAPS_FRONTBUFFER, m_state->Width, m_state->Height);
   if (!primary) return DDERR_OUTOFMEMORY;
   if (flipping) {
     TSoftSurface* back = NewSurface(m_state, (caps & ~DDSCAPS_PRIMARYSURFACE) | DDSCAPS_BACKBUFFER,
@@ -112,7 +114,8 @@ TDDResult TSoftDirectDraw::CreatePrimary(const DDSURFACEDESC& desc, IDirectDrawS
   return DD_OK;
 }
 
-TDDResult TSoftDirectDraw::CreateOffscreen(const DDSURFACEDESC& desc, IDirectDrawSurface** surface) {
+TDDResult TSoftDirectDraw::CreateOffscreen(const DDSURFACEDESC& desc,
+                                           IDirectDrawSurface** surface) {
   if ((desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT))
     return DDERR_INVALIDPARAMS;
   if (!ValidSide(desc.dwWidth) || !ValidSide(desc.dwHeight)) return DDERR_INVALIDPARAMS;

@@ -183,8 +183,10 @@ void TSoftSurface::CopyRect(int32_t x, int32_t y, TSoftSurface& source, const TR
     info.Source = staging.data();
     info.SourcePitch = info.Width;
   }
-  if (keyed) loops.KeyedCopy(info);
-  else loops.Copy(info);
+  if (keyed)
+    loops.KeyedCopy(info);
+  else
+    loops.Copy(info);
 }
 
 TDDResult TSoftSurface::GetDC(TDeviceContext** dc) {

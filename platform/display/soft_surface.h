@@ -49,7 +49,9 @@ class TSoftSurface final : public TRefCounted<IDirectDrawSurface>, public TListe
 
   TRect Bounds() const { return {0, 0, m_width, m_height}; }
   bool Busy() const { return m_locked || m_dcOut; }
-  uint8_t* PixelAt(int32_t x, int32_t y) { return m_pixels.Pixels.get() + intptr_t(y) * m_pitch + x; }
+  uint8_t* PixelAt(int32_t x, int32_t y) {
+    return m_pixels.Pixels.get() + intptr_t(y) * m_pitch + x;
+  }
   TDDResult CheckUsable(const TSoftSurface* other) const;
   TDDResult ExchangeBuffers();
   // The pixels or the key changed: the opaque spans must be found again.
@@ -73,9 +75,9 @@ class TSoftSurface final : public TRefCounted<IDirectDrawSurface>, public TListe
   bool m_locked = false;
   bool m_dcOut = false;
   TDeviceContext m_dc;
-  TSoftPalette* m_palette = nullptr;          // holds one driver reference
-  TSoftSurface* m_backBuffer = nullptr;       // primary only; owned
-  TSoftSurface* m_primary = nullptr;          // back buffer only; its owner
+  TSoftPalette* m_palette = nullptr;     // holds one driver reference
+  TSoftSurface* m_backBuffer = nullptr;  // primary only; owned
+  TSoftSurface* m_primary = nullptr;     // back buffer only; its owner
   // Primary only: the buffer the desktop draws on, the first front buffer, is in front
   // (FlipToGDISurface brings it back).
   bool m_desktopBufferInFront = true;

@@ -48,7 +48,8 @@ std::vector<uint8_t> ReadRegularFile(const std::string& path) {
   std::vector<uint8_t> bytes;
   struct stat status {};
   // One block of the size the file has now; it still grows should the file grow meanwhile.
-  if (::fstat(file.Get(), &status) == 0 && status.st_size > 0) bytes.reserve(size_t(status.st_size));
+  if (::fstat(file.Get(), &status) == 0 && status.st_size > 0)
+    bytes.reserve(size_t(status.st_size));
   uint8_t block[65536];
   for (;;) {
     const ssize_t count = ::read(file.Get(), block, sizeof(block));

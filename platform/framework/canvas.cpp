@@ -14,8 +14,8 @@ constexpr const char* kNoDrawingText = "Canvas does not allow drawing";
 
 // One glyph's pixels at (penX, y), cut to the device context: ink where the glyph has it,
 // paper elsewhere in its cell unless paper is negative (a clear brush).
-void DrawGlyph(const TDeviceContext& dc, int64_t penX, int32_t y, const TGlyph& glyph,
-               uint8_t ink, int paper) {
+void DrawGlyph(const TDeviceContext& dc, int64_t penX, int32_t y, const TGlyph& glyph, uint8_t ink,
+               int paper) {
   const int64_t firstColumn = std::max<int64_t>(0, -penX);
   const int64_t endColumn = std::min<int64_t>(glyph.Advance, int64_t(dc.Width) - penX);
   const int32_t firstRow = std::max(0, -y);
@@ -23,8 +23,10 @@ void DrawGlyph(const TDeviceContext& dc, int64_t penX, int32_t y, const TGlyph& 
   for (int32_t row = firstRow; row < endRow; ++row) {
     uint8_t* line = dc.Pixels + intptr_t(y + row) * dc.Pitch;
     for (int64_t column = firstColumn; column < endColumn; ++column) {
-      if (glyph.Ink(int32_t(column), row)) line[penX + column] = ink;
-      else if (paper >= 0) line[penX + column] = uint8_t(paper);
+      if (glyph.Ink(int32_t(column), row))
+        line[penX + column] = ink;
+      else if (paper >= 0)
+        line[penX + column] = uint8_t(paper);
     }
   }
 }

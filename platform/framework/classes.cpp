@@ -98,7 +98,8 @@ void TComponent::InsertComponent(TComponent* component) {
 
 void TComponent::RemoveComponent(TComponent* component) {
   Notification(component, opRemove);
-  m_components.erase(std::remove(m_components.begin(), m_components.end(), component), m_components.end());
+  m_components.erase(std::remove(m_components.begin(), m_components.end(), component),
+                     m_components.end());
   component->m_owner = nullptr;
 }
 
@@ -149,8 +150,9 @@ std::any TComponent::FindMethod(const std::string&) { return {}; }
 
 void TComponent::DefinePublished(TPropList& list) {
   TPersistent::DefinePublished(list);
-  list.String<TComponent>("Name", [](TComponent& c) { return c.Name(); },
-                          [](TComponent& c, const std::string& v) { c.SetName(v); });
+  list.String<TComponent>(
+      "Name", [](TComponent& c) { return c.Name(); },
+      [](TComponent& c, const std::string& v) { c.SetName(v); });
 }
 
 // The class registry -----------------------------------------------------------------------

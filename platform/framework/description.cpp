@@ -36,9 +36,10 @@ void AtLine(int line, TCall&& call) {
 // Hands one stored raw value to whichever DefineProperties declares its name.
 class TValueFiler final : public TFiler {
  public:
-  TValueFiler(const std::string& name, const std::vector<uint8_t>& bytes) : m_name(name), m_bytes(bytes) {}
-  void DefineBinaryProperty(const std::string& name, const TStreamProc& readData, const TStreamProc&,
-                            bool) override {
+  TValueFiler(const std::string& name, const std::vector<uint8_t>& bytes)
+      : m_name(name), m_bytes(bytes) {}
+  void DefineBinaryProperty(const std::string& name, const TStreamProc& readData,
+                            const TStreamProc&, bool) override {
     if (name != m_name || m_found) return;
     m_found = true;
     TMemoryStream stream(m_bytes);
@@ -55,8 +56,8 @@ class TValueFiler final : public TFiler {
 // Collects the raw values that DefineProperties has data for.
 class TCollectingFiler final : public TFiler {
  public:
-  void DefineBinaryProperty(const std::string& name, const TStreamProc&, const TStreamProc& writeData,
-                            bool hasData) override {
+  void DefineBinaryProperty(const std::string& name, const TStreamProc&,
+                            const TStreamProc& writeData, bool hasData) override {
     if (!hasData) return;
     TMemoryStream stream;
     writeData(stream);
@@ -137,7 +138,8 @@ class TDescriptionReader {
     NoSuchProperty(object, name, line);
   }
 
-  [[noreturn]] void NoSuchProperty(TPersistent& object, const std::string& name, const TPropertyLine& line) {
+  [[noreturn]] void NoSuchProperty(TPersistent& object, const std::string& name,
+                                   const TPropertyLine& line) {
     Fail(line, "property " + name + " does not exist in " + object.ClassName());
   }
 
@@ -147,14 +149,16 @@ class TDescriptionReader {
     switch (info.Kind) {
       case TPropKind::Integer: {
         if (value.Kind == TValue::IntegerValue) return info.SetOrdinal(object, value.Integer);
-        auto it = std::find_if(info.Constants.begin(), info.Constants.end(),
-                               [&](const auto& c) { return value.Kind == TValue::IdentifierValue && c.first == value.Text; });
+        auto it = std::find_if(info.Constants.begin(), info.Constants.end(), [&](const auto& c) {
+          return value.Kind == TValue::IdentifierValue && c.first == value.Text;
+        });
         if (it == info.Constants.end()) invalid();
         return info.SetOrdinal(object, it->second);
       }
       case TPropKind::Boolean:
       case TPropKind::Enumeration: {
-        const int index = value.Kind == TValue::IdentifierValue ? info.IdentifierIndex(value.Text) : -1;
+        const int index =
+            value.Kind == TValue::IdentifierValue ? info.IdentifierIndex(value.Text) : -1;
         if (index < 0) invalid();
         return info.SetOrdinal(object, index);
       }
@@ -185,9 +189,9 @@ class TDescriptionReader {
   void ResolveReferences() {
     for (const TReference& ref : m_references) {
       const std::string& name = ref.Line->Value.Text;
-      TComponent* target = name == "nil"            ? nullptr
-                           : name == m_root.Name()  ? &m_root
-                                                    : m_root.FindComponent(name);
+      TComponent* target = name == "nil"           ? nullptr
+                           : name == m_root.Name() ? &m_root
+                                                   : m_root.FindComponent(name);
       if (target == nullptr && name != "nil") Fail(*ref.Line, "component " + name + " not found");
       AtLine(ref.Line->Line, [&] { ref.Info->SetComponent(*ref.Object, target); });
     }
@@ -213,7 +217,8 @@ class TDescriptionWriter {
     m_out += indent + "object " + name + component.ClassName() + "\n";
     WriteProperties(component, "", indent + "  ");
     if (&component == &m_root) {
-      for (int i = 0; i < m_root.ComponentCount(); ++i) WriteObject(*m_root.Components(i), indent + "  ");
+      for (int i = 0; i < m_root.ComponentCount(); ++i)
+        WriteObject(*m_root.Components(i), indent + "  ");
     }
     m_out += indent + "end\n";
   }
@@ -245,7 +250,8 @@ class TDescriptionWriter {
         value.Integer = info.GetOrdinal(object);
         if (info.Default && *info.Default == value.Integer) return false;
         for (const auto& [identifier, constant] : info.Constants) {
-          if (constant == value.Integer) return value.Kind = TValue::IdentifierValue, value.Text = identifier, true;
+          if (constant == value.Integer)
+            return value.Kind = TValue::IdentifierValue, value.Text = identifier, true;
         }
         return true;
       }

@@ -102,7 +102,8 @@ class TParser {
     value.Kind = TValue::IntegerValue;
     const size_t start = m_pos;
     if (m_text[m_pos] == '-') ++m_pos;
-    while (m_pos < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[m_pos]))) ++m_pos;
+    while (m_pos < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[m_pos])))
+      ++m_pos;
     const std::optional<int64_t> number = WholeNumber<int64_t>(m_text.substr(start, m_pos - start));
     if (!number) Fail("invalid number");
     value.Integer = *number;
@@ -131,7 +132,8 @@ class TParser {
         ++m_pos;
         int code = 0;
         const size_t start = m_pos;
-        while (m_pos < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[m_pos])) && code < 256) {
+        while (m_pos < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[m_pos])) &&
+               code < 256) {
           code = code * 10 + (m_text[m_pos++] - '0');
         }
         if (m_pos == start || code > 255) Fail("invalid character code");

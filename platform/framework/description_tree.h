@@ -14,9 +14,9 @@ struct TValue {
   enum TKind { IntegerValue, StringValue, IdentifierValue, SetValue, BinaryValue };
   TKind Kind = IntegerValue;
   int64_t Integer = 0;
-  std::string Text;                 // String, Identifier
-  std::vector<std::string> Items;   // Set
-  std::vector<uint8_t> Bytes;       // Binary
+  std::string Text;                // String, Identifier
+  std::vector<std::string> Items;  // Set
+  std::vector<uint8_t> Bytes;      // Binary
 };
 
 struct TPropertyLine {

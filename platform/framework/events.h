@@ -40,7 +40,9 @@ class TEvent<R(Args...)> {
 template <class T, class R, class... Args>
 TEvent<R(Args...)> MakeEvent(T* receiver, R (T::*method)(Args...), std::string methodName) {
   return TEvent<R(Args...)>(
-      [receiver, method](Args... args) -> R { return (receiver->*method)(std::forward<Args>(args)...); },
+      [receiver, method](Args... args) -> R {
+        return (receiver->*method)(std::forward<Args>(args)...);
+      },
       receiver, std::move(methodName));
 }
 

@@ -100,32 +100,52 @@ void TForm::WndProc(TMsg& msg) {
 
 void TForm::DefinePublished(TPropList& list) {
   TComponent::DefinePublished(list);
-  list.Integer<TForm>("Left", [](TForm& f) -> int64_t { return f.m_left; },
-                      [](TForm& f, int64_t v) { f.SetBounds(static_cast<int32_t>(v), f.m_top, f.m_width, f.m_height); });
-  list.Integer<TForm>("Top", [](TForm& f) -> int64_t { return f.m_top; },
-                      [](TForm& f, int64_t v) { f.SetBounds(f.m_left, static_cast<int32_t>(v), f.m_width, f.m_height); });
-  list.Integer<TForm>("Width", [](TForm& f) -> int64_t { return f.m_width; },
-                      [](TForm& f, int64_t v) { f.SetBounds(f.m_left, f.m_top, static_cast<int32_t>(v), f.m_height); });
-  list.Integer<TForm>("Height", [](TForm& f) -> int64_t { return f.m_height; },
-                      [](TForm& f, int64_t v) { f.SetBounds(f.m_left, f.m_top, f.m_width, static_cast<int32_t>(v)); });
-  list.Enumeration<TForm>("BorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"},
-                          [](TForm& f) -> int64_t { return f.m_borderStyle; },
-                          [](TForm& f, int64_t v) { f.SetBorderStyle(static_cast<TFormBorderStyle>(v)); }, bsSizeable);
-  list.Set<TForm>("BorderIcons", {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"},
-                  [](TForm& f) -> int64_t { return f.m_borderIcons; },
-                  [](TForm& f, int64_t v) { f.SetBorderIcons(static_cast<TBorderIcons>(v)); },
-                  (1 << biSystemMenu) | (1 << biMinimize) | (1 << biMaximize));
-  list.String<TForm>("Caption", [](TForm& f) { return f.m_caption; },
-                     [](TForm& f, const std::string& v) { f.SetCaption(v); });
-  list.Integer<TForm>("Color", [](TForm& f) -> int64_t { return f.m_color; },
-                      [](TForm& f, int64_t v) { f.SetColor(static_cast<TColor>(v)); }, clBtnFace);
+  list.Integer<TForm>(
+      "Left", [](TForm& f) -> int64_t { return f.m_left; },
+      [](TForm& f, int64_t v) {
+        f.SetBounds(static_cast<int32_t>(v), f.m_top, f.m_width, f.m_height);
+      });
+  list.Integer<TForm>(
+      "Top", [](TForm& f) -> int64_t { return f.m_top; },
+      [](TForm& f, int64_t v) {
+        f.SetBounds(f.m_left, static_cast<int32_t>(v), f.m_width, f.m_height);
+      });
+  list.Integer<TForm>(
+      "Width", [](TForm& f) -> int64_t { return f.m_width; },
+      [](TForm& f, int64_t v) {
+        f.SetBounds(f.m_left, f.m_top, static_cast<int32_t>(v), f.m_height);
+      });
+  list.Integer<TForm>(
+      "Height", [](TForm& f) -> int64_t { return f.m_height; },
+      [](TForm& f, int64_t v) {
+        f.SetBounds(f.m_left, f.m_top, f.m_width, static_cast<int32_t>(v));
+      });
+  list.Enumeration<TForm>(
+      "BorderStyle",
+      {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"},
+      [](TForm& f) -> int64_t { return f.m_borderStyle; },
+      [](TForm& f, int64_t v) { f.SetBorderStyle(static_cast<TFormBorderStyle>(v)); }, bsSizeable);
+  list.Set<TForm>(
+      "BorderIcons", {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"},
+      [](TForm& f) -> int64_t { return f.m_borderIcons; },
+      [](TForm& f, int64_t v) { f.SetBorderIcons(static_cast<TBorderIcons>(v)); },
+      (1 << biSystemMenu) | (1 << biMinimize) | (1 << biMaximize));
+  list.String<TForm>(
+      "Caption", [](TForm& f) { return f.m_caption; },
+      [](TForm& f, const std::string& v) { f.SetCaption(v); });
+  list.Integer<TForm>(
+      "Color", [](TForm& f) -> int64_t { return f.m_color; },
+      [](TForm& f, int64_t v) { f.SetColor(static_cast<TColor>(v)); }, clBtnFace);
   list.Last().Constants = ColorIdentifiers();
   list.Object<TForm>("Font", [](TForm& f) -> TPersistent* { return &f.m_font; });
-  list.Enumeration<TForm>("FormStyle", {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"},
-                          [](TForm& f) -> int64_t { return f.m_formStyle; },
-                          [](TForm& f, int64_t v) { f.SetFormStyle(static_cast<TFormStyle>(v)); }, fsNormal);
+  list.Enumeration<TForm>(
+      "FormStyle", {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"},
+      [](TForm& f) -> int64_t { return f.m_formStyle; },
+      [](TForm& f, int64_t v) { f.SetFormStyle(static_cast<TFormStyle>(v)); }, fsNormal);
   list.Object<TForm>("Icon", [](TForm& f) -> TPersistent* { return &f.m_icon; });
-  list.Boolean<TForm>("Scaled", [](TForm& f) { return f.m_scaled; }, [](TForm& f, bool v) { f.m_scaled = v; }, true);
+  list.Boolean<TForm>(
+      "Scaled", [](TForm& f) { return f.m_scaled; }, [](TForm& f, bool v) { f.m_scaled = v; },
+      true);
   list.Event<TForm>("OnActivate", &TForm::OnActivate);
   list.Event<TForm>("OnKeyDown", &TForm::OnKeyDown);
   list.Event<TForm>("OnKeyUp", &TForm::OnKeyUp);

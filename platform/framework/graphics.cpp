@@ -4,8 +4,8 @@ namespace platform {
 
 const std::vector<std::pair<std::string, int64_t>>& ColorIdentifiers() {
   static const std::vector<std::pair<std::string, int64_t>> identifiers = {
-      {"clBlack", clBlack},   {"clMaroon", clMaroon}, {"clRed", clRed},
-      {"clYellow", clYellow}, {"clBlue", clBlue},     {"clWhite", clWhite},
+      {"clBlack", clBlack},           {"clMaroon", clMaroon},   {"clRed", clRed},
+      {"clYellow", clYellow},         {"clBlue", clBlue},       {"clWhite", clWhite},
       {"clWindowText", clWindowText}, {"clBtnFace", clBtnFace},
   };
   return identifiers;
@@ -22,15 +22,19 @@ TColor ColorToRGB(TColor color) {
 }
 
 void TFont::DefinePublished(TPropList& list) {
-  list.Integer<TFont>("Color", [](TFont& f) -> int64_t { return f.Color; },
-                      [](TFont& f, int64_t v) { f.Color = static_cast<TColor>(v); }, clWindowText);
+  list.Integer<TFont>(
+      "Color", [](TFont& f) -> int64_t { return f.Color; },
+      [](TFont& f, int64_t v) { f.Color = static_cast<TColor>(v); }, clWindowText);
   list.Last().Constants = ColorIdentifiers();
-  list.Integer<TFont>("Height", [](TFont& f) -> int64_t { return f.Height; },
-                      [](TFont& f, int64_t v) { f.Height = static_cast<int32_t>(v); });
-  list.String<TFont>("Name", [](TFont& f) { return f.Name; }, [](TFont& f, const std::string& v) { f.Name = v; });
-  list.Set<TFont>("Style", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"},
-                  [](TFont& f) -> int64_t { return f.Style; },
-                  [](TFont& f, int64_t v) { f.Style = static_cast<uint32_t>(v); });
+  list.Integer<TFont>(
+      "Height", [](TFont& f) -> int64_t { return f.Height; },
+      [](TFont& f, int64_t v) { f.Height = static_cast<int32_t>(v); });
+  list.String<TFont>(
+      "Name", [](TFont& f) { return f.Name; }, [](TFont& f, const std::string& v) { f.Name = v; });
+  list.Set<TFont>(
+      "Style", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"},
+      [](TFont& f) -> int64_t { return f.Style; },
+      [](TFont& f, int64_t v) { f.Style = static_cast<uint32_t>(v); });
 }
 
 void TFont::Assign(const TPersistent* source) {
@@ -60,7 +64,9 @@ void TIcon::DefineProperties(TFiler& filer) {
         Data.resize(static_cast<size_t>(stream.Remaining()));
         stream.ReadBuffer(Data.data(), static_cast<int64_t>(Data.size()));
       },
-      [this](TStream& stream) { stream.WriteBuffer(Data.data(), static_cast<int64_t>(Data.size())); },
+      [this](TStream& stream) {
+        stream.WriteBuffer(Data.data(), static_cast<int64_t>(Data.size()));
+      },
       !Data.empty());
 }
 

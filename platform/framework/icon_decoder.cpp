@@ -18,7 +18,8 @@ std::optional<TIconPicture> DecodeBitmap(std::span<const uint8_t> bmp) {
   const auto width = static_cast<int32_t>(Read32(bmp, 4));
   const int32_t height = static_cast<int32_t>(Read32(bmp, 8)) / 2;  // colour rows, then mask rows
   const int bits = Read16(bmp, 14);
-  if (width <= 0 || height <= 0 || width > 256 || height > 256 || (bits != 1 && bits != 4 && bits != 8)) {
+  if (width <= 0 || height <= 0 || width > 256 || height > 256 ||
+      (bits != 1 && bits != 4 && bits != 8)) {
     return std::nullopt;
   }
   const size_t colours = Read32(bmp, 32) != 0 ? Read32(bmp, 32) : (size_t{1} << bits);

@@ -59,7 +59,8 @@ class TPropList {
   TPropInfo& Last() { return m_items.back(); }
 
   template <class T>
-  void Integer(std::string name, std::function<int64_t(T&)> get, std::function<void(T&, int64_t)> set,
+  void Integer(std::string name, std::function<int64_t(T&)> get,
+               std::function<void(T&, int64_t)> set,
                std::optional<int64_t> defaultValue = std::nullopt);
   template <class T>
   void Boolean(std::string name, std::function<bool(T&)> get, std::function<void(T&, bool)> set,
@@ -69,14 +70,17 @@ class TPropList {
               std::function<void(T&, const std::string&)> set);
   // Enumeration of identifiers in ordinal order, read and written as an ordinal.
   template <class T>
-  void Enumeration(std::string name, std::vector<std::string> identifiers, std::function<int64_t(T&)> get,
-                   std::function<void(T&, int64_t)> set, std::optional<int64_t> defaultValue = std::nullopt);
+  void Enumeration(std::string name, std::vector<std::string> identifiers,
+                   std::function<int64_t(T&)> get, std::function<void(T&, int64_t)> set,
+                   std::optional<int64_t> defaultValue = std::nullopt);
   // Set of identifiers, read and written as a bit mask (bit n for identifier n).
   template <class T>
   void Set(std::string name, std::vector<std::string> identifiers, std::function<int64_t(T&)> get,
-           std::function<void(T&, int64_t)> set, std::optional<int64_t> defaultValue = std::nullopt);
+           std::function<void(T&, int64_t)> set,
+           std::optional<int64_t> defaultValue = std::nullopt);
   template <class T>
-  void Component(std::string name, std::function<TComponent*(T&)> get, std::function<void(T&, TComponent*)> set);
+  void Component(std::string name, std::function<TComponent*(T&)> get,
+                 std::function<void(T&, TComponent*)> set);
   template <class T, class Signature>
   void Event(std::string name, TEvent<Signature> T::*member);
   // An event behind accessors, for a component that guards its event against the threads
@@ -98,8 +102,8 @@ T& PropertyOwner(TPersistent& object) {
 }
 
 template <class T>
-void TPropList::Integer(std::string name, std::function<int64_t(T&)> get, std::function<void(T&, int64_t)> set,
-                        std::optional<int64_t> defaultValue) {
+void TPropList::Integer(std::string name, std::function<int64_t(T&)> get,
+                        std::function<void(T&, int64_t)> set, std::optional<int64_t> defaultValue) {
   TPropInfo info;
   info.Name = std::move(name);
   info.Kind = TPropKind::Integer;
@@ -110,8 +114,8 @@ void TPropList::Integer(std::string name, std::function<int64_t(T&)> get, std::f
 }
 
 template <class T>
-void TPropList::Boolean(std::string name, std::function<bool(T&)> get, std::function<void(T&, bool)> set,
-                        std::optional<bool> defaultValue) {
+void TPropList::Boolean(std::string name, std::function<bool(T&)> get,
+                        std::function<void(T&, bool)> set, std::optional<bool> defaultValue) {
   TPropInfo info;
   info.Name = std::move(name);
   info.Kind = TPropKind::Boolean;
@@ -134,8 +138,9 @@ void TPropList::String(std::string name, std::function<std::string(T&)> get,
 }
 
 template <class T>
-void TPropList::Enumeration(std::string name, std::vector<std::string> identifiers, std::function<int64_t(T&)> get,
-                            std::function<void(T&, int64_t)> set, std::optional<int64_t> defaultValue) {
+void TPropList::Enumeration(std::string name, std::vector<std::string> identifiers,
+                            std::function<int64_t(T&)> get, std::function<void(T&, int64_t)> set,
+                            std::optional<int64_t> defaultValue) {
   TPropInfo info;
   info.Name = std::move(name);
   info.Kind = TPropKind::Enumeration;
@@ -147,9 +152,11 @@ void TPropList::Enumeration(std::string name, std::vector<std::string> identifie
 }
 
 template <class T>
-void TPropList::Set(std::string name, std::vector<std::string> identifiers, std::function<int64_t(T&)> get,
-                    std::function<void(T&, int64_t)> set, std::optional<int64_t> defaultValue) {
-  Enumeration<T>(std::move(name), std::move(identifiers), std::move(get), std::move(set), defaultValue);
+void TPropList::Set(std::string name, std::vector<std::string> identifiers,
+                    std::function<int64_t(T&)> get, std::function<void(T&, int64_t)> set,
+                    std::optional<int64_t> defaultValue) {
+  Enumeration<T>(std::move(name), std::move(identifiers), std::move(get), std::move(set),
+                 defaultValue);
   m_items.back().Kind = TPropKind::Set;
 }
 
@@ -182,7 +189,8 @@ void TPropList::Event(std::string name, std::function<TEvent<Signature>(T&)> get
   info.Kind = TPropKind::Event;
   info.GetMethodName = [get](TPersistent& o, const TComponent* root) -> std::string {
     const TEvent<Signature> event = get(PropertyOwner<T>(o));
-    return event && event.Receiver() == static_cast<const void*>(root) ? event.MethodName() : std::string();
+    return event && event.Receiver() == static_cast<const void*>(root) ? event.MethodName()
+                                                                       : std::string();
   };
   info.BindMethod = [set, name](TPersistent& o, TComponent& root, const std::string& methodName) {
     std::any method = FindRootMethod(root, methodName);

@@ -79,7 +79,8 @@ int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
 }
 
 int64_t TMemoryStream::Seek(int64_t offset, int origin) {
-  m_position = std::max<int64_t>(0, SeekTarget(offset, origin, m_position, static_cast<int64_t>(m_bytes.size())));
+  m_position = std::max<int64_t>(
+      0, SeekTarget(offset, origin, m_position, static_cast<int64_t>(m_bytes.size())));
   return m_position;
 }
 
@@ -151,8 +152,6 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
   return total;
 }
 
-int64_t TFileStream::Seek(int64_t offset, int origin) {
-  return ::lseek(m_fd, offset, origin);
-}
+int64_t TFileStream::Seek(int64_t offset, int origin) { return ::lseek(m_fd, offset, origin); }
 
 }  // namespace platform

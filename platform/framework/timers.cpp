@@ -6,7 +6,8 @@ namespace platform {
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {
   // Ticks come from the application's loop: without it a timer could never tick.
-  if (Application == nullptr) throw EInvalidOperation("A TTimer needs the application object: create it first");
+  if (Application == nullptr)
+    throw EInvalidOperation("A TTimer needs the application object: create it first");
   m_handle = Application->AllocateHWnd([this](TMsg& msg) {
     if (msg.message == WM_TIMER && Running()) OnTimer(this);
   });
@@ -51,14 +52,16 @@ void TTimer::Loaded() {
 
 void TTimer::DefinePublished(TPropList& list) {
   TComponent::DefinePublished(list);
-  list.Boolean<TTimer>("Enabled", [](TTimer& t) { return t.m_enabled; }, [](TTimer& t, bool v) { t.SetEnabled(v); },
-                       true);
-  list.Integer<TTimer>("Interval", [](TTimer& t) -> int64_t { return t.m_interval; },
-                       [](TTimer& t, int64_t v) {
-                         if (v < 0 || v > UINT32_MAX) throw EInvalidOperation("Invalid timer interval");
-                         t.SetInterval(static_cast<uint32_t>(v));
-                       },
-                       1000);
+  list.Boolean<TTimer>(
+      "Enabled", [](TTimer& t) { return t.m_enabled; }, [](TTimer& t, bool v) { t.SetEnabled(v); },
+      true);
+  list.Integer<TTimer>(
+      "Interval", [](TTimer& t) -> int64_t { return t.m_interval; },
+      [](TTimer& t, int64_t v) {
+        if (v < 0 || v > UINT32_MAX) throw EInvalidOperation("Invalid timer interval");
+        t.SetInterval(static_cast<uint32_t>(v));
+      },
+      1000);
   list.Event<TTimer>("OnTimer", &TTimer::OnTimer);
 }
 

@@ -73,7 +73,8 @@ void TEventSettleScope::WaitUntilSettled() {
     TAutoResetEvent::TState& state = *noted.state;
     std::unique_lock lock(state.mutex);
     state.settled.wait(lock, [&] {
-      return state.closed || (state.taken > noted.takenBefore && !state.signaled && state.blocked > 0);
+      return state.closed ||
+             (state.taken > noted.takenBefore && !state.signaled && state.blocked > 0);
     });
   }
   m_noted.clear();

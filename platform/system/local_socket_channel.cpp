@@ -20,11 +20,13 @@ bool TLocalSocketChannel::Send(std::string_view data) {
   if (!MakeLocalAddress(m_address(), address)) return false;
   TFileHandle socket(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (!socket) return false;
-  if (connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return false;
+  if (connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    return false;
   // Nothing goes to a receiver of another user, whoever made the name.
   if (!PeerIsSameUser(socket.Get())) return false;
   if (!WaitForSocket(socket.Get(), POLLOUT, deadline)) return false;
-  if (send(socket.Get(), data.data(), data.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(data.size())) {
+  if (send(socket.Get(), data.data(), data.size(), MSG_NOSIGNAL) !=
+      static_cast<ssize_t>(data.size())) {
     return false;
   }
   if (!WaitForSocket(socket.Get(), POLLIN, deadline)) return false;

@@ -58,23 +58,28 @@ void TLocalSocketListener::TakeName() {
 
 void TLocalSocketListener::Listen() {
   sockaddr_un address;
-  if (!MakeLocalAddress(m_path, address)) throw EInvalidOperation("Socket path too long: " + m_path);
+  if (!MakeLocalAddress(m_path, address))
+    throw EInvalidOperation("Socket path too long: " + m_path);
   m_socket = TFileHandle(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (!m_socket) throw EInvalidOperation(SystemError("Cannot make a socket for", m_path));
   const mode_t oldMask = ::umask(0077);
-  const int bound = ::bind(m_socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  const int bound =
+      ::bind(m_socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
   ::umask(oldMask);
   if (bound != 0) throw EInvalidOperation(SystemError("Cannot bind", m_path));
-  if (::listen(m_socket.Get(), kBacklog) != 0) throw EInvalidOperation(SystemError("Cannot listen at", m_path));
+  if (::listen(m_socket.Get(), kBacklog) != 0)
+    throw EInvalidOperation(SystemError("Cannot listen at", m_path));
 }
 
 std::optional<std::string> TLocalSocketListener::Receive(int timeoutMs) {
   m_pending.Reset();
   const auto now = std::chrono::steady_clock::now();
-  if (!WaitForSocket(m_socket.Get(), POLLIN, now + std::chrono::milliseconds(timeoutMs), true)) return {};
+  if (!WaitForSocket(m_socket.Get(), POLLIN, now + std::chrono::milliseconds(timeoutMs), true))
+    return {};
   TFileHandle connection(::accept4(m_socket.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
   if (!connection || !PeerIsSameUser(connection.Get())) return {};
-  if (!WaitForSocket(connection.Get(), POLLIN, std::chrono::steady_clock::now() + kMessageWait)) return {};
+  if (!WaitForSocket(connection.Get(), POLLIN, std::chrono::steady_clock::now() + kMessageWait))
+    return {};
   std::string message(kLocalSocketMaxMessage, '\0');
   const ssize_t size = ::recv(connection.Get(), message.data(), message.size(), 0);
   if (size <= 0) return {};

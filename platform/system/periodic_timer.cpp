@@ -14,7 +14,8 @@ namespace {
 constexpr const char* kBadPeriod = "A periodic timer needs a positive period";
 constexpr const char* kBadPeriodCount = "A periodic timer cannot run a negative number of periods";
 constexpr const char* kNotManual = "Periods are fired on demand only in manual pacing";
-constexpr const char* kFiredFromWorker = "A periodic timer cannot fire periods from its own callback";
+constexpr const char* kFiredFromWorker =
+    "A periodic timer cannot fire periods from its own callback";
 
 }  // namespace
 

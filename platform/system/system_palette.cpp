@@ -10,7 +10,8 @@ namespace platform {
 namespace {
 
 constexpr const char* kBadRange = "GetSystemPaletteEntries: range outside 0..255";
-constexpr const char* kSmallBuffer = "GetSystemPaletteEntries: more entries asked for than the buffer holds";
+constexpr const char* kSmallBuffer =
+    "GetSystemPaletteEntries: more entries asked for than the buffer holds";
 
 constexpr int32_t kPaletteSize = 256;
 constexpr int32_t kStaticCount = 10;  // at each end

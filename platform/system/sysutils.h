@@ -21,12 +21,12 @@ class Exception : public std::exception {
 
 // Declares an exception class with its system name: QUORVANE_EXCEPTION(EReadError, EStreamError).
 // Base may be qualified (platform::Exception) where the macro is used outside the namespace.
-#define QUORVANE_EXCEPTION(Name, Base)                                              \
-  class Name : public Base {                                                        \
-   public:                                                                          \
-    using BaseClass = Base;                                                         \
-    using BaseClass::BaseClass;                                                     \
-    const char* ClassName() const noexcept override { return #Name; }               \
+#define QUORVANE_EXCEPTION(Name, Base)                                \
+  class Name : public Base {                                          \
+   public:                                                            \
+    using BaseClass = Base;                                           \
+    using BaseClass::BaseClass;                                       \
+    const char* ClassName() const noexcept override { return #Name; } \
   }
 
 QUORVANE_EXCEPTION(EStreamError, Exception);

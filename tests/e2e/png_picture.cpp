@@ -13,7 +13,8 @@ TPicture ReadPicture(const std::string& path) {
     picture.Indexes = png.Pixels;
     for (size_t i = 0; i < count; ++i) {
       const uint8_t index = png.Pixels[i];
-      const platform::TRgba colour = index < png.Palette.size() ? png.Palette[index] : platform::TRgba{};
+      const platform::TRgba colour =
+          index < png.Palette.size() ? png.Palette[index] : platform::TRgba{};
       picture.Pixels[i] = {colour.R, colour.G, colour.B};
     }
   } else {

@@ -114,9 +114,10 @@ int main(int argc, char** argv) {
                                     [&](const TCommand& c) { return name == c.Name; });
   if (command == std::end(kCommands) || args.size() < command->MinArgs ||
       args.size() > command->MaxArgs || args.size() == 4) {
-    std::fprintf(stderr,
-                 "usage: scene-check scene SHOT ART REFERENCE [--fighter-at X|--fighter-past X]\n"
-                 "       scene-check black SHOT | same SHOT SHOT | changed SHOT SHOT | brightest SHOT\n");
+    std::fprintf(
+        stderr,
+        "usage: scene-check scene SHOT ART REFERENCE [--fighter-at X|--fighter-past X]\n"
+        "       scene-check black SHOT | same SHOT SHOT | changed SHOT SHOT | brightest SHOT\n");
     return 2;
   }
   try {

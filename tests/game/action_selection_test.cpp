@@ -1,9 +1,10 @@
 // Action selection after each key press: the transitions from a free action, the Down, Up,
 // Delete combination, and busy actions that keys cannot change.
+#include "game/action_selection.h"
+
 #include <string>
 #include <vector>
 
-#include "game/action_selection.h"
 #include "game/activation.h"
 #include "game/animation.h"
 #include "game/keys.h"
@@ -49,13 +50,14 @@ TEST_P(EndKeyTest, StartsTheActionTheHeldArrowsChooseAtItsFirstStep) {
   EXPECT_FALSE(GameState.FacingRight);  // End keeps the facing
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, EndKeyTest,
-                         ::testing::Values(TEndCase{"NoArrowJumps", false, false, false, acJump, 4},
-                                           TEndCase{"DownDashes", true, false, false, acDash, 9},
-                                           TEndCase{"LeftJumpsForward", false, true, false, acJumpForward, 4},
-                                           TEndCase{"RightJumpsForward", false, false, true, acJumpForward, 4},
-                                           TEndCase{"DownAndLeftDashes", true, true, false, acDash, 9}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EndKeyTest,
+    ::testing::Values(TEndCase{"NoArrowJumps", false, false, false, acJump, 4},
+                      TEndCase{"DownDashes", true, false, false, acDash, 9},
+                      TEndCase{"LeftJumpsForward", false, true, false, acJumpForward, 4},
+                      TEndCase{"RightJumpsForward", false, false, true, acJumpForward, 4},
+                      TEndCase{"DownAndLeftDashes", true, true, false, acDash, 9}),
+    [](const auto& info) { return info.param.name; });
 
 // Right while walking down and facing left: turns, walks, and drops the picture by 10 only if
 // it was level; the walking cycle goes on from its step.
@@ -64,7 +66,10 @@ TEST_F(ActionSelectionTest, SideKeysTurnAndWalkKeepingAnyOtherJumpHeight) {
     uint16_t key;
     bool facingRight;
     int jumpHeight, expectedJumpHeight;
-  } cases[] = {{VK_RIGHT, true, 0, -10}, {VK_RIGHT, true, 25, 25}, {VK_LEFT, false, 0, -10}, {VK_LEFT, false, -10, -10}};
+  } cases[] = {{VK_RIGHT, true, 0, -10},
+               {VK_RIGHT, true, 25, 25},
+               {VK_LEFT, false, 0, -10},
+               {VK_LEFT, false, -10, -10}};
   for (const auto& c : cases) {
     SCOPED_TRACE("key " + std::to_string(c.key) + " JumpHeight " + std::to_string(c.jumpHeight));
     GameState.Action = acWalkDown;
@@ -114,7 +119,8 @@ struct TComboCase {
 
 void PrintTo(const TComboCase& c, std::ostream* os) { *os << c.name; }
 
-class DeleteKeyTest : public ActionSelectionTest, public ::testing::WithParamInterface<TComboCase> {};
+class DeleteKeyTest : public ActionSelectionTest,
+                      public ::testing::WithParamInterface<TComboCase> {};
 
 TEST_P(DeleteKeyTest, RisingAttackNeedsExactlyDownUpDelete) {
   const TComboCase& c = GetParam();
@@ -128,9 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, DeleteKeyTest,
     ::testing::Values(
         TComboCase{"DownUpDelete", {VK_DOWN, VK_UP, VK_DELETE}, acRisingAttack},
-        TComboCase{"HeldDownRepeatingThenUpDelete", {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_UP, VK_DELETE},
+        TComboCase{"HeldDownRepeatingThenUpDelete",
+                   {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_UP, VK_DELETE},
                    acRisingAttack},
-        TComboCase{"CombinationAcrossTheRingsWrap", {kLetterA, kLetterA, VK_DOWN, VK_UP, VK_DELETE}, acRisingAttack},
+        TComboCase{"CombinationAcrossTheRingsWrap",
+                   {kLetterA, kLetterA, VK_DOWN, VK_UP, VK_DELETE},
+                   acRisingAttack},
         TComboCase{"DeleteAsFirstPress", {VK_DELETE}, acAttack},
         TComboCase{"UpDelete", {VK_UP, VK_DELETE}, acAttack},
         TComboCase{"DownDelete", {VK_DOWN, VK_DELETE}, acAttack},
@@ -155,7 +164,7 @@ TEST_F(ActionSelectionTest, BusyActionIgnoresKeysButAdvancesOnEachPress) {
   PressKey(VK_END);
   ASSERT_EQ(Fighter(), (TFighter{4, 200, 300, -20, 2, acJump}));
   const TFighter afterEachPress[] = {
-      {6, 200, 300, 20, 3, acJump}, {5, 200, 300, 71, 4, acJump},  {5, 200, 300, 119, 5, acJump},
+      {6, 200, 300, 20, 3, acJump},  {5, 200, 300, 71, 4, acJump},  {5, 200, 300, 119, 5, acJump},
       {5, 200, 300, 164, 6, acJump}, {5, 200, 300, 206, 7, acJump}, {5, 200, 300, 171, 8, acJump},
   };
   const uint16_t keys[] = {VK_LEFT, VK_RIGHT, VK_DOWN, VK_DELETE, kLetterA, VK_END};

@@ -1,5 +1,6 @@
 // The reset on activation, and the worked example of a jump from the starting place.
 #include "game/activation.h"
+
 #include "game/animation.h"
 #include "game/keys.h"
 #include "tests/game/game_state_fixture.h"

@@ -2,11 +2,11 @@
 // order of show and activation.
 #include <gmock/gmock.h>
 
+#include "game/key_history.h"
+#include "game/keys.h"
 #include "platform/framework/description.h"
 #include "platform/framework/icon_decoder.h"
-#include "game/key_history.h"
 #include "platform/system/multimedia_timer.h"
-#include "game/keys.h"
 #include "tests/game/form1_fixture.h"
 
 using namespace platform;
@@ -30,11 +30,12 @@ TEST_F(Form1Test, TakesEveryStoredSetting) {
   EXPECT_EQ(Form1->Font().Style, 0u);
   EXPECT_FALSE(Form1->Scaled());
   EXPECT_EQ(Application->MainForm(), Form1);
-  for (const char* event : {"FormKeyDown", "FormKeyUp", "FormShow", "HiResTimer1Timer", "DGCScreen1Flip",
-                            "DGCScreen1Initialize"}) {
+  for (const char* event : {"FormKeyDown", "FormKeyUp", "FormShow", "HiResTimer1Timer",
+                            "DGCScreen1Flip", "DGCScreen1Initialize"}) {
     EXPECT_THAT(WriteComponentDescription(*Form1), testing::HasSubstr(std::string("= ") + event));
   }
-  EXPECT_EQ(Form1->OnActivate.Receiver(), Form1->DGCScreen1) << "FormActivate is reached through the screen";
+  EXPECT_EQ(Form1->OnActivate.Receiver(), Form1->DGCScreen1)
+      << "FormActivate is reached through the screen";
 }
 
 TEST_F(Form1Test, TheScreenTakesItsStoredSettings) {
@@ -49,7 +50,8 @@ TEST_F(Form1Test, TheScreenTakesItsStoredSettings) {
   EXPECT_EQ(screen->OnInitialize.MethodName(), "DGCScreen1Initialize");
   EXPECT_FALSE(screen->OnPaint);
   EXPECT_FALSE(screen->OnCleanUp);
-  EXPECT_EQ(Application->OnIdle.Receiver(), screen) << "the flip loop is hooked while the form loads";
+  EXPECT_EQ(Application->OnIdle.Receiver(), screen)
+      << "the flip loop is hooked while the form loads";
 }
 
 // The first activation: FormActivate, the display opened, then the start-up fade of three

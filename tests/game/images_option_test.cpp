@@ -1,8 +1,7 @@
 // quorvane --images FILE: a library file that will not do stops the start with one line naming
 // the file and the problem, before any window opens (so these run without a display).
-#include <sys/stat.h>
-
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>

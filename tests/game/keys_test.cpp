@@ -18,8 +18,9 @@ struct TFlagCase {
 };
 
 constexpr TFlagCase kFlags[] = {
-    {VK_END, &TGameState::EndHeld},     {VK_LEFT, &TGameState::LeftHeld},   {VK_UP, &TGameState::UpHeld},
-    {VK_RIGHT, &TGameState::RightHeld}, {VK_DOWN, &TGameState::DownHeld}, {VK_DELETE, &TGameState::DeleteHeld},
+    {VK_END, &TGameState::EndHeld},   {VK_LEFT, &TGameState::LeftHeld},
+    {VK_UP, &TGameState::UpHeld},     {VK_RIGHT, &TGameState::RightHeld},
+    {VK_DOWN, &TGameState::DownHeld}, {VK_DELETE, &TGameState::DeleteHeld},
 };
 
 int HeldCount() {
@@ -102,18 +103,21 @@ TEST_P(ReleaseTest, StandsOnlyWhenFreeAndNoGameKeyIsHeld) {
   ReleaseKey(c.released);
   EXPECT_EQ(GameState.Action, c.expectedAction);
   EXPECT_EQ(GameState.JumpHeight, c.expectedJumpHeight);
-  EXPECT_EQ(GameState.FrameStep, 3);  // a release never touches it
+  EXPECT_EQ(GameState.FrameStep, 3);        // a release never touches it
   EXPECT_EQ(GameState.KeyHistoryIndex, 0);  // nor records anything
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ReleaseTest,
-    ::testing::Values(TReleaseCase{"LastGameKeyStands", acWalk, false, true, VK_LEFT, acStand, 0},
-                      TReleaseCase{"AnotherKeyStillHeldKeepsWalking", acWalk, true, true, VK_LEFT, acWalk, -10},
-                      TReleaseCase{"NonGameKeyWithNothingHeldStands", acWalkDown, false, false, kLetterA, acStand, 0},
-                      TReleaseCase{"NonGameKeyWithAGameKeyHeldDoesNothing", acWalk, true, false, kLetterA, acWalk, -10},
-                      TReleaseCase{"StandingLosesTheWalkingDrop", acStand, false, false, VK_UP, acStand, 0},
-                      TReleaseCase{"BusyActionRunsOn", acDash, false, true, VK_LEFT, acDash, -10}),
+    ::testing::Values(
+        TReleaseCase{"LastGameKeyStands", acWalk, false, true, VK_LEFT, acStand, 0},
+        TReleaseCase{"AnotherKeyStillHeldKeepsWalking", acWalk, true, true, VK_LEFT, acWalk, -10},
+        TReleaseCase{"NonGameKeyWithNothingHeldStands", acWalkDown, false, false, kLetterA, acStand,
+                     0},
+        TReleaseCase{"NonGameKeyWithAGameKeyHeldDoesNothing", acWalk, true, false, kLetterA, acWalk,
+                     -10},
+        TReleaseCase{"StandingLosesTheWalkingDrop", acStand, false, false, VK_UP, acStand, 0},
+        TReleaseCase{"BusyActionRunsOn", acDash, false, true, VK_LEFT, acDash, -10}),
     [](const auto& info) { return info.param.name; });
 
 // Walking up, a press and release of Left leaves the fighter walking left: Up's flag does not

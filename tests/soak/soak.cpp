@@ -196,10 +196,10 @@ void TSoak::StartGame() {
   while (!Failed()) {
     const bool withFault = Chance(m_mix.StartupFault);
     const TFaultKind* fault = withFault ? &Pick(kStartupFaults) : nullptr;
-    const TStepOutcome outcome = m_game.Start(
-        "quorvane-soak --seed " + std::to_string(m_options.Seed) + ": the game started at frame " +
-            std::to_string(m_frame),
-        fault);
+    const TStepOutcome outcome =
+        m_game.Start("quorvane-soak --seed " + std::to_string(m_options.Seed) +
+                         ": the game started at frame " + std::to_string(m_frame),
+                     fault);
     m_held.clear();
     m_inactive = false;
     m_faultCarried = false;
@@ -351,16 +351,18 @@ void TSoak::Print() const {
   std::printf("frames %lld (shown %lld); keys %lld, ticks %lld, hires periods %lld\n",
               (long long)c.Frames, (long long)c.FramesShown, (long long)c.Keys, (long long)c.Ticks,
               (long long)c.HiRes);
-  std::printf("focus lost %lld; display memory lost %lld; restores %lld (%lld frames checked, "
-              "%lld with an image left blank by a failed Lock)\n",
-              (long long)c.Deactivations, (long long)c.Losses, (long long)c.Restores,
-              (long long)c.RestoreChecks, (long long)c.RestoresWithBlankImage);
+  std::printf(
+      "focus lost %lld; display memory lost %lld; restores %lld (%lld frames checked, "
+      "%lld with an image left blank by a failed Lock)\n",
+      (long long)c.Deactivations, (long long)c.Losses, (long long)c.Restores,
+      (long long)c.RestoreChecks, (long long)c.RestoresWithBlankImage);
   std::printf("faults met by kind:\n");
   for (const auto& [kind, count] : m_game.FaultsMet())
     std::printf("  %-34s %lld\n", kind.c_str(), (long long)count);
-  std::printf("beeps %lld; restarts %lld after an exception, %lld after Escape; failed starts %lld\n",
-              (long long)c.Beeps, (long long)c.EndedRestarts, (long long)c.EscapeRestarts,
-              (long long)c.FailedStartups);
+  std::printf(
+      "beeps %lld; restarts %lld after an exception, %lld after Escape; failed starts %lld\n",
+      (long long)c.Beeps, (long long)c.EndedRestarts, (long long)c.EscapeRestarts,
+      (long long)c.FailedStartups);
   for (const auto& [exception, count] : c.Endings)
     std::printf("  ended on %-40s %lld\n", exception.c_str(), (long long)count);
   std::printf("resident KiB at frame %lld: %lld; at the end: %lld\n", (long long)kEarlyFrame,
@@ -373,10 +375,14 @@ bool ParseOptions(int argc, char** argv, TOptions& options) {
     char* end = nullptr;
     const unsigned long long number = std::strtoull(value.c_str(), &end, 10);
     const bool numeric = !value.empty() && *end == '\0';
-    if (name == "--frames" && numeric) options.Frames = int64_t(number);
-    else if (name == "--seed" && numeric && number <= UINT32_MAX) options.Seed = uint32_t(number);
-    else if (name == "--script") options.Script = value;
-    else return false;
+    if (name == "--frames" && numeric)
+      options.Frames = int64_t(number);
+    else if (name == "--seed" && numeric && number <= UINT32_MAX)
+      options.Seed = uint32_t(number);
+    else if (name == "--script")
+      options.Script = value;
+    else
+      return false;
   }
   return argc % 2 == 1;
 }

@@ -70,7 +70,9 @@ TStepOutcome TSoakGame::KeyUp(uint16_t key) {
   return Push("up " + KeyName(key), {.Kind = TBackendEvent::KeyUp, .Key = key});
 }
 
-TStepOutcome TSoakGame::Deactivate() { return Push("deactivate", {.Kind = TBackendEvent::Deactivate}); }
+TStepOutcome TSoakGame::Deactivate() {
+  return Push("deactivate", {.Kind = TBackendEvent::Deactivate});
+}
 
 TStepOutcome TSoakGame::Activate() { return Push("activate", {.Kind = TBackendEvent::Activate}); }
 

@@ -4,11 +4,10 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,7 +40,8 @@ struct TMeasuredRun {
 
 // Runs args[0] with args, standard input from /dev/null and standard output discarded. A
 // program that hangs is ended by SIGALRM after timeoutSeconds (the alarm survives the exec).
-inline TMeasuredRun RunMeasured(const std::vector<std::string>& args, unsigned timeoutSeconds = 20) {
+inline TMeasuredRun RunMeasured(const std::vector<std::string>& args,
+                                unsigned timeoutSeconds = 20) {
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) return {};
   // Made before the fork: the child of a process with other threads may not allocate.
@@ -68,7 +68,8 @@ inline TMeasuredRun RunMeasured(const std::vector<std::string>& args, unsigned t
   ::close(pipeEnds[1]);
   TMeasuredRun run;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) run.Err.append(buffer, size_t(n));
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    run.Err.append(buffer, size_t(n));
   ::close(pipeEnds[0]);
   int status = 0;
   struct rusage usage {};

@@ -23,16 +23,19 @@ class LibraryBytes {
 
   // An image's 20-byte header: the name's length byte and its 11 characters, the bytes behind
   // the name filled with fillChar.
-  LibraryBytes& ImageHeader(int32_t width, int32_t height, const std::string& name, char fillChar = 0) {
+  LibraryBytes& ImageHeader(int32_t width, int32_t height, const std::string& name,
+                            char fillChar = 0) {
     Int32(width);
     Int32(height);
     m_bytes.push_back(static_cast<uint8_t>(name.size()));
-    for (size_t i = 0; i < 11; ++i) m_bytes.push_back(static_cast<uint8_t>(i < name.size() ? name[i] : fillChar));
+    for (size_t i = 0; i < 11; ++i)
+      m_bytes.push_back(static_cast<uint8_t>(i < name.size() ? name[i] : fillChar));
     return *this;
   }
 
   // A whole image; every pixel byte (fill bytes too) is PixelByte(seed, offset).
-  LibraryBytes& Image(int32_t width, int32_t height, const std::string& name, uint8_t seed = 1, char fillChar = 0) {
+  LibraryBytes& Image(int32_t width, int32_t height, const std::string& name, uint8_t seed = 1,
+                      char fillChar = 0) {
     ImageHeader(width, height, name, fillChar);
     const int64_t size = static_cast<int64_t>(RowStride(width)) * height;
     for (int64_t k = 0; k < size; ++k) m_bytes.push_back(PixelByte(seed, k));
@@ -40,7 +43,8 @@ class LibraryBytes {
   }
 
   LibraryBytes& Int32(int32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) m_bytes.push_back(static_cast<uint8_t>(uint32_t(value) >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+      m_bytes.push_back(static_cast<uint8_t>(uint32_t(value) >> shift));
     return *this;
   }
   LibraryBytes& Raw(const uint8_t* data, size_t size) {
@@ -52,7 +56,9 @@ class LibraryBytes {
     return *this;
   }
 
-  static uint8_t PixelByte(uint8_t seed, int64_t offset) { return static_cast<uint8_t>(seed * 29 + offset * 7 + (offset >> 9)); }
+  static uint8_t PixelByte(uint8_t seed, int64_t offset) {
+    return static_cast<uint8_t>(seed * 29 + offset * 7 + (offset >> 9));
+  }
 
   const std::vector<uint8_t>& Bytes() const { return m_bytes; }
 
@@ -79,7 +85,8 @@ inline constexpr GameImageShape kGameImageShapes[21] = {
 inline std::vector<uint8_t> GameShapedLibrary() {
   LibraryBytes library(21);
   for (int i = 0; i < 21; ++i) {
-    library.Image(kGameImageShapes[i].Width, kGameImageShapes[i].Height, kGameImageShapes[i].Name, uint8_t(i));
+    library.Image(kGameImageShapes[i].Width, kGameImageShapes[i].Height, kGameImageShapes[i].Name,
+                  uint8_t(i));
   }
   return library.Bytes();
 }

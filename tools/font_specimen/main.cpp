@@ -76,7 +76,8 @@ void Magnify(TDGCSurface& surface, int32_t sourceHeight) {
   for (int32_t y = top; y < surface.Height(); ++y)
     for (int32_t x = 0; x < surface.Width(); ++x) {
       const int32_t sx = x / kScale, sy = (y - top) / kScale;
-      pixels[y * surface.Pitch() + x] = sy < sourceHeight ? pixels[sy * surface.Pitch() + sx] : kGrey;
+      pixels[y * surface.Pitch() + x] =
+          sy < sourceHeight ? pixels[sy * surface.Pitch() + sx] : kGrey;
     }
 }
 

@@ -128,17 +128,17 @@ void Export(const TDGCImages& images, const std::string& libraryPath, const fs::
   for (int32_t i = 0; i < images.ImageCount(); ++i) {
     const ImgHdr image = ImageAt(images, i);
     const std::string file = PngFileName(i, images.ImageCount(), image.Name.Str());
-    staged.emplace_back((dir / file).string(),
-                        platform::EncodeIndexedPng(image.Width, image.Height,
-                                                   PackedPixels(image), palette));
+    staged.emplace_back(
+        (dir / file).string(),
+        platform::EncodeIndexedPng(image.Width, image.Height, PackedPixels(image), palette));
     written.insert(file);
     manifest.Images.push_back(
         {.File = file, .Name = image.Name, .Fills = NonZeroFills(image), .Line = 0});
   }
   const std::string paletteName = fs::path(libraryPath).stem().string();
   const std::string gpl = FormatGpl(images.Palette(), paletteName);
-  staged.emplace_back((dir / "palette.gpl").string(), std::span(
-                          reinterpret_cast<const uint8_t*>(gpl.data()), gpl.size()));
+  staged.emplace_back((dir / "palette.gpl").string(),
+                      std::span(reinterpret_cast<const uint8_t*>(gpl.data()), gpl.size()));
   const std::string text = FormatManifest(manifest);
   const std::vector<fs::path> stale = StalePictures(dir, written);
   staged.emplace_back((dir / kManifestFileName).string(),

@@ -17,7 +17,8 @@ bool EndsWithPng(const std::string& name) {
   return tail == ".png";
 }
 
-TPngImage ReadPictureBytes(const std::vector<uint8_t>& bytes, const std::string& path, bool toRgba) {
+TPngImage ReadPictureBytes(const std::vector<uint8_t>& bytes, const std::string& path,
+                           bool toRgba) {
   platform::TPngReader reader(bytes, path);
   if (!ImageSizeFits(reader.Width(), reader.Height())) {
     throw tools::TToolError(path + ": " + std::to_string(reader.Width()) + " x " +

@@ -45,8 +45,8 @@ int RunList(const TArguments& args, std::ostream& out) {
   TDGCImages images;
   LoadLibraryFile(args.Positional[0], images);
   const LibHdr& header = images.Header();
-  out << "signature " << Quoted(std::string(header.Signature, 4)) << ", "
-      << images.ImageCount() << " images, reserved " << images.Reserved() << "\n";
+  out << "signature " << Quoted(std::string(header.Signature, 4)) << ", " << images.ImageCount()
+      << " images, reserved " << images.Reserved() << "\n";
   char line[160];
   for (int32_t i = 0; i < images.ImageCount(); ++i) {
     const ImgHdr image = ImageAt(images, i);

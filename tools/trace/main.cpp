@@ -40,7 +40,8 @@ void PrintLines(TLocalSocketListener& listener, bool json) {
     if (!message) continue;
     const auto now = std::chrono::system_clock::now();
     const std::string text = trace::TraceText(*message);
-    std::cout << (json ? trace::FormatJsonLine(now, text) : trace::FormatPlainLine(now, text)) << std::endl;
+    std::cout << (json ? trace::FormatJsonLine(now, text) : trace::FormatPlainLine(now, text))
+              << std::endl;
     if (!std::cout) return;
     listener.Acknowledge();
   }

@@ -29,7 +29,8 @@ void THeadlessBackend::ShowForm(TForm& form) {
 }
 
 void THeadlessBackend::HideForm(TForm& form) {
-  m_shownForms.erase(std::remove(m_shownForms.begin(), m_shownForms.end(), &form), m_shownForms.end());
+  m_shownForms.erase(std::remove(m_shownForms.begin(), m_shownForms.end(), &form),
+                     m_shownForms.end());
 }
 
 void THeadlessBackend::ReportException(const std::string& className, const std::string& message) {

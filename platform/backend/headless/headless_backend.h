@@ -1,6 +1,7 @@
 // The backend without a window: input comes from a script or a test, time from a virtual
 // clock, periodic timers run when told to, and whatever would be shown to a user (frames,
-// beeps, trace lines, reports) is recorded instead; its probe injects faults into the display driver.
+// beeps, trace lines, reports) is recorded instead; its probe injects faults into the display
+// driver.
 #pragma once
 
 #include <atomic>

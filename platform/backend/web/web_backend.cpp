@@ -19,7 +19,9 @@ TWebBackend::TWebBackend() {
 }
 
 // The page stops calling in before the game's thread goes on past this.
-TWebBackend::~TWebBackend() { MAIN_THREAD_EM_ASM({ quorvanePage.stop(); }); }
+TWebBackend::~TWebBackend() {
+  MAIN_THREAD_EM_ASM({ quorvanePage.stop(); });
+}
 
 // The page keeps a copy of the beep's samples (the program's memory is shared, which an audio
 // buffer does not take) and plays them at their own rate, which the browser converts.
@@ -122,7 +124,8 @@ bool TWebBackend::Key(std::string_view code, bool down, TShiftState shift) {
   const std::lock_guard lock(m_mutex);
   const TWebKey key = WebKeyFromCode(code, m_playKeys);
   if (key.Key == 0) return false;
-  Push({.Kind = down ? TBackendEvent::KeyDown : TBackendEvent::KeyUp, .Key = key.Key,
+  Push({.Kind = down ? TBackendEvent::KeyDown : TBackendEvent::KeyUp,
+        .Key = key.Key,
         .Shift = shift});
   return key.StopsDefault;
 }
@@ -144,8 +147,7 @@ void TWebBackend::PageActive(bool active) {
   const std::lock_guard lock(m_mutex);
   if (active == m_pageActive) return;
   m_pageActive = active;
-  if (m_formShown)
-    Push({.Kind = active ? TBackendEvent::Activate : TBackendEvent::Deactivate});
+  if (m_formShown) Push({.Kind = active ? TBackendEvent::Activate : TBackendEvent::Deactivate});
 }
 
 }  // namespace platform

@@ -28,8 +28,8 @@ void TWebDisplay::Present(const uint8_t* pixels, int32_t width, int32_t height, 
   const TPaletteLookup lookup = CanvasLookup(palette);
   std::unique_lock lock(m_mutex);
   m_frame.resize(size_t(width) * size_t(height));
-  ScaleThroughPalette({.Pixels = pixels, .Width = width, .Height = height, .Pitch = pitch},
-                      lookup, {.Pixels = m_frame.data(), .Pitch = width * 4, .Factor = 1});
+  ScaleThroughPalette({.Pixels = pixels, .Width = width, .Height = height, .Pitch = pitch}, lookup,
+                      {.Pixels = m_frame.data(), .Pitch = width * 4, .Factor = 1});
   m_width = width;
   m_height = height;
   ++m_frameSerial;

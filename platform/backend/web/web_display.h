@@ -45,7 +45,7 @@ class TWebDisplay final : public TDisplayOutput {
 
   std::mutex m_mutex;
   std::condition_variable m_refreshed;
-  uint64_t m_refreshes = 0;  // the page's refreshes so far
+  uint64_t m_refreshes = 0;           // the page's refreshes so far
   std::vector<uint32_t> m_frame;      // the newest present, the game's to write
   std::vector<uint32_t> m_pageFrame;  // the frame last taken, the page's to read
   int32_t m_width = 0, m_height = 0;

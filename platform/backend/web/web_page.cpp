@@ -10,8 +10,8 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int quorvane_web_key(TWebBackend* backend, const char* code, int down,
                                           int shift, int alt, int ctrl) {
-  const platform::TShiftState state = (shift ? platform::ssShift : 0) |
-                                      (alt ? platform::ssAlt : 0) | (ctrl ? platform::ssCtrl : 0);
+  const platform::TShiftState state =
+      (shift ? platform::ssShift : 0) | (alt ? platform::ssAlt : 0) | (ctrl ? platform::ssCtrl : 0);
   return backend->Key(code, down != 0, state);
 }
 

@@ -1,4 +1,6 @@
 // The image library component: its file states, Reload, and the published set.
+#include "engine/imagelib/image_lib.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/imagelib/image_lib.h"
 #include "tests/engine/imagelib/image_set_support.h"
 #include "tests/support/library_bytes.h"
 #include "tests/support/scratch_folder.h"
@@ -18,12 +19,14 @@ class ImageLibTest : public ::testing::Test {
  protected:
   std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string path = m_scratch.Path(name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
   }
   std::string Missing() const { return m_scratch.Path("missing.iml"); }
 
-  const std::vector<uint8_t> m_small = LibraryBytes(2).Image(3, 2, "a", 1).Image(6, 1, "b", 2).Bytes();
+  const std::vector<uint8_t> m_small =
+      LibraryBytes(2).Image(3, 2, "a", 1).Image(6, 1, "b", 2).Bytes();
   const std::vector<uint8_t> m_other = LibraryBytes(1).Image(9, 9, "c", 3).Bytes();
   TDGCImageLib m_lib{nullptr};
 
@@ -105,7 +108,8 @@ TEST_F(ImageLibTest, WritingImagesCopiesIntoTheOwnedSet) {
   // Writing Images does not touch the remembered file.
   EXPECT_TRUE(m_lib.FileBased());
 
-  ExpectFailure([&] { m_lib.SetImages(nullptr); }, "EConvertError", "Cannot assign a nil to a TDGCImages");
+  ExpectFailure([&] { m_lib.SetImages(nullptr); }, "EConvertError",
+                "Cannot assign a nil to a TDGCImages");
   EXPECT_EQ(Saved(*m_lib.Images()), m_other);
 }
 

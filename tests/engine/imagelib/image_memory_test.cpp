@@ -12,7 +12,8 @@
 
 namespace {
 // Pixel blocks of 120, 1600 and 400 bytes: refusing 1000 bytes and more fails the second.
-const std::vector<uint8_t> kThreeImages = LibraryBytes(3).Image(10, 10, "a").Image(40, 40, "b").Image(20, 20, "c").Bytes();
+const std::vector<uint8_t> kThreeImages =
+    LibraryBytes(3).Image(10, 10, "a").Image(40, 40, "b").Image(20, 20, "c").Bytes();
 // Four pixel blocks of 4 bytes and a table of four records.
 const std::vector<uint8_t> kFourSmallImages =
     LibraryBytes(4).Image(1, 1, "a").Image(2, 1, "b").Image(3, 1, "c").Image(4, 1, "d").Bytes();

@@ -27,15 +27,21 @@ struct RefusedCase {
   std::string Message;
 };
 
-std::string BadCount(int32_t count) { return "Image library declares an invalid image count: " + std::to_string(count); }
+std::string BadCount(int32_t count) {
+  return "Image library declares an invalid image count: " + std::to_string(count);
+}
 std::string BadSize(int index, int32_t width, int32_t height) {
-  return "Image library declares an invalid size for image " + std::to_string(index) + ": " + std::to_string(width) +
-         " x " + std::to_string(height);
+  return "Image library declares an invalid size for image " + std::to_string(index) + ": " +
+         std::to_string(width) + " x " + std::to_string(height);
 }
 
 std::vector<RefusedCase> RefusedCases() {
-  auto one = [](const char (&signature)[5]) { return LibraryBytes(1, signature).Image(4, 4, "a").Bytes(); };
-  auto header = [](int32_t width, int32_t height) { return LibraryBytes(1).ImageHeader(width, height, "h").Bytes(); };
+  auto one = [](const char(&signature)[5]) {
+    return LibraryBytes(1, signature).Image(4, 4, "a").Bytes();
+  };
+  auto header = [](int32_t width, int32_t height) {
+    return LibraryBytes(1).ImageHeader(width, height, "h").Bytes();
+  };
   const std::vector<uint8_t> tail(64, 0xAB);
   return {
       {"letter O for the digit 0", one("IL1O"), "Exception", kNotALibrary},
@@ -45,37 +51,48 @@ std::vector<RefusedCase> RefusedCases() {
       {"other letter", one("IM10"), "Exception", kNotALibrary},
       {"high byte that is no letter", one("\xC9L10"), "Exception", kNotALibrary},
       {"count 0", LibraryBytes(0).Bytes(), "Exception", kNoTable},
-      {"count 0 with an image behind", LibraryBytes(0).Image(4, 4, "a").Bytes(), "Exception", kNoTable},
-      {"width 0", LibraryBytes(2).Image(4, 4, "a").Image(0, 5, "b").Raw(tail.data(), tail.size()).Bytes(), "Exception",
-       kNoBits},
-      {"height 0", LibraryBytes(1).Image(3, 0, "c").Raw(tail.data(), tail.size()).Bytes(), "Exception", kNoBits},
+      {"count 0 with an image behind", LibraryBytes(0).Image(4, 4, "a").Bytes(), "Exception",
+       kNoTable},
+      {"width 0",
+       LibraryBytes(2).Image(4, 4, "a").Image(0, 5, "b").Raw(tail.data(), tail.size()).Bytes(),
+       "Exception", kNoBits},
+      {"height 0", LibraryBytes(1).Image(3, 0, "c").Raw(tail.data(), tail.size()).Bytes(),
+       "Exception", kNoBits},
       {"empty stream", {}, "EReadError", kReadError},
       {"header one byte short", LibraryBytes(1).Cut(1).Bytes(), "EReadError", kReadError},
-      {"image header one byte short", LibraryBytes(1).ImageHeader(4, 4, "a").Cut(1).Bytes(), "EReadError", kReadError},
-      {"last row one byte short", LibraryBytes(2).Image(5, 3, "a").Image(7, 2, "b").Cut(1).Bytes(), "EReadError",
-       kReadError},
-      {"more images declared than present", LibraryBytes(3).Image(4, 4, "a").Image(4, 4, "b").Bytes(), "EReadError",
-       kReadError},
-      {"fifty million images in a tiny stream", LibraryBytes(50'000'000).Image(4, 4, "a").Bytes(), "EReadError",
-       kReadError},
+      {"image header one byte short", LibraryBytes(1).ImageHeader(4, 4, "a").Cut(1).Bytes(),
+       "EReadError", kReadError},
+      {"last row one byte short", LibraryBytes(2).Image(5, 3, "a").Image(7, 2, "b").Cut(1).Bytes(),
+       "EReadError", kReadError},
+      {"more images declared than present",
+       LibraryBytes(3).Image(4, 4, "a").Image(4, 4, "b").Bytes(), "EReadError", kReadError},
+      {"fifty million images in a tiny stream", LibraryBytes(50'000'000).Image(4, 4, "a").Bytes(),
+       "EReadError", kReadError},
       {"huge image in a tiny stream", header(kMaxImageWidth, 7), "EReadError", kReadError},
-      {"largest 32-bit pixel size in a tiny stream", header(65536, 32767), "EReadError", kReadError},
+      {"largest 32-bit pixel size in a tiny stream", header(65536, 32767), "EReadError",
+       kReadError},
       {"negative count", LibraryBytes(-1).Bytes(), "Exception", BadCount(-1)},
       {"most negative count", LibraryBytes(kInt32Min).Bytes(), "Exception", BadCount(kInt32Min)},
-      {"count whose table does not fit 32 bits", LibraryBytes(kInt32Max).Bytes(), "Exception", BadCount(kInt32Max)},
+      {"count whose table does not fit 32 bits", LibraryBytes(kInt32Max).Bytes(), "Exception",
+       BadCount(kInt32Max)},
       {"negative width", header(-4, 4), "Exception", BadSize(0, -4, 4)},
       {"negative height", header(4, -1), "Exception", BadSize(0, 4, -1)},
-      {"width whose row stride overflows", header(kMaxImageWidth + 1, 1), "Exception", BadSize(0, kMaxImageWidth + 1, 1)},
+      {"width whose row stride overflows", header(kMaxImageWidth + 1, 1), "Exception",
+       BadSize(0, kMaxImageWidth + 1, 1)},
       {"largest width", header(kInt32Max, 1), "Exception", BadSize(0, kInt32Max, 1)},
-      {"pixel size overflowing 32 bits", header(65536, 32768), "Exception", BadSize(0, 65536, 32768)},
-      {"pixel size wrapping to a small value", header(65536, 65537), "Exception", BadSize(0, 65536, 65537)},
-      {"hostile second image", LibraryBytes(2).Image(4, 4, "a").ImageHeader(-1, kInt32Max, "b").Bytes(), "Exception",
+      {"pixel size overflowing 32 bits", header(65536, 32768), "Exception",
+       BadSize(0, 65536, 32768)},
+      {"pixel size wrapping to a small value", header(65536, 65537), "Exception",
+       BadSize(0, 65536, 65537)},
+      {"hostile second image",
+       LibraryBytes(2).Image(4, 4, "a").ImageHeader(-1, kInt32Max, "b").Bytes(), "Exception",
        BadSize(1, -1, kInt32Max)},
   };
 }
 
 TEST(ImageRead, RefusesBadLibrariesAndLeavesTheSetEmpty) {
-  const std::vector<uint8_t> good = LibraryBytes(2).Image(6, 3, "first").Image(9, 2, "second").Bytes();
+  const std::vector<uint8_t> good =
+      LibraryBytes(2).Image(6, 3, "first").Image(9, 2, "second").Bytes();
   for (const RefusedCase& refused : RefusedCases()) {
     SCOPED_TRACE(refused.Title);
     TDGCImages images;
@@ -134,7 +151,8 @@ TEST(ImageRead, BytesBehindTheLastImageAreNotRead) {
 
 TEST(ImageRead, ReadsFromTheStreamPositionAndStopsAfterTheLastImage) {
   const std::vector<uint8_t> first = LibraryBytes(1).Image(3, 3, "one", 1).Bytes();
-  const std::vector<uint8_t> second = LibraryBytes(2).Image(1, 1, "two", 2).Image(2, 2, "three", 3).Bytes();
+  const std::vector<uint8_t> second =
+      LibraryBytes(2).Image(1, 1, "two", 2).Image(2, 2, "three", 3).Bytes();
   std::vector<uint8_t> both = first;
   both.insert(both.end(), second.begin(), second.end());
   platform::TMemoryStream stream(both);
@@ -181,7 +199,8 @@ TEST(ImageRead, ImagesAreReadByIndexAtTheirTableOffsets) {
     const char* name;
     size_t offset;
   };
-  for (const Expected& e : {Expected{0, 135, 165, 136, "_char01n", 1036}, Expected{16, 145, 165, 148, "_char02w", 361440},
+  for (const Expected& e : {Expected{0, 135, 165, 136, "_char01n", 1036},
+                            Expected{16, 145, 165, 148, "_char02w", 361440},
                             Expected{20, 192, 510, 192, "2bac1-1", 449228}}) {
     SCOPED_TRACE(e.index);
     ImgHdr hdr;
@@ -192,7 +211,8 @@ TEST(ImageRead, ImagesAreReadByIndexAtTheirTableOffsets) {
     EXPECT_EQ(hdr.Name.Str(), e.name);
     EXPECT_EQ(std::memcmp(library.data() + e.offset, &hdr, 20), 0);
     const int lastRow = e.height - 1;
-    EXPECT_EQ(std::memcmp(hdr.Bits + lastRow * e.stride, library.data() + e.offset + 20 + lastRow * e.stride, e.stride),
+    EXPECT_EQ(std::memcmp(hdr.Bits + lastRow * e.stride,
+                          library.data() + e.offset + 20 + lastRow * e.stride, e.stride),
               0);
   }
 }

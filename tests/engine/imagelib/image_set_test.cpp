@@ -1,5 +1,7 @@
 // Image sets: row stride, byte-exact writing, write failures, deep copies and the stored
 // property.
+#include "engine/imagelib/image_set.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/imagelib/image_set.h"
 #include "tests/engine/imagelib/image_set_support.h"
 #include "tests/support/library_bytes.h"
 
 namespace {
 
 TEST(RowStride, RoundsTheWidthUpToFourBytes) {
-  const std::pair<int32_t, int32_t> cases[] = {{0, 0},     {1, 4},     {2, 4},     {3, 4},     {4, 4},
-                                               {5, 8},     {113, 116}, {118, 120}, {135, 136}, {145, 148},
-                                               {192, 192}, {kMaxImageWidth, kMaxImageWidth}};
-  for (const auto& [width, stride] : cases) EXPECT_EQ(RowStride(width), stride) << "width " << width;
+  const std::pair<int32_t, int32_t> cases[] = {
+      {0, 0},     {1, 4},     {2, 4},     {3, 4},     {4, 4},     {5, 8},
+      {113, 116}, {118, 120}, {135, 136}, {145, 148}, {192, 192}, {kMaxImageWidth, kMaxImageWidth}};
+  for (const auto& [width, stride] : cases)
+    EXPECT_EQ(RowStride(width), stride) << "width " << width;
 }
 
 // A library with everything the format carries unchanged: an odd Reserved, palette flags,
@@ -95,7 +97,8 @@ TEST(ImageSet, StreamTakingFewerBytesFailsTheWrite) {
   TDGCImages images;
   Load(images, library);
   const int64_t size = static_cast<int64_t>(library.size());
-  for (int64_t capacity : {int64_t(0), int64_t(1035), int64_t(1036 + 19), int64_t(1036 + 20), size - 1}) {
+  for (int64_t capacity :
+       {int64_t(0), int64_t(1035), int64_t(1036 + 19), int64_t(1036 + 20), size - 1}) {
     SCOPED_TRACE(capacity);
     LimitedStream stream(capacity);
     ExpectFailure([&] { images.SaveToStream(stream); }, "EWriteError", "Stream write error");
@@ -183,17 +186,20 @@ TEST(ImageSet, CopiesOnlyBetweenImageSets) {
   TDGCImages images;
   Load(images, OddLibrary());
   platform::TComponent other(nullptr);
-  ExpectFailure([&] { other.Assign(&images); }, "EConvertError", "Cannot assign a TDGCImages to a TComponent");
-  ExpectFailure([&] { images.Assign(&other); }, "EConvertError", "Cannot assign a TComponent to a TDGCImages");
-  ExpectFailure([&] { images.Assign(nullptr); }, "EConvertError", "Cannot assign a nil to a TDGCImages");
+  ExpectFailure([&] { other.Assign(&images); }, "EConvertError",
+                "Cannot assign a TDGCImages to a TComponent");
+  ExpectFailure([&] { images.Assign(&other); }, "EConvertError",
+                "Cannot assign a TComponent to a TDGCImages");
+  ExpectFailure([&] { images.Assign(nullptr); }, "EConvertError",
+                "Cannot assign a nil to a TDGCImages");
   EXPECT_EQ(images.ImageCount(), 5);
 }
 
 // Records what DefineProperties declares and keeps the procs to call them.
 class RecordingFiler : public platform::TFiler {
  public:
-  void DefineBinaryProperty(const std::string& name, const TStreamProc& readData, const TStreamProc& writeData,
-                            bool hasData) override {
+  void DefineBinaryProperty(const std::string& name, const TStreamProc& readData,
+                            const TStreamProc& writeData, bool hasData) override {
     Names.push_back(name);
     ReadData = readData;
     WriteData = writeData;
@@ -263,9 +269,8 @@ TEST(ImageSet, SetContentRefusesSizesTheFormatCannotHoldAndEndsCleared) {
     SCOPED_TRACE(testing::Message() << width << " x " << height);
     TDGCImages images;
     Load(images, library);
-    const ImgHdr records[2] = {
-        {.Width = 1, .Height = 1, .Name = {}, .Bits = pixel},
-        {.Width = width, .Height = height, .Name = {}, .Bits = pixel}};
+    const ImgHdr records[2] = {{.Width = 1, .Height = 1, .Name = {}, .Bits = pixel},
+                               {.Width = width, .Height = height, .Name = {}, .Bits = pixel}};
     EXPECT_THROW(images.SetContent(images.Header(), records), platform::Exception);
     EXPECT_EQ(images.ImageCount(), 0);
     EXPECT_FALSE(images.HasTable());

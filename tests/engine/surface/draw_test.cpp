@@ -69,9 +69,7 @@ class DrawTest : public SurfaceFixture {
     return source;
   }
 
-  TPixels MarkedScreen() const {
-    return {640, 480, std::vector<uint8_t>(640 * 480, kMarker)};
-  }
+  TPixels MarkedScreen() const { return {640, 480, std::vector<uint8_t>(640 * 480, kMarker)}; }
 
   std::unique_ptr<TDGCSurface> m_dest;
 };
@@ -106,7 +104,8 @@ TEST_F(DrawTest, DrawCopiesExactlyThePartInsideClipRect) {
     m_dest->Draw(c.X, c.Y, *source, c.Transparent);
     EXPECT_EQ(m_probe.Calls(TDriverOperation::BltFast) - bltFastBefore, c.BltFastCalls);
     TPixels expected = MarkedScreen();
-    ReferenceDraw(expected, m_dest->ClipRect(), c.X, c.Y, Pattern(c.Width, c.Height), c.Transparent);
+    ReferenceDraw(expected, m_dest->ClipRect(), c.X, c.Y, Pattern(c.Width, c.Height),
+                  c.Transparent);
     EXPECT_EQ(FirstDifference(expected, Read(*m_dest)), "");
   }
 }
@@ -135,8 +134,8 @@ struct TTileCase {
 TEST_F(DrawTest, TileDrawCoversClipRectFromItsOffset) {
   // (0, 0): columns 0 .. 576 and rows 0 .. 448 reach the driver, the row at 448 cut to 32
   // rows; (-10, -20) covers everything; (5, 0) leaves columns 0 to 4 as they were.
-  const TTileCase cases[] = {{0, 0, 10 * 8}, {-10, -20, 11 * 8}, {5, 0, 10 * 8},
-                             {-64, -128, 10 * 8}, {-70, 0, 11 * 8}, {700, 0, 0}};
+  const TTileCase cases[] = {{0, 0, 10 * 8},      {-10, -20, 11 * 8}, {5, 0, 10 * 8},
+                             {-64, -128, 10 * 8}, {-70, 0, 11 * 8},   {700, 0, 0}};
   auto source = Source(64, 64);
   for (bool transparent : {false, true})
     for (const TTileCase& c : cases) {
@@ -183,10 +182,12 @@ TEST_F(DrawTest, RandomDrawsAndTilingsMatchTheReference) {
       const int32_t x = pick(-2 * sw, dw + sw), y = pick(-2 * sh, dh + sh);
       if (tile) {
         dest->TileDraw(x, y, *source, transparent);
-        ReferenceTile(expected, dest->ClipRect(), x, y, Pattern(sw, sh, uint32_t(round)), transparent);
+        ReferenceTile(expected, dest->ClipRect(), x, y, Pattern(sw, sh, uint32_t(round)),
+                      transparent);
       } else {
         dest->Draw(x, y, *source, transparent);
-        ReferenceDraw(expected, dest->ClipRect(), x, y, Pattern(sw, sh, uint32_t(round)), transparent);
+        ReferenceDraw(expected, dest->ClipRect(), x, y, Pattern(sw, sh, uint32_t(round)),
+                      transparent);
       }
     }
     const std::string difference = FirstDifference(expected, Read(*dest));
@@ -220,8 +221,8 @@ const std::vector<TOperation>& Operations() {
 TEST_F(DrawTest, LostMemoryCallsOnSurfaceLostOncePerOperationWithTheDestination) {
   auto source = Source(64, 64);
   std::vector<platform::TObject*> senders;
-  m_dest->OnSurfaceLost = TNotifyEvent([&](TObject* sender) { senders.push_back(sender); },
-                                       nullptr, "SurfaceLost");
+  m_dest->OnSurfaceLost =
+      TNotifyEvent([&](TObject* sender) { senders.push_back(sender); }, nullptr, "SurfaceLost");
   m_probe.LoseSurfaces();
   for (const TOperation& op : Operations()) {
     SCOPED_TRACE(op.Name);

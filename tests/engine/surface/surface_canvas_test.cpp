@@ -21,7 +21,8 @@ class SurfaceCanvasTest : public SurfaceFixture {
     entries[kYellow] = {255, 255, 0, 0};
     entries[kBlue] = {0, 0, 255, 0};
     entries[255] = {255, 255, 255, 0};
-    ASSERT_EQ(m_dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries.data(), &m_palette), DD_OK);
+    ASSERT_EQ(m_dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries.data(), &m_palette),
+              DD_OK);
     ASSERT_EQ(m_primary->DDSurface()->SetPalette(m_palette), DD_OK);
     m_back->Erase(7);
   }
@@ -47,7 +48,8 @@ TEST_F(SurfaceCanvasTest, OneDeviceContextServesEveryOutputUntilRelease) {
   canvas.TextOut(0, 0, "60");
   canvas.TextOut(0, 20, "FPS");
   EXPECT_EQ(GetDCs(), 1);
-  EXPECT_EQ(m_back->DDSurface()->BltFast(0, 0, m_primary->DDSurface(), nullptr, 0), DDERR_SURFACEBUSY)
+  EXPECT_EQ(m_back->DDSurface()->BltFast(0, 0, m_primary->DDSurface(), nullptr, 0),
+            DDERR_SURFACEBUSY)
       << "the surface is busy while its device context is out";
   canvas.Release();
   EXPECT_EQ(ReleaseDCs(), 1);

@@ -92,9 +92,9 @@ TEST_F(SurfaceTest, SizesPitchAndClipRectOfEachKind) {
     TDGCSurface* Surface;
     int32_t Width, Height, Pitch;
   };
-  for (const TExpected& e : {TExpected{primary.get(), 640, 480, 640},
-                             TExpected{back.get(), 640, 480, 640},
-                             TExpected{offscreen.get(), 100, 30, 128}}) {
+  for (const TExpected& e :
+       {TExpected{primary.get(), 640, 480, 640}, TExpected{back.get(), 640, 480, 640},
+        TExpected{offscreen.get(), 100, 30, 128}}) {
     EXPECT_EQ(e.Surface->Width(), e.Width);
     EXPECT_EQ(e.Surface->Height(), e.Height);
     EXPECT_EQ(e.Surface->Pitch(), e.Pitch);

@@ -4,13 +4,12 @@
 #include "engine/trace/send_trace.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -58,7 +57,8 @@ TEST_F(SendTraceTest, TheTextGoesOutCutTo255CharactersAndFollowedByOneZeroByte) 
       {"a line", "Flip Failed", std::string("Flip Failed") + '\0'},
       {"255 characters", std::string(255, 'a'), std::string(255, 'a') + '\0'},
       {"256 characters", std::string(255, 'b') + "c", std::string(255, 'b') + '\0'},
-      {"300 characters", std::string(255, 'd') + std::string(45, 'e'), std::string(255, 'd') + '\0'},
+      {"300 characters", std::string(255, 'd') + std::string(45, 'e'),
+       std::string(255, 'd') + '\0'},
   };
   for (const TCase& test : cases) {
     SCOPED_TRACE(test.name);
@@ -136,7 +136,8 @@ TEST_F(SendTraceTest, AReceiverOfAnotherUserIsRefused) {
     const int server = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
     sockaddr_un address;
     MakeLocalAddress(path, address);
-    if (::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(server, 4) != 0) {
+    if (::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(server, 4) != 0) {
       ::_exit(4);
     }
     ::write(ready[1], "L", 1);

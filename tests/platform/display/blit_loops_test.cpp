@@ -61,9 +61,12 @@ TEST_P(BlitLoopsTest, RandomBlitsEqualReference) {
     TBuffer actual(destPitch, height, random, 256);
     TBuffer expected = actual;
     const uint8_t key = uint8_t(random() % values);
-    const TBlitInfo info{source.At(0, 0), sourcePitch, actual.At(0, 0), destPitch, width, height, key};
-    if (keyed) Loops().KeyedCopy(info);
-    else Loops().Copy(info);
+    const TBlitInfo info{source.At(0, 0), sourcePitch, actual.At(0, 0), destPitch, width,
+                         height,          key};
+    if (keyed)
+      Loops().KeyedCopy(info);
+    else
+      Loops().Copy(info);
     testing::ReferenceBlit(source.At(0, 0), sourcePitch, expected.At(0, 0), destPitch, width,
                            height, keyed, key);
     ASSERT_EQ(actual.Bytes, expected.Bytes)
@@ -83,7 +86,8 @@ TEST_P(BlitLoopsTest, KeyedCopyOfAllKeyPixelsChangesNothing) {
 }
 
 // Rows of alternating transparent and opaque runs of 1 to maxRun pixels.
-std::vector<uint8_t> RunsPicture(int width, int height, int maxRun, uint8_t key, std::mt19937& random) {
+std::vector<uint8_t> RunsPicture(int width, int height, int maxRun, uint8_t key,
+                                 std::mt19937& random) {
   std::vector<uint8_t> pixels(size_t(width) * height);
   bool transparent = random() % 2;
   for (size_t i = 0; i < pixels.size();) {
@@ -102,10 +106,12 @@ TEST_P(BlitLoopsTest, RandomSpanCopiesEqualReference) {
   if (!Loops().SpanCopy) GTEST_SKIP() << Loops().Name << " copies no spans";
   std::mt19937 random(5);
   for (int round = 0; round < 3000; ++round) {
-    const int width = int(1 + random() % (round % 4 == 0 ? 700 : 300)), height = int(1 + random() % 8);
+    const int width = int(1 + random() % (round % 4 == 0 ? 700 : 300)),
+              height = int(1 + random() % 8);
     const intptr_t pitch = (width + 63) / 64 * 64;
     const uint8_t key = uint8_t(random());
-    const std::vector<uint8_t> rows = RunsPicture(width, height, int(32 + random() % 400), key, random);
+    const std::vector<uint8_t> rows =
+        RunsPicture(width, height, int(32 + random() % 400), key, random);
     std::vector<uint8_t> picture(size_t(pitch * height), uint8_t(key + 1));
     for (int y = 0; y < height; ++y)
       std::copy_n(rows.data() + y * width, width, picture.data() + y * pitch);
@@ -123,7 +129,8 @@ TEST_P(BlitLoopsTest, RandomSpanCopiesEqualReference) {
     Loops().SpanCopy({actual.At(destX, 0), actual.Pitch, left, cutWidth, cutHeight, top, &spans});
     testing::ReferenceBlit(picture.data() + top * pitch + left, pitch, expected.At(destX, 0),
                            expected.Pitch, cutWidth, cutHeight, true, key);
-    ASSERT_EQ(actual.Bytes, expected.Bytes) << Loops().Name << " round " << round << " width " << width;
+    ASSERT_EQ(actual.Bytes, expected.Bytes)
+        << Loops().Name << " round " << round << " width " << width;
   }
 }
 
@@ -161,7 +168,9 @@ TEST(KeySpansTest, SpansEndAtTheWidthWhateverThePaddingHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLoopSet, BlitLoopsTest, ::testing::Range(0, BlitLoopSetCount()),
-                         [](const auto& info) { return std::string(BlitLoopSet(info.param).Name); });
+                         [](const auto& info) {
+                           return std::string(BlitLoopSet(info.param).Name);
+                         });
 
 }  // namespace
 }  // namespace platform

@@ -226,8 +226,11 @@ const TFaultCase kFaultCases[] = {
            return result;
          }),
     Case("SetCooperativeLevel",
-         [](DriverFaultTest& t) { return t.Device()->SetCooperativeLevel(1, kScreenCooperativeFlags); }),
-    Case("SetDisplayMode", [](DriverFaultTest& t) { return t.Device()->SetDisplayMode(640, 480, 8); }),
+         [](DriverFaultTest& t) {
+           return t.Device()->SetCooperativeLevel(1, kScreenCooperativeFlags);
+         }),
+    Case("SetDisplayMode",
+         [](DriverFaultTest& t) { return t.Device()->SetDisplayMode(640, 480, 8); }),
     Case("CreateSurface",
          [](DriverFaultTest& t) {
            DDSURFACEDESC desc;
@@ -243,8 +246,16 @@ const TFaultCase kFaultCases[] = {
            IDirectDrawSurface* back = nullptr;
            return t.Primary()->GetAttachedSurface(DDSCAPS{DDSCAPS_BACKBUFFER}, &back);
          }),
-    Case("GetSurfaceDesc", [](DriverFaultTest& t) { DDSURFACEDESC d; return t.Image()->GetSurfaceDesc(&d); }),
-    Case("GetDisplayMode", [](DriverFaultTest& t) { DDSURFACEDESC d; return t.Device()->GetDisplayMode(&d); }),
+    Case("GetSurfaceDesc",
+         [](DriverFaultTest& t) {
+           DDSURFACEDESC d;
+           return t.Image()->GetSurfaceDesc(&d);
+         }),
+    Case("GetDisplayMode",
+         [](DriverFaultTest& t) {
+           DDSURFACEDESC d;
+           return t.Device()->GetDisplayMode(&d);
+         }),
     Case("Lock",
          [](DriverFaultTest& t) {
            DDSURFACEDESC desc;
@@ -252,9 +263,14 @@ const TFaultCase kFaultCases[] = {
            if (result == DD_OK) t.Image()->Unlock(desc.lpSurface);
            return result;
          }),
-    Case("SetColorKey", [](DriverFaultTest& t) { DDCOLORKEY k; return t.Image()->SetColorKey(DDCKEY_SRCBLT, &k); }),
+    Case("SetColorKey",
+         [](DriverFaultTest& t) {
+           DDCOLORKEY k;
+           return t.Image()->SetColorKey(DDCKEY_SRCBLT, &k);
+         }),
     Case("Blt", [](DriverFaultTest& t) { return DisplayFixture::Fill(t.Back(), 1); }),
-    Case("BltFast", [](DriverFaultTest& t) { return t.Back()->BltFast(0, 0, t.Image(), nullptr, 0); }),
+    Case("BltFast",
+         [](DriverFaultTest& t) { return t.Back()->BltFast(0, 0, t.Image(), nullptr, 0); }),
     Case("GetDC",
          [](DriverFaultTest& t) {
            TDeviceContext* dc = nullptr;
@@ -268,7 +284,8 @@ const TFaultCase kFaultCases[] = {
          [](DriverFaultTest& t) {
            TPalette entries{};
            IDirectDrawPalette* palette = nullptr;
-           const TDDResult result = t.Device()->CreatePalette(DDPCAPS_8BIT, entries.data(), &palette);
+           const TDDResult result =
+               t.Device()->CreatePalette(DDPCAPS_8BIT, entries.data(), &palette);
            if (palette) palette->Release();
            return result;
          }),
@@ -278,7 +295,8 @@ const TFaultCase kFaultCases[] = {
            TPalette entries{};
            return t.Palette()->SetEntries(0, 0, 256, entries.data());
          }),
-    Case("WaitForVerticalBlank", [](DriverFaultTest& t) { return t.Device()->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN); }),
+    Case("WaitForVerticalBlank",
+         [](DriverFaultTest& t) { return t.Device()->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN); }),
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryOperation, DriverFaultTest, ::testing::ValuesIn(kFaultCases),

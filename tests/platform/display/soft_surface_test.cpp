@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/display/blit_loops.h"
-
 #include "tests/platform/display/blit_reference.h"
 #include "tests/platform/display/display_fixture.h"
 
@@ -64,7 +63,8 @@ TEST_F(SurfaceTest, LockOfARectangleGivesItsFirstPixel) {
   ASSERT_EQ(surface->Unlock(whole.lpSurface), DD_OK);
   const TRect rect{5, 3, 20, 9};
   ASSERT_EQ(surface->Lock(&rect, &part, DDLOCK_WAIT), DD_OK);
-  EXPECT_EQ(static_cast<uint8_t*>(part.lpSurface), static_cast<uint8_t*>(whole.lpSurface) + 3 * 128 + 5);
+  EXPECT_EQ(static_cast<uint8_t*>(part.lpSurface),
+            static_cast<uint8_t*>(whole.lpSurface) + 3 * 128 + 5);
   EXPECT_EQ(surface->Lock(nullptr, &whole, DDLOCK_WAIT), DDERR_SURFACEBUSY);  // already locked
   EXPECT_EQ(surface->Unlock(part.lpSurface), DD_OK);
   EXPECT_EQ(surface->Unlock(nullptr), DDERR_NOTLOCKED);
@@ -81,10 +81,10 @@ struct TBlitCase {
 
 // Source 135 x 165 (the sprite), destination 200 x 180.
 const TBlitCase kBlitCases[] = {
-    {{0, 0, 135, 165}, 0, 0, false, 0},      {{0, 0, 135, 165}, 65, 15, true, 0},
-    {{10, 0, 64, 64}, 0, 0, true, 3},        {{0, 0, 40, 30}, 160, 150, false, 0},
+    {{0, 0, 135, 165}, 0, 0, false, 0},        {{0, 0, 135, 165}, 65, 15, true, 0},
+    {{10, 0, 64, 64}, 0, 0, true, 3},          {{0, 0, 40, 30}, 160, 150, false, 0},
     {{134, 164, 135, 165}, 199, 179, true, 1}, {{5, 7, 6, 100}, 100, 20, true, 2},
-    {{0, 3, 135, 4}, 0, 179, false, 0},      {{17, 20, 17, 40}, 3, 3, true, 0},
+    {{0, 3, 135, 4}, 0, 179, false, 0},        {{17, 20, 17, 40}, 3, 3, true, 0},
 };
 
 TEST_F(SurfaceTest, BltFastEqualsReferenceForATableOfRectanglesAndKeys) {
@@ -100,11 +100,13 @@ TEST_F(SurfaceTest, BltFastEqualsReferenceForATableOfRectanglesAndKeys) {
     WritePixels(dest, expected);
     DDCOLORKEY key{test.Key, test.Key};
     ASSERT_EQ(source->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
-    const uint32_t flags = (test.Keyed ? DDBLTFAST_SRCCOLORKEY : DDBLTFAST_NOCOLORKEY) | DDBLTFAST_WAIT;
+    const uint32_t flags =
+        (test.Keyed ? DDBLTFAST_SRCCOLORKEY : DDBLTFAST_NOCOLORKEY) | DDBLTFAST_WAIT;
     ASSERT_EQ(dest->BltFast(test.X, test.Y, source, &test.Source, flags), DD_OK);
     const TRect& s = test.Source;
-    ReferenceBlit(sourcePixels.data() + s.Top * 135 + s.Left, 135, expected.data() + test.Y * 200 + test.X,
-                  200, s.Width(), s.Height(), test.Keyed, test.Key);
+    ReferenceBlit(sourcePixels.data() + s.Top * 135 + s.Left, 135,
+                  expected.data() + test.Y * 200 + test.X, 200, s.Width(), s.Height(), test.Keyed,
+                  test.Key);
     EXPECT_EQ(ReadPixels(dest), expected) << "case at " << test.X << "," << test.Y;
   }
   EXPECT_EQ(ReadPixels(source), sourcePixels);  // the source is never written
@@ -146,7 +148,8 @@ std::vector<uint8_t> SpritePixels(int width, int height, uint8_t key, std::mt199
   std::vector<uint8_t> pixels(size_t(width) * height, key);
   for (int y = 0; y < height; ++y) {
     const int start = int(random() % (width / 2 + 1));
-    for (int x = start; x < start + width / 2; ++x) pixels[y * width + x] = uint8_t(key + 1 + random() % 100);
+    for (int x = start; x < start + width / 2; ++x)
+      pixels[y * width + x] = uint8_t(key + 1 + random() % 100);
   }
   return pixels;
 }
@@ -177,7 +180,8 @@ TEST_P(SurfaceOnEveryLoopSetTest, KeyedBlitsFollowEveryChangeOfTheSourcesPixelsA
         const TRect rect{int32_t(random() % 100), int32_t(random() % 100), 135, 165};
         const uint8_t colour = uint8_t(random() % 2 ? key : 77);
         ASSERT_EQ(Fill(source, colour, &rect), DD_OK);
-        ReferenceFill(sourcePixels.data() + rect.Top * 135 + rect.Left, 135, rect.Width(), rect.Height(), colour);
+        ReferenceFill(sourcePixels.data() + rect.Top * 135 + rect.Left, 135, rect.Width(),
+                      rect.Height(), colour);
         break;
       }
       case 3: {  // a blit into the source
@@ -212,8 +216,8 @@ TEST_P(SurfaceOnEveryLoopSetTest, KeyedBlitsFollowEveryChangeOfTheSourcesPixelsA
       const int32_t x = int32_t(random() % (300 - rect.Width() + 1));
       const int32_t y = int32_t(random() % (200 - rect.Height() + 1));
       ASSERT_EQ(dest->BltFast(x, y, source, &rect, DDBLTFAST_SRCCOLORKEY), DD_OK);
-      ReferenceBlit(sourcePixels.data() + rect.Top * 135 + rect.Left, 135, expected.data() + y * 300 + x,
-                    300, rect.Width(), rect.Height(), true, key);
+      ReferenceBlit(sourcePixels.data() + rect.Top * 135 + rect.Left, 135,
+                    expected.data() + y * 300 + x, 300, rect.Width(), rect.Height(), true, key);
       ASSERT_EQ(ReadPixels(dest), expected) << "round " << round << " blit " << blit;
     }
   }
@@ -242,8 +246,9 @@ TEST_P(SurfaceOnEveryLoopSetTest, KeyedBlitsFromTheBackBufferFollowAFlip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLoopSet, SurfaceOnEveryLoopSetTest,
-                         ::testing::Range(0, BlitLoopSetCount()),
-                         [](const auto& info) { return std::string(BlitLoopSet(info.param).Name); });
+                         ::testing::Range(0, BlitLoopSetCount()), [](const auto& info) {
+                           return std::string(BlitLoopSet(info.param).Name);
+                         });
 
 TEST_F(SurfaceTest, BltFastWithinOneSurfaceCopiesTheOriginalPixels) {
   IDirectDrawSurface* surface = NewOffscreen(64, 4);
@@ -350,7 +355,8 @@ TEST_F(SurfaceTest, ADeviceContextCarriesTheDisplaysPalette) {
   TPalette entries{};
   entries[252] = {0, 0, 255, 0};
   IDirectDrawPalette* palette = nullptr;
-  ASSERT_EQ(m_directDraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries.data(), &palette), DD_OK);
+  ASSERT_EQ(m_directDraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries.data(), &palette),
+            DD_OK);
   ASSERT_EQ(m_primary->SetPalette(palette), DD_OK);
   TDeviceContext* dc = nullptr;
   ASSERT_EQ(m_back->GetDC(&dc), DD_OK);

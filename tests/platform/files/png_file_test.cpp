@@ -31,7 +31,8 @@ std::vector<uint8_t> InterlacedRgb(int width, int height, const std::vector<uint
                PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   std::vector<png_bytep> rows(static_cast<size_t>(height));
-  for (int y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(rgb.data() + size_t(y) * width * 3);
+  for (int y = 0; y < height; ++y)
+    rows[y] = const_cast<png_bytep>(rgb.data() + size_t(y) * width * 3);
   png_set_interlace_handling(png);
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
@@ -66,7 +67,8 @@ TEST(PngFileTest, InterlacedAndPlainRgbPicturesReadAsTheSameRgba) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
     const std::vector<uint8_t> rgb = Pattern(size_t(width) * height * 3, 5);
     std::vector<uint8_t> rgba;
-    for (size_t i = 0; i < rgb.size(); i += 3) rgba.insert(rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 255});
+    for (size_t i = 0; i < rgb.size(); i += 3)
+      rgba.insert(rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 255});
     const std::vector<uint8_t> plain = EncodeRgbPng(width, height, rgb);
     const std::vector<uint8_t> interlaced = InterlacedRgb(width, height, rgb);
     for (const std::vector<uint8_t>* file : {&plain, &interlaced}) {

@@ -25,7 +25,8 @@ class LoopTest : public ApplicationFixture {
   }
 
   void SetIdle(bool done) {
-    Application->OnIdle = TIdleEvent([this, done](TObject*, bool& d) { ++idleCalls, d = done; }, this, "Idle");
+    Application->OnIdle =
+        TIdleEvent([this, done](TObject*, bool& d) { ++idleCalls, d = done; }, this, "Idle");
   }
 
   static constexpr uint32_t kPlain = WM_USER + 1, kThrow = WM_USER + 2, kAbort = WM_USER + 3;
@@ -76,7 +77,9 @@ TEST_F(LoopTest, ExceptionInDispatchReachesTheExceptionEventAndTheLoopGoesOn) {
   std::vector<std::string> seen;
   TObject* sender = nullptr;
   Application->OnException = TExceptionEvent(
-      [&](TObject* s, const Exception& e) { sender = s, seen.push_back(std::string(e.ClassName()) + ":" + e.Message()); },
+      [&](TObject* s, const Exception& e) {
+        sender = s, seen.push_back(std::string(e.ClassName()) + ":" + e.Message());
+      },
       this, "Report");
   Application->PostMessage(window, kThrow, 0, 0);
   Application->PostMessage(window, kPlain, 0, 0);
@@ -97,7 +100,8 @@ TEST_F(LoopTest, WithoutExceptionEventTheDefaultReportShowsIt) {
 
 TEST_F(LoopTest, AbortIsSilent) {
   int events = 0;
-  Application->OnException = TExceptionEvent([&](TObject*, const Exception&) { ++events; }, this, "Report");
+  Application->OnException =
+      TExceptionEvent([&](TObject*, const Exception&) { ++events; }, this, "Report");
   Application->PostMessage(window, kAbort, 0, 0);
   Application->ProcessMessages();
   Application->OnException.Clear();
@@ -108,11 +112,13 @@ TEST_F(LoopTest, AbortIsSilent) {
 }
 
 TEST_F(LoopTest, ExceptionsInTheIdleOrMessageEventLeaveTheLoop) {
-  Application->OnIdle = TIdleEvent([](TObject*, bool&) { throw EInvalidOperation("idle failed"); }, this, "Idle");
+  Application->OnIdle =
+      TIdleEvent([](TObject*, bool&) { throw EInvalidOperation("idle failed"); }, this, "Idle");
   EXPECT_THROW(Application->HandleMessage(), EInvalidOperation);
   Application->OnIdle.Clear();
 
-  Application->OnMessage = TMessageEvent([](TMsg&, bool&) { throw EInvalidOperation("hook failed"); }, this, "Hook");
+  Application->OnMessage =
+      TMessageEvent([](TMsg&, bool&) { throw EInvalidOperation("hook failed"); }, this, "Hook");
   Application->PostMessage(window, kPlain, 0, 0);
   EXPECT_THROW(Application->HandleMessage(), EInvalidOperation);
   EXPECT_TRUE(dispatched.empty());
@@ -143,9 +149,11 @@ class TEventForm : public TForm {
 TEST_F(ApplicationFixture, RunShowsTheMainFormAndEndsWhenItCloses) {
   TEventForm* form = nullptr;
   Application->CreateForm(form);
-  form->OnShow = TNotifyEvent([form](TObject*) { form->log.push_back(form->Visible() ? "show:visible" : "show"); },
-                              form, "Show");
-  form->OnActivate = TNotifyEvent([form](TObject*) { form->log.push_back("activate"); }, form, "Activate");
+  form->OnShow = TNotifyEvent(
+      [form](TObject*) { form->log.push_back(form->Visible() ? "show:visible" : "show"); }, form,
+      "Show");
+  form->OnActivate =
+      TNotifyEvent([form](TObject*) { form->log.push_back("activate"); }, form, "Activate");
   form->OnKeyDown = TKeyEvent(
       [form](TObject*, uint16_t& key, TShiftState) {
         form->log.push_back("key " + std::to_string(key));
@@ -154,7 +162,8 @@ TEST_F(ApplicationFixture, RunShowsTheMainFormAndEndsWhenItCloses) {
       form, "KeyDown");
   Application->OnMessage = TMessageEvent(
       [form](TMsg& msg, bool&) {
-        if (msg.message == WM_ACTIVATEAPP) form->log.push_back("WM_ACTIVATEAPP " + std::to_string(msg.wParam));
+        if (msg.message == WM_ACTIVATEAPP)
+          form->log.push_back("WM_ACTIVATEAPP " + std::to_string(msg.wParam));
       },
       this, "Hook");
   backend.Push({TBackendEvent::Activate});
@@ -164,8 +173,9 @@ TEST_F(ApplicationFixture, RunShowsTheMainFormAndEndsWhenItCloses) {
   backend.Push({TBackendEvent::KeyDown, 27});
   backend.Push({TBackendEvent::KeyDown, 66});
   Application->Run();
-  EXPECT_THAT(form->log, testing::ElementsAre("show", "WM_ACTIVATEAPP 1", "activate", "key 65", "WM_ACTIVATEAPP 0",
-                                              "WM_ACTIVATEAPP 1", "activate", "key 27"));
+  EXPECT_THAT(form->log,
+              testing::ElementsAre("show", "WM_ACTIVATEAPP 1", "activate", "key 65",
+                                   "WM_ACTIVATEAPP 0", "WM_ACTIVATEAPP 1", "activate", "key 27"));
   EXPECT_TRUE(Application->Terminated());
   EXPECT_FALSE(form->Visible());
 }

@@ -1,6 +1,8 @@
 // The platform canvas: its device-context protocol, text boxes cut to the device context
 // (nothing written outside it), colours mapped to the nearest palette entry, and the font's
 // table.
+#include "platform/framework/canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "platform/framework/bitmap_font.h"
-#include "platform/framework/canvas.h"
 #include "platform/system/sysutils.h"
 
 namespace platform::testing {
@@ -28,10 +29,11 @@ struct TWindowedContext {
     Context.Palette[kPaper] = {255, 255, 0, 0};
     Context.Palette[kInk] = {0, 0, 255, 0};
     Context.Palette[kBackground] = {10, 10, 10, 0};
-    for (int32_t y = 0; y < 30; ++y)
-      std::fill_n(Context.Pixels + y * Pitch, 60, kBackground);
+    for (int32_t y = 0; y < 30; ++y) std::fill_n(Context.Pixels + y * Pitch, 60, kBackground);
   }
-  uint8_t At(int32_t x, int32_t y) const { return Buffer[size_t((y + kMargin) * Pitch + x + kMargin)]; }
+  uint8_t At(int32_t x, int32_t y) const {
+    return Buffer[size_t((y + kMargin) * Pitch + x + kMargin)];
+  }
 };
 
 // A canvas that hands out a device context when asked, as a derived canvas does.
@@ -107,15 +109,18 @@ TEST(CanvasTest, TextOutDrawsGlyphsOverABoxCutToTheContext) {
         for (int32_t column = 0; column < glyph.Advance; ++column) {
           const int64_t x = penX + column, y = int64_t(c.Y) + row;
           if (x < 0 || x >= 60 || y < 0 || y >= 30) continue;
-          if (glyph.Ink(column, row)) expected[size_t(y * 60 + x)] = kInk;
-          else if (c.Brush == bsSolid) expected[size_t(y * 60 + x)] = kPaper;
+          if (glyph.Ink(column, row))
+            expected[size_t(y * 60 + x)] = kInk;
+          else if (c.Brush == bsSolid)
+            expected[size_t(y * 60 + x)] = kPaper;
         }
       penX += glyph.Advance;
     }
     for (int32_t y = -kMargin; y < 30 + kMargin; ++y)
       for (int32_t x = -kMargin; x < 60 + kMargin; ++x) {
         const bool inside = x >= 0 && x < 60 && y >= 0 && y < 30;
-        ASSERT_EQ(window.At(x, y), inside ? expected[size_t(y * 60 + x)] : kGuard) << x << ", " << y;
+        ASSERT_EQ(window.At(x, y), inside ? expected[size_t(y * 60 + x)] : kGuard)
+            << x << ", " << y;
       }
   }
 }
@@ -131,10 +136,11 @@ TEST(CanvasTest, ColoursBecomeTheNearestPaletteEntry) {
     TColor Color;
     uint8_t Index;
   } const cases[] = {
-      {clBlue, 252},        {clYellow, 251},      {clBlack, 0},  {0x0010F0F0, 251},
-      {0x00C0C0C0, 7},      {clBtnFace, 7},       {clWindowText, 0}, {0x00A00000, 252},
+      {clBlue, 252},   {clYellow, 251}, {clBlack, 0},      {0x0010F0F0, 251},
+      {0x00C0C0C0, 7}, {clBtnFace, 7},  {clWindowText, 0}, {0x00A00000, 252},
   };
-  for (const auto& c : cases) EXPECT_EQ(NearestPaletteIndex(palette, c.Color), c.Index) << std::hex << c.Color;
+  for (const auto& c : cases)
+    EXPECT_EQ(NearestPaletteIndex(palette, c.Color), c.Index) << std::hex << c.Color;
 }
 
 // The canvas remembers the indices it found; a changed palette or colour must not get a stale one.
@@ -171,10 +177,12 @@ TEST(CanvasTest, TheFontCoversPrintableAsciiOnAThirteenPixelLine) {
     EXPECT_LE(glyph.Advance, kFontMaxAdvance);
     EXPECT_EQ(glyph.Rows[0] | glyph.Rows[1], 0) << "the leading rows stay blank";
     for (uint16_t row : glyph.Rows) EXPECT_EQ(row >> (glyph.Advance - 1), 0) << "last column blank";
-    const bool blank = std::all_of(glyph.Rows.begin(), glyph.Rows.end(), [](uint16_t r) { return r == 0; });
+    const bool blank =
+        std::all_of(glyph.Rows.begin(), glyph.Rows.end(), [](uint16_t r) { return r == 0; });
     EXPECT_EQ(blank, c == ' ');
   }
-  for (char digit = '0'; digit <= '9'; ++digit) EXPECT_EQ(FontGlyph(digit).Advance, FontGlyph('0').Advance);
+  for (char digit = '0'; digit <= '9'; ++digit)
+    EXPECT_EQ(FontGlyph(digit).Advance, FontGlyph('0').Advance);
   EXPECT_EQ(&FontGlyph('\n'), &FontGlyph('?'));
   EXPECT_EQ(TCanvas().TextWidth("60FPS"), 2 * FontGlyph('0').Advance + FontGlyph('F').Advance +
                                               FontGlyph('P').Advance + FontGlyph('S').Advance);

@@ -1,8 +1,9 @@
 // Stored descriptions: read, written and read again; every kind of value; the order the
 // reader works in; and what a faulty description does.
+#include "platform/framework/description.h"
+
 #include <gmock/gmock.h>
 
-#include "platform/framework/description.h"
 #include "platform/framework/method_table.h"
 #include "tests/platform/framework/description_part.h"
 
@@ -31,15 +32,17 @@ class TRootForTest : public TComponent {
   }
 
   std::any FindMethod(const std::string& name) override {
-    static const TMethodTable<TRootForTest> methods =
-        TMethodTable<TRootForTest>().Add("Poke", &TRootForTest::Poke).Add("Start", &TRootForTest::Start);
+    static const TMethodTable<TRootForTest> methods = TMethodTable<TRootForTest>()
+                                                          .Add("Poke", &TRootForTest::Poke)
+                                                          .Add("Start", &TRootForTest::Start);
     return methods.Find(this, name);
   }
 
   void DefinePublished(TPropList& list) override {
     TComponent::DefinePublished(list);
-    list.String<TRootForTest>("Title", [](TRootForTest& r) { return r.Title; },
-                              [](TRootForTest& r, const std::string& v) { r.Title = v; });
+    list.String<TRootForTest>(
+        "Title", [](TRootForTest& r) { return r.Title; },
+        [](TRootForTest& r, const std::string& v) { r.Title = v; });
     list.Event<TRootForTest>("OnStart", &TRootForTest::OnStart);
   }
 };
@@ -74,7 +77,9 @@ class DescriptionTest : public ::testing::Test {
     RegisterComponentClass<TPart>("TPart");
     TPart::Live = 0;
   }
-  TPart* Part(TComponent& root, const char* name) { return dynamic_cast<TPart*>(root.FindComponent(name)); }
+  TPart* Part(TComponent& root, const char* name) {
+    return dynamic_cast<TPart*>(root.FindComponent(name));
+  }
 };
 
 TEST_F(DescriptionTest, ReadsEveryKindOfValue) {

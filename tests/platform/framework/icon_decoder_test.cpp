@@ -1,10 +1,10 @@
 // The window icon's pictures decode from the icon file the form stores.
+#include "platform/framework/icon_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
-
-#include "platform/framework/icon_decoder.h"
 
 using namespace platform;
 
@@ -24,7 +24,8 @@ TEST(IconDecoderTest, PicksThePictureClosestToTheSizeAsked) {
     EXPECT_EQ(picture->Width, size);
     EXPECT_EQ(picture->Height, size);
     EXPECT_EQ(picture->Pixels.front(), 0u) << "the corner is transparent";
-    EXPECT_EQ(picture->Pixels[static_cast<size_t>(size / 2) * size + size / 2] >> 24, 0xFFu) << "the middle is opaque";
+    EXPECT_EQ(picture->Pixels[static_cast<size_t>(size / 2) * size + size / 2] >> 24, 0xFFu)
+        << "the middle is opaque";
   }
   EXPECT_EQ(DecodeIcon(icon, 64)->Width, 32);
 }

@@ -1,10 +1,11 @@
 // Exact reads and writes and their failures, over memory and files.
+#include "platform/framework/streams.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/framework/streams.h"
 #include "tests/support/scratch_folder.h"
 
 using namespace platform;

@@ -2,18 +2,17 @@
 // behind, removing its socket at the end, and one message per connection, answered on demand.
 #include "platform/system/local_socket_listener.h"
 
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <future>
 
-#include "platform/system/sysutils.h"
 #include "platform/system/local_socket.h"
 #include "platform/system/local_socket_channel.h"
+#include "platform/system/sysutils.h"
 #include "tests/support/scratch_folder.h"
 
 namespace platform {

@@ -77,8 +77,8 @@ TEST_F(MultimediaTimerTest, RefusedRequestsReturnZeroAndStartNothing) {
     EXPECT_EQ(timeSetEvent(test.delayMs, 1, test.callback, &log, test.flags), 0u);
   }
   EXPECT_EQ(ActivePeriodicTimerCount(), 0u);
-  const uint32_t id =
-      timeSetEvent(MaxTimerDelayMs, 1, &TCallLog::Callback, &log, TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
+  const uint32_t id = timeSetEvent(MaxTimerDelayMs, 1, &TCallLog::Callback, &log,
+                                   TIME_PERIODIC | TIME_KILL_SYNCHRONOUS);
   EXPECT_NE(id, 0u);
   EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
 }

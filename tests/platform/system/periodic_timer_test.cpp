@@ -57,7 +57,9 @@ TEST(PeriodicTimerTest, DeadlinesComeFromTheStartWhateverTheCallbacksTake) {
   const TPaceCase cases[] = {
       {"idle callbacks", {}, {10'000, 20'000, 30'000, 40'000, 50'000}},
       // 3 ms of work per call does not push the next deadline back.
-      {"busy callbacks", {3'000, 3'000, 3'000, 3'000, 3'000}, {10'000, 20'000, 30'000, 40'000, 50'000}},
+      {"busy callbacks",
+       {3'000, 3'000, 3'000, 3'000, 3'000},
+       {10'000, 20'000, 30'000, 40'000, 50'000}},
       // The second call overruns the deadlines at 30 and 40 ms: one call at once, then the grid.
       {"overrun of 2.5 periods", {0, 25'000}, {10'000, 20'000, 45'000, 50'000, 60'000}},
       // Ending exactly on a deadline: that deadline is due at once.
@@ -81,7 +83,8 @@ TEST(PeriodicTimerTest, StoppedFromItsOwnCallbackMakesThatCallTheLast) {
 
 TEST(PeriodicTimerTest, ManualPeriodsRunExactlyAsAskedOnTheTimersOwnThread) {
   std::vector<std::thread::id> threads;
-  TPeriodicTimer timer(kPeriod, [&] { threads.push_back(std::this_thread::get_id()); }, nullptr);
+  TPeriodicTimer timer(
+      kPeriod, [&] { threads.push_back(std::this_thread::get_id()); }, nullptr);
   ASSERT_TRUE(timer.IsManual());
   timer.FirePeriods(3);
   EXPECT_EQ(threads.size(), 3u);
@@ -100,12 +103,15 @@ TEST(PeriodicTimerTest, StopReturnsOnlyAfterTheRunningCallbackFinished) {
   std::latch release(1);
   std::atomic<int> calls = 0;
   std::atomic<bool> exited = false;
-  TPeriodicTimer timer(kPeriod, [&] {
-    ++calls;
-    entered.count_down();
-    release.wait();
-    exited = true;
-  }, nullptr);
+  TPeriodicTimer timer(
+      kPeriod,
+      [&] {
+        ++calls;
+        entered.count_down();
+        release.wait();
+        exited = true;
+      },
+      nullptr);
   std::thread firer([&] { timer.FirePeriods(1); });
   entered.wait();
   std::atomic<bool> stopping = false;
@@ -126,10 +132,13 @@ TEST(PeriodicTimerTest, StopReturnsOnlyAfterTheRunningCallbackFinished) {
 TEST(PeriodicTimerTest, ManualTimerStoppedFromItsCallbackRunsNoFurtherPeriod) {
   int calls = 0;
   std::unique_ptr<TPeriodicTimer> timer;
-  timer = std::make_unique<TPeriodicTimer>(kPeriod, [&] {
-    ++calls;
-    timer->Stop();  // returns at once: waiting for itself would never end
-  }, nullptr);
+  timer = std::make_unique<TPeriodicTimer>(
+      kPeriod,
+      [&] {
+        ++calls;
+        timer->Stop();  // returns at once: waiting for itself would never end
+      },
+      nullptr);
   timer->FirePeriods(3);  // returns when the worker ends after the first call
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(timer->Finished());
@@ -138,27 +147,36 @@ TEST(PeriodicTimerTest, ManualTimerStoppedFromItsCallbackRunsNoFurtherPeriod) {
 }
 
 TEST(PeriodicTimerTest, RefusesWhatCannotWork) {
-  EXPECT_THROW(TPeriodicTimer(0, [] {}, nullptr), EInvalidOperation);
-  EXPECT_THROW(TPeriodicTimer(-1, [] {}, nullptr), EInvalidOperation);
+  EXPECT_THROW(TPeriodicTimer(
+                   0, [] {}, nullptr),
+               EInvalidOperation);
+  EXPECT_THROW(TPeriodicTimer(
+                   -1, [] {}, nullptr),
+               EInvalidOperation);
 
-  TPeriodicTimer manual(kPeriod, [] {}, nullptr);
+  TPeriodicTimer manual(
+      kPeriod, [] {}, nullptr);
   EXPECT_THROW(manual.FirePeriods(-1), EInvalidOperation);
 
   TVirtualClock clock;
-  TPeriodicTimer clocked(kPeriod, [] {}, &clock);
+  TPeriodicTimer clocked(
+      kPeriod, [] {}, &clock);
   EXPECT_THROW(clocked.FirePeriods(1), EInvalidOperation);
   clocked.Stop();
 
   // Firing its own timer from the callback would wait for itself.
   std::unique_ptr<TPeriodicTimer> self;
   bool refused = false;
-  self = std::make_unique<TPeriodicTimer>(kPeriod, [&] {
-    try {
-      self->FirePeriods(1);
-    } catch (const EInvalidOperation&) {
-      refused = true;
-    }
-  }, nullptr);
+  self = std::make_unique<TPeriodicTimer>(
+      kPeriod,
+      [&] {
+        try {
+          self->FirePeriods(1);
+        } catch (const EInvalidOperation&) {
+          refused = true;
+        }
+      },
+      nullptr);
   self->FirePeriods(1);
   EXPECT_TRUE(refused);
 }
@@ -166,7 +184,8 @@ TEST(PeriodicTimerTest, RefusesWhatCannotWork) {
 TEST(PeriodicTimerTest, StopWakesATimerWaitingOnTheRealClock) {
   TRealClock clock;
   // A period of an hour: Stop must not wait for the deadline (the test would time out).
-  TPeriodicTimer timer(3'600'000'000, [] { FAIL() << "no period is due"; }, &clock);
+  TPeriodicTimer timer(
+      3'600'000'000, [] { FAIL() << "no period is due"; }, &clock);
   timer.Stop();
   EXPECT_TRUE(timer.Finished());
 }
@@ -175,9 +194,12 @@ TEST(PeriodicTimerTest, RealClockPeriodsArrive) {
   TRealClock clock;
   std::latch threeCalls(3);
   std::atomic<int> calls = 0;
-  TPeriodicTimer timer(1'000, [&] {
-    if (++calls <= 3) threeCalls.count_down();
-  }, &clock);
+  TPeriodicTimer timer(
+      1'000,
+      [&] {
+        if (++calls <= 3) threeCalls.count_down();
+      },
+      &clock);
   threeCalls.wait();
   timer.Stop();
   EXPECT_GE(calls, 3);

@@ -50,12 +50,13 @@ TEST(SystemPaletteTest, RangesThatDoNotFitThrowAndWriteNothing) {
     int32_t count;
     size_t bufferSize;
   } const cases[] = {
-      {-1, 1, 256},     {0, -1, 256},     {250, 7, 256},     {256, 1, 256},  {257, 0, 256},
-      {0, 257, 300},    {INT_MAX, 1, 256}, {1, INT_MAX, 256}, {0, 10, 9},     {246, 10, 0},
-      {INT_MIN, 0, 256},
+      {-1, 1, 256},  {0, -1, 256},  {250, 7, 256},     {256, 1, 256},
+      {257, 0, 256}, {0, 257, 300}, {INT_MAX, 1, 256}, {1, INT_MAX, 256},
+      {0, 10, 9},    {246, 10, 0},  {INT_MIN, 0, 256},
   };
   for (const TCase& test : cases) {
-    SCOPED_TRACE(testing::Message() << test.start << ", " << test.count << " into " << test.bufferSize);
+    SCOPED_TRACE(testing::Message()
+                 << test.start << ", " << test.count << " into " << test.bufferSize);
     std::vector<TPaletteEntry> buffer(test.bufferSize, kMarker);
     EXPECT_THROW(GetSystemPaletteEntries(test.start, test.count, buffer), EInvalidOperation);
     for (const TPaletteEntry& entry : buffer) ASSERT_EQ(entry, kMarker);

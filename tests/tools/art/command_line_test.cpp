@@ -1,10 +1,10 @@
 // quorvane-art's command line: what it refuses, with the usage text and status 2, before any
 // drawing starts.
+#include "tools/art/command_line.h"
+
 #include <gmock/gmock.h>
 
 #include <sstream>
-
-#include "tools/art/command_line.h"
 
 namespace {
 

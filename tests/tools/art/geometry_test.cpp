@@ -1,8 +1,8 @@
 // The art generator's integer geometry: the sine table, directions as the poses use them, the
 // integer square root.
-#include <gtest/gtest.h>
-
 #include "tools/art/geometry.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,7 +12,7 @@ TEST(ArtGeometry, SineFollowsTheTableInEveryQuadrant) {
   const struct {
     int Degrees;
     int64_t Sine;
-  } cases[] = {{0, 0},       {30, 8192},   {90, 16384},   {150, 8192},  {180, 0},
+  } cases[] = {{0, 0},       {30, 8192},    {90, 16384},  {150, 8192},   {180, 0},
                {210, -8192}, {270, -16384}, {330, -8192}, {-90, -16384}, {720 + 30, 8192}};
   for (const auto& c : cases) EXPECT_EQ(art::SinQ14(c.Degrees), c.Sine) << c.Degrees << " degrees";
 }
@@ -21,9 +21,10 @@ TEST(ArtGeometry, CosineFollowsTheTableInEveryQuadrant) {
   const struct {
     int Degrees;
     int64_t Cosine;
-  } cases[] = {{0, 16384},   {60, 8192},   {90, 0},       {120, -8192}, {180, -16384},
-               {240, -8192}, {270, 0},     {300, 8192},   {-60, 8192},  {720 + 60, 8192}};
-  for (const auto& c : cases) EXPECT_EQ(art::CosQ14(c.Degrees), c.Cosine) << c.Degrees << " degrees";
+  } cases[] = {{0, 16384},   {60, 8192}, {90, 0},     {120, -8192}, {180, -16384},
+               {240, -8192}, {270, 0},   {300, 8192}, {-60, 8192},  {720 + 60, 8192}};
+  for (const auto& c : cases)
+    EXPECT_EQ(art::CosQ14(c.Degrees), c.Cosine) << c.Degrees << " degrees";
 }
 
 TEST(ArtGeometry, DirectionsPointDownForwardUpAndBack) {
@@ -43,8 +44,9 @@ TEST(ArtGeometry, DirectionsPointDownForwardUpAndBack) {
 }
 
 TEST(ArtGeometry, IntegerSquareRootIsTheFloor) {
-  const int64_t cases[][2] = {{-5, 0}, {0, 0}, {1, 1}, {3, 1}, {4, 2}, {99, 9}, {100, 10},
-                              {(int64_t{1} << 62) - 1, (int64_t{1} << 31) - 1}};
+  const int64_t cases[][2] = {
+      {-5, 0}, {0, 0},  {1, 1},    {3, 1},
+      {4, 2},  {99, 9}, {100, 10}, {(int64_t{1} << 62) - 1, (int64_t{1} << 31) - 1}};
   for (const auto& c : cases) EXPECT_EQ(art::ISqrt(c[0]), c[1]) << c[0];
 }
 

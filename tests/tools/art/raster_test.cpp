@@ -1,10 +1,10 @@
 // The art generator's drawing primitives: opaque boxes, shapes rasterised at pixel centres into
 // a layer clipped to its area, painting through a ramp, and the outline ring.
+#include "tools/art/raster.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "tools/art/raster.h"
 
 namespace {
 
@@ -112,14 +112,14 @@ TEST(ArtRaster, OutlineRingsShapesOnTheirTransparentNeighbours) {
   image.At(3, 2) = 7;
   image.At(4, 2) = 7;
   art::Outline(image, 12);
-  const std::set<std::pair<int, int>> ring = {{1, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1},
-                                              {5, 1}, {2, 2}, {5, 2}, {2, 3}, {3, 3}, {4, 3},
-                                              {5, 3}};
+  const std::set<std::pair<int, int>> ring = {{1, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1},
+                                              {4, 1}, {5, 1}, {2, 2}, {5, 2}, {2, 3},
+                                              {3, 3}, {4, 3}, {5, 3}};
   for (int y = 0; y < image.Height; ++y) {
     for (int x = 0; x < image.Width; ++x) {
       const uint8_t expected = (x == 0 && y == 0) || (y == 2 && (x == 3 || x == 4)) ? 7
-                               : ring.count({x, y})                                  ? 12
-                                                                                     : 0;
+                               : ring.count({x, y})                                 ? 12
+                                                                                    : 0;
       EXPECT_EQ(image.At(x, y), expected) << x << "," << y;
     }
   }

@@ -21,7 +21,8 @@
 #include "tools/iml/file_io.h"
 
 // PNGs forged byte by byte, for files no paint program would make.
-inline void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+inline void PutChunk(std::vector<uint8_t>& png, const char* type,
+                     const std::vector<uint8_t>& data) {
   const uint32_t size = uint32_t(data.size());
   for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(size >> shift));
   const size_t start = png.size();
@@ -35,7 +36,7 @@ inline void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vec
 // channel; a palette of 256 entries for type 3; interlace 1 for Adam7), followed by one
 // compressed byte of data.
 inline std::vector<uint8_t> HugePng(uint32_t width, uint32_t height, uint8_t colourType,
-                             uint8_t interlace) {
+                                    uint8_t interlace) {
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   std::vector<uint8_t> header;
   for (uint32_t value : {width, height})
@@ -106,7 +107,7 @@ class ImlTest : public ::testing::Test {
                               const std::vector<uint8_t>& indexes,
                               const platform::TPalette& palette) {
     WriteBytes(path, platform::EncodeIndexedPng(width, height, indexes,
-                                                 platform::PngPalette(palette, true)));
+                                                platform::PngPalette(palette, true)));
   }
 
   const testing_support::TScratchFolder m_scratch{"iml"};

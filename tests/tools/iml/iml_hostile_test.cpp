@@ -1,9 +1,8 @@
 // quorvane-iml against files made to hurt it: PNGs that declare far more than they hold, a FIFO
 // where a file belongs, folders in the way of an export, names at the system's limits. The
 // program runs as a child, so that its time and peak resident size are its own.
-#include <sys/stat.h>
-
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <map>
 

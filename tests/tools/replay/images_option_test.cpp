@@ -39,15 +39,16 @@ class ImagesOptionTest : public ::testing::Test {
   // What the display shows after the start and two frames, as the PNG shot writes.
   std::string FirstFrames(const std::string& options, const std::string& shot) {
     const std::string script = "show\\nactivate\\nidle 2\\nshot " + shot + "\\n";
-    EXPECT_EQ(Shell("printf '" + script + "' | " + QUORVANE_REPLAY + " " + options + " -").first, 0);
+    EXPECT_EQ(Shell("printf '" + script + "' | " + QUORVANE_REPLAY + " " + options + " -").first,
+              0);
     std::ifstream file(shot, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
   }
 
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string path = dir + "/" + name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
   }
 
@@ -122,8 +123,8 @@ TEST_F(ImagesOptionTest, AFileReplacedBeforeARestoreIsNamedWithItsProblem) {
 }
 
 TEST_F(ImagesOptionTest, AFileThatWillNotDoStopsTheStartWithOneLine) {
-  const std::string shortLibrary =
-      Write("short.iml", LibraryBytes(3).Image(1, 1, "a").Image(2, 2, "b").Image(3, 3, "c").Bytes());
+  const std::string shortLibrary = Write(
+      "short.iml", LibraryBytes(3).Image(1, 1, "a").Image(2, 2, "b").Image(3, 3, "c").Bytes());
   const std::string notALibrary = Write("text.iml", {'h', 'e', 'l', 'l', 'o'});
   const std::string missing = dir + "/missing.iml";
   struct TCase {

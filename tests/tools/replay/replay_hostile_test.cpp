@@ -1,8 +1,7 @@
 // quorvane-replay against files made to hurt it: a FIFO for its script, and shots aimed at a
 // link and at a full device.
-#include <sys/stat.h>
-
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>

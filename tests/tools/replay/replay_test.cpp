@@ -93,10 +93,12 @@ TEST_F(ReplayTest, DriverFaultsAndLossAreHandedToTheHeadlessDisplay) {
       << "nothing has been shown yet";
   EXPECT_FALSE(std::filesystem::exists(scratch.Path("nothing-shown.png")));
   Run({"show", "activate", "fail Flip 0x887601C2 2", "fail WaitForVerticalBlank 5", "lose"});
-  EXPECT_EQ(backend.DriverProbe().Calls(platform::TDriverOperation::Restore), 0) << "nothing met the loss yet";
+  EXPECT_EQ(backend.DriverProbe().Calls(platform::TDriverOperation::Restore), 0)
+      << "nothing met the loss yet";
   Run({"idle"});
   EXPECT_EQ(backend.DriverProbe().Calls(platform::TDriverOperation::Restore), 2)
-      << "the frame's first drawing met the loss and restored, then the injected lost flip restored";
+      << "the frame's first drawing met the loss and restored, then the injected lost flip "
+         "restored";
 }
 
 TEST_F(ReplayTest, IdleComposesAndFlipsAFramePerTurnOnceActive) {
@@ -119,9 +121,11 @@ TEST_F(ReplayTest, ARefusedPaletteSettingLeavesTheDisplayOpenWithoutImageSurface
 TEST_F(ReplayTest, HiresRunsThePeriodsOfTheTimerThatShowStarted) {
   Run({"hires 2"});  // before show the timer is off: nothing to run
   GameState.FrameCount = 31;
-  EXPECT_THAT(Run({"show", "hires", "state"}), testing::HasSubstr("\"FrameCount\":0,\"FramesPerSecond\":31}"));
+  EXPECT_THAT(Run({"show", "hires", "state"}),
+              testing::HasSubstr("\"FrameCount\":0,\"FramesPerSecond\":31}"));
   GameState.FrameCount = 5;
-  EXPECT_THAT(Run({"hires 2", "state"}), testing::HasSubstr("\"FrameCount\":0,\"FramesPerSecond\":0}"));
+  EXPECT_THAT(Run({"hires 2", "state"}),
+              testing::HasSubstr("\"FrameCount\":0,\"FramesPerSecond\":0}"));
 }
 
 TEST_F(ReplayTest, AnUnknownCommandOrAWrongArgumentCountListsTheCommands) {
@@ -167,7 +171,9 @@ TEST(ReplayProgramTest, BeepsTraceLinesAndExceptionsArePrintedInTheOrderTheyHapp
        "{\"beep\":1}\n{\"trace\":\"SetEntries Failed\"}\n", 0},
       {"a failing restore: its detail is traced, then the exception ends the run",
        "show\\nactivate\\nlose\\nfail Restore 0x80000008\\nidle\\nstate\\n",
-       "{\"trace\":\"Restore Failed: Generic\"}\n{\"exception\":\"RestoreSurfaces Failed (Front)\"}\n", 1},
+       "{\"trace\":\"Restore Failed: Generic\"}\n{\"exception\":\"RestoreSurfaces Failed "
+       "(Front)\"}\n",
+       1},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -1,10 +1,9 @@
 // quorvane-trace: how a line is shown, and the program itself: the lines it prints, the
 // refusal of a second viewer, and its socket gone after Ctrl+C.
+#include <gmock/gmock.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gmock/gmock.h>
 
 #include <filesystem>
 #include <regex>
@@ -32,7 +31,8 @@ TEST(TraceLineTest, LinesCarryTheLocalTimeToTheMillisecond) {
   const std::string saved = oldZone ? oldZone : "";
   ::setenv("TZ", "UTC-2", 1);  // two hours east of UTC
   ::tzset();
-  const trace::TTime time = std::chrono::system_clock::from_time_t(1714559696) + 789ms;  // 10:34:56.789 UTC
+  const trace::TTime time =
+      std::chrono::system_clock::from_time_t(1714559696) + 789ms;  // 10:34:56.789 UTC
   EXPECT_EQ(trace::FormatPlainLine(time, "Flip Failed"), "2024-05-01 12:34:56.789 Flip Failed");
   EXPECT_EQ(trace::FormatJsonLine(time, "say \"hi\"\\\x01\xe9"),
             R"({"time":"2024-05-01T12:34:56.789+02:00","text":"say \"hi\"\\\u0001\u00e9"})");
@@ -89,7 +89,8 @@ struct TViewer {
   static std::string ReadAll(int fd) {
     std::string text;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+      text.append(buffer, static_cast<size_t>(n));
     return text;
   }
 };
@@ -105,7 +106,8 @@ bool WaitForSocket(const std::string& path) {
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
-  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+       start = end + 1) {
     lines.push_back(text.substr(start, end - start));
   }
   return lines;
@@ -133,7 +135,8 @@ TEST(TraceViewerProgramTest, PrintsEachLineRefusesASecondViewerAndRemovesItsSock
 
     TViewer second(test.args);
     EXPECT_EQ(second.Wait(), 1);
-    EXPECT_THAT(TViewer::ReadAll(second.err), testing::HasSubstr("Another receiver is listening at " + socket));
+    EXPECT_THAT(TViewer::ReadAll(second.err),
+                testing::HasSubstr("Another receiver is listening at " + socket));
     EXPECT_TRUE(std::filesystem::is_socket(socket)) << "the refused viewer left the socket alone";
 
     ::kill(viewer.pid, SIGINT);
@@ -155,8 +158,9 @@ TEST(TraceViewerProgramTest, SigtermEndsItTooAndADirectoryOpenToOthersIsRefused)
   EXPECT_EQ(viewer.Wait(), 0);
   EXPECT_FALSE(std::filesystem::exists(platform::TraceSocketPath()));
 
-  std::filesystem::permissions(directory.Path(), std::filesystem::perms::group_read | std::filesystem::perms::group_exec,
-                               std::filesystem::perm_options::add);
+  std::filesystem::permissions(
+      directory.Path(), std::filesystem::perms::group_read | std::filesystem::perms::group_exec,
+      std::filesystem::perm_options::add);
   TViewer refused({});
   EXPECT_EQ(refused.Wait(), 1);
   EXPECT_THAT(TViewer::ReadAll(refused.err), testing::HasSubstr("closed to others"));

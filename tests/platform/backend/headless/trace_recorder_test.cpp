@@ -1,12 +1,11 @@
 // The headless backend's trace channel: SendTrace's lines are kept and told in order, and none
 // reaches a viewer listening on the socket meanwhile; once it is gone, they do again.
-#include "platform/backend/headless/headless_backend.h"
-
 #include <gmock/gmock.h>
 
 #include <future>
 
 #include "engine/trace/send_trace.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/system/local_socket_listener.h"
 #include "tests/support/trace_directory.h"
 
@@ -23,7 +22,8 @@ TEST(TraceRecorderTest, LinesAreKeptAndToldInOrderWithoutTheirZeroByte) {
   SendTrace("Flip Failed");
   SendTrace("");
   SendTrace(std::string(300, 'x'));
-  EXPECT_THAT(backend.TraceChannel().Lines(), ElementsAre("Flip Failed", "", std::string(255, 'x')));
+  EXPECT_THAT(backend.TraceChannel().Lines(),
+              ElementsAre("Flip Failed", "", std::string(255, 'x')));
   EXPECT_EQ(told, backend.TraceChannel().Lines());
   backend.TraceChannel().Clear();
   EXPECT_TRUE(backend.TraceChannel().Lines().empty());

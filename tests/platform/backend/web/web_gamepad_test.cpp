@@ -1,13 +1,14 @@
 // Controller samples to key presses and releases, by the map handed down (here the game's: the
 // d-pad or the left stick as the arrows, A as End, X as Delete, Start as Escape), each key
 // pressed once however many inputs hold it; nothing pressed before a map is handed.
+#include "platform/backend/web/web_gamepad.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "platform/backend/web/web_gamepad.h"
 #include "platform/framework/messages.h"
 
 namespace platform {
@@ -65,10 +66,11 @@ const TGamepadCase kCases[] = {
       {0, {.Buttons = Bit(TWebGamepads::DpadRight) | Bit(TWebGamepads::DpadDown)}, "-U+D-L+R"},
       {0, {}, "-D-R"}}},
     {"unused buttons make nothing",
-     {{0, {.Buttons = 0xFFFFFFFFu & ~(Bit(TWebGamepads::A) | Bit(TWebGamepads::X) |
-                                      Bit(TWebGamepads::Start) | Bit(TWebGamepads::DpadUp) |
-                                      Bit(TWebGamepads::DpadDown) | Bit(TWebGamepads::DpadLeft) |
-                                      Bit(TWebGamepads::DpadRight))},
+     {{0,
+       {.Buttons =
+            0xFFFFFFFFu & ~(Bit(TWebGamepads::A) | Bit(TWebGamepads::X) | Bit(TWebGamepads::Start) |
+                            Bit(TWebGamepads::DpadUp) | Bit(TWebGamepads::DpadDown) |
+                            Bit(TWebGamepads::DpadLeft) | Bit(TWebGamepads::DpadRight))},
        ""}}},
     {"the stick presses past PressAt and releases inside ReleaseAt",
      {{0, {.StickX = kBetween}, ""},

@@ -1,8 +1,9 @@
 // The page's key names to the form's key codes, and which keys the page keeps from the browser:
 // those it is handed as the keys a game plays with.
+#include "platform/backend/web/web_keys.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/backend/web/web_keys.h"
 #include "platform/framework/messages.h"
 
 namespace platform {
