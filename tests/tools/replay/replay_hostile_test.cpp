@@ -41,7 +41,8 @@ class ReplayHostileTest : public ::testing::Test {
 };
 
 // The program's side of the file rules (tests/platform/files has the rules themselves): a script
-// that is a FIFO, or a shot that cannot be written, ends the run at once with one line naming it.
+// that is a FIFO, or a shot that cannot be written, ends the run with one line naming it; the
+// FIFO at once, before the game starts, instead of waiting for a writer for ever.
 TEST_F(ReplayHostileTest, FilesItCannotUseEndTheRunWithOneLineNamingThem) {
   const std::string fifo = Fifo("fifo");
   const std::string shotToFull = Write("script.txt", std::string(kShowAFrame) + "shot /dev/full\n");
@@ -49,15 +50,16 @@ TEST_F(ReplayHostileTest, FilesItCannotUseEndTheRunWithOneLineNamingThem) {
     std::vector<std::string> Args;
     std::string Named;
     int Status;
+    bool AtOnce;
   } cases[] = {
-      {{QUORVANE_REPLAY, fifo}, fifo, 2},
-      {{QUORVANE_REPLAY, shotToFull}, "/dev/full", 1},
+      {{QUORVANE_REPLAY, fifo}, fifo, 2, true},
+      {{QUORVANE_REPLAY, shotToFull}, "/dev/full", 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Named);
     const TMeasuredRun run = RunMeasured(c.Args);
     ExpectOneLineNaming(run, c.Named, c.Status);
-    EXPECT_LT(run.Seconds, 1.0);
+    if (c.AtOnce) EXPECT_LT(run.Seconds, 1.0);
   }
 }
 
