@@ -1,6 +1,7 @@
-// TDGCAudio: the sound component as far as the screen relies on it. A form holding a screen
-// leaves the component's start-up to the screen, which runs it on every activation of the
-// form. This engine plays no sound: the start-up only records that it ran.
+/// @file
+/// TDGCAudio: the sound component as far as the screen relies on it. A form holding a screen
+/// leaves the component's start-up to the screen, which runs it on every activation of the
+/// form. This engine plays no sound: the start-up only records that it ran.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,9 @@ class TDGCAudio : public platform::TComponent {
 
   explicit TDGCAudio(platform::TComponent* owner) : TComponent(owner) {}
 
-  // The sound component's start-up, run by the screen on each activation of its form.
+  /// The sound component's start-up, run by the screen on each activation of its form.
   void Startup() { ++m_startups; }
-  // How often the start-up ran.
+  /// How often the start-up ran.
   int32_t Startups() const { return m_startups; }
 
  private:

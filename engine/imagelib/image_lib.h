@@ -1,5 +1,6 @@
-// TDGCImageLib: the image library component. It owns one image set, publishes it as Images,
-// fills it from a library file, remembers that file and reads it again on demand.
+/// @file
+/// TDGCImageLib: the image library component. It owns one image set, publishes it as Images,
+/// fills it from a library file, remembers that file and reads it again on demand.
 #pragma once
 
 #include <cstdint>
@@ -17,20 +18,20 @@ class TDGCImageLib : public platform::TComponent {
   explicit TDGCImageLib(platform::TComponent* owner);
   ~TDGCImageLib() override;
 
-  // The owned set; it lives as long as the component and is never replaced.
+  /// The owned set; it lives as long as the component and is never replaced.
   TDGCImages* Images() const { return m_images.get(); }
-  // Copies value deeply into the owned set; nil fails with EConvertError. FileName stays.
+  /// Copies value deeply into the owned set; nil fails with EConvertError. FileName stays.
   void SetImages(const TDGCImages* value) { m_images->Assign(value); }
   int32_t Count() const { return m_images->ImageCount(); }
 
-  // Reads the set from the file and remembers the name only once the read succeeded: a failed
-  // load leaves the component not file-based, also when it was before.
+  /// Reads the set from the file and remembers the name only once the read succeeded: a failed
+  /// load leaves the component not file-based, also when it was before.
   void LoadFromFile(const std::string& fileName);
-  // How LoadFromFile and Reload read the file into the set: TDGCImages::LoadFromFile unless a
-  // program sets its own, which may check more and name the file in its failures.
+  /// How LoadFromFile and Reload read the file into the set: TDGCImages::LoadFromFile unless a
+  /// program sets its own, which may check more and name the file in its failures.
   using TLoader = std::function<void(TDGCImages& images, const std::string& fileName)>;
   void SetLoader(TLoader loader) { m_loader = std::move(loader); }
-  // Reads the remembered file again; "LoadFromFile must be called first" when there is none.
+  /// Reads the remembered file again; "LoadFromFile must be called first" when there is none.
   void Reload();
   bool FileBased() const { return !m_fileName.empty(); }
   const std::string& FileName() const { return m_fileName; }

@@ -1,5 +1,6 @@
-// TDGCImages: a set of 8-bit images sharing one 256-entry palette, read from and written to
-// the "IL10" library format, copied deeply, and stored as the raw-bytes property "Images".
+/// @file
+/// TDGCImages: a set of 8-bit images sharing one 256-entry palette, read from and written to
+/// the "IL10" library format, copied deeply, and stored as the raw-bytes property "Images".
 #pragma once
 
 #include <cstdint>
@@ -15,49 +16,49 @@ class TDGCImages : public platform::TPersistent {
  public:
   QUORVANE_CLASS_NAME(TDGCImages)
 
-  // An empty set: header copy all zero, no table.
+  /// An empty set: header copy all zero, no table.
   TDGCImages() = default;
   ~TDGCImages() override { Clear(); }
   TDGCImages(const TDGCImages&) = delete;
   TDGCImages& operator=(const TDGCImages&) = delete;
 
-  // Frees the pixel blocks and the table; ImageCount becomes 0, the rest of the header stays.
+  /// Frees the pixel blocks and the table; ImageCount becomes 0, the rest of the header stays.
   void Clear();
 
-  // Replaces the content with the library at the stream's position. The set is cleared first;
-  // a read that fails leaves it cleared (no table, ImageCount 0). Reads nothing behind the
-  // last image.
+  /// Replaces the content with the library at the stream's position. The set is cleared first;
+  /// a read that fails leaves it cleared (no table, ImageCount 0). Reads nothing behind the
+  /// last image.
   void LoadFromStream(platform::TStream& stream);
-  // Writes the set as one library at the stream's position: the header, then every image.
+  /// Writes the set as one library at the stream's position: the header, then every image.
   void SaveToStream(platform::TStream& stream) const;
-  // Opens the file for reading, reads it, closes it. A file that cannot be opened
-  // (EFOpenError) leaves the set untouched.
+  /// Opens the file for reading, reads it, closes it. A file that cannot be opened
+  /// (EFOpenError) leaves the set untouched.
   void LoadFromFile(const std::string& fileName);
-  // Replaces the content with header's signature, Reserved and palette and a copy of each
-  // image: its size, its stored name and RowStride(Width) * Height bytes from its Bits.
-  // ImageCount becomes the number of images. Sizes the format gives no meaning fail as when
-  // reading; a failure leaves the set cleared. This is how a set is made other than by reading.
+  /// Replaces the content with header's signature, Reserved and palette and a copy of each
+  /// image: its size, its stored name and RowStride(Width) * Height bytes from its Bits.
+  /// ImageCount becomes the number of images. Sizes the format gives no meaning fail as when
+  /// reading; a failure leaves the set cleared. This is how a set is made other than by reading.
   void SetContent(const LibHdr& header, std::span<const ImgHdr> images);
 
-  // Copies record index into hdr. Bits stays the set's and is valid until the set is next
-  // cleared, read into, copied into or destroyed. An index outside 0 to ImageCount - 1 fails
-  // with an Exception instead of reading outside the table.
+  /// Copies record index into hdr. Bits stays the set's and is valid until the set is next
+  /// cleared, read into, copied into or destroyed. An index outside 0 to ImageCount - 1 fails
+  /// with an Exception instead of reading outside the table.
   void GetImage(int32_t index, ImgHdr& hdr) const;
 
-  // Declares the raw-bytes property "Images", stored only while the set holds a table.
+  /// Declares the raw-bytes property "Images", stored only while the set holds a table.
   void DefineProperties(platform::TFiler& filer) override;
 
   int32_t ImageCount() const { return m_header.ImageCount; }
   const platform::TPalette& Palette() const { return m_header.Palette; }
   int32_t Reserved() const { return m_header.Reserved; }
-  // The header copy as last read or copied (ImageCount 0 while the set is empty).
+  /// The header copy as last read or copied (ImageCount 0 while the set is empty).
   const LibHdr& Header() const { return m_header; }
   bool HasTable() const { return !m_images.Empty(); }
 
  protected:
-  // Copies this set deeply into dest (Assign's second half): dest must be a TDGCImages, else
-  // EConvertError "Cannot assign a TDGCImages to a ...". Dest is cleared first; a copy that
-  // fails leaves it cleared. The two sets share no block afterwards.
+  /// Copies this set deeply into dest (Assign's second half): dest must be a TDGCImages, else
+  /// EConvertError "Cannot assign a TDGCImages to a ...". Dest is cleared first; a copy that
+  /// fails leaves it cleared. The two sets share no block afterwards.
   void AssignTo(platform::TPersistent* dest) const override;
 
  private:

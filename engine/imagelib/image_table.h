@@ -1,5 +1,6 @@
-// The image table of a set: one block of ImgHdr records, each owning the pixel block its Bits
-// points to. Freeing the table frees exactly the pixel blocks that were taken, on every path.
+/// @file
+/// The image table of a set: one block of ImgHdr records, each owning the pixel block its Bits
+/// points to. Freeing the table frees exactly the pixel blocks that were taken, on every path.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,8 @@
 class TImageTable {
  public:
   TImageTable() = default;
-  // A table of count records, every field zero and no pixel block taken; no table (Empty)
-  // for a count of 0. EOutOfMemory "Out of memory" when the heap cannot meet the request.
+  /// A table of count records, every field zero and no pixel block taken; no table (Empty)
+  /// for a count of 0. EOutOfMemory "Out of memory" when the heap cannot meet the request.
   explicit TImageTable(int32_t count);
   ~TImageTable() { FreeBits(); }
   TImageTable(TImageTable&& other) noexcept;
@@ -24,9 +25,9 @@ class TImageTable {
   ImgHdr& operator[](int32_t index) { return m_records[index]; }
   const ImgHdr& operator[](int32_t index) const { return m_records[index]; }
 
-  // Takes a block of size bytes as record index's Bits and returns it; the table owns it from
-  // here on. A size of 0 takes no block and returns null. The record must have no block yet.
-  // EOutOfMemory "Out of memory" when the heap cannot meet the request.
+  /// Takes a block of size bytes as record index's Bits and returns it; the table owns it from
+  /// here on. A size of 0 takes no block and returns null. The record must have no block yet.
+  /// EOutOfMemory "Out of memory" when the heap cannot meet the request.
   uint8_t* TakeBits(int32_t index, int32_t size);
 
  private:

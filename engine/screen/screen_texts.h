@@ -1,27 +1,28 @@
-// The screen's fixed failure texts, each written once. The misspellings are the system's own
-// and are kept: traces and reports quote them.
+/// @file
+/// The screen's fixed failure texts, each written once. The misspellings are the system's own
+/// and are kept: traces and reports quote them.
 #pragma once
 
 namespace screen_texts {
 
-// Opening the display and the flip loop.
+/// Opening the display and the flip loop.
 inline constexpr const char* kCreateFailed = "Failed to create IDerectDraw object";
 inline constexpr const char* kCooperativeLevelFailed = "SetCooperativeLevel Failed";
 inline constexpr const char* kDisplayModeFailed = "Set Display Mode Failed";
 inline constexpr const char* kFlipFailed = "Flip Failed";
 
-// Palette and fades.
+/// Palette and fades.
 inline constexpr const char* kSetEntriesFailed = "SetEntries Failed";
 inline constexpr const char* kCreatePaletteFailed = "CreatePalette Failed";
 inline constexpr const char* kSetPaletteFailed = "SetPalette Failed";
 inline constexpr const char* kVerticalBlankFailed = "WaitForVericalBlankError";
 inline constexpr const char* kNoPalette = "No palette set";
 
-// Image surfaces.
+/// Image surfaces.
 inline constexpr const char* kNoImageLibrary = "A library must be set with SetImageLibrary";
 
-// Restoring lost display memory: the raised text, and the detail sent to the trace channel
-// for the driver's result.
+/// Restoring lost display memory: the raised text, and the detail sent to the trace channel
+/// for the driver's result.
 inline constexpr const char* kRestoreFailed = "RestoreSurfaces Failed (Front)";
 inline constexpr const char* kRestoreGeneric = "Restore Failed: Generic";
 inline constexpr const char* kRestoreInvalidObject = "Restore Failed: Invalid Object";
@@ -29,9 +30,9 @@ inline constexpr const char* kRestoreNoExclusive = "Restore Failed: No Exclusive
 inline constexpr const char* kRestoreWrongMode = "Restore Failed: Wrong Mode";
 inline constexpr const char* kRestoreUnknown = "Restore Failed: UnKnown";
 
-// Calls the screen refuses instead of reaching for a driver object or surface that is not
-// there (the display closed, or its opening failed before the surfaces were made), and
-// arguments outside what the operations can do.
+/// Calls the screen refuses instead of reaching for a driver object or surface that is not
+/// there (the display closed, or its opening failed before the surfaces were made), and
+/// arguments outside what the operations can do.
 inline constexpr const char* kDisplayNotOpen = "The display is not open";
 inline constexpr const char* kNoFrontSurface = "The display has no front surface";
 inline constexpr const char* kFadeStepsOutOfRange = "A fade takes from 1 to 8421504 steps, not %s";
@@ -44,7 +45,7 @@ inline constexpr const char* kOwnerNotForm = "Invalid class typecast";
 inline constexpr const char* kNeedsApplication =
     "A TDGCScreen needs the application object: create it first";
 
-// Stored property values the screen cannot take.
+/// Stored property values the screen cannot take.
 inline constexpr const char* kInvalidDisplayMode = "Invalid display mode";
 inline constexpr const char* kImageLibraryNotALibrary = "ImageLibrary must be a TDGCImageLib";
 

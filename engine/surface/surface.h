@@ -1,6 +1,7 @@
-// TDGCSurface: the engine's handle on one display surface (the primary, its back buffer, or an
-// off-screen surface holding a picture): its size, pitch, clip rectangle, transparent colour,
-// text canvas and lost-memory callback, and the erasing and drawing between surfaces.
+/// @file
+/// TDGCSurface: the engine's handle on one display surface (the primary, its back buffer, or an
+/// off-screen surface holding a picture): its size, pitch, clip rectangle, transparent colour,
+/// text canvas and lost-memory callback, and the erasing and drawing between surfaces.
 #pragma once
 
 #include <cstdint>
@@ -19,39 +20,39 @@ class TDGCSurface : public platform::TObject {
  public:
   QUORVANE_CLASS_NAME(TDGCSurface)
 
-  // The three constructors. One that fails raises EDGCSurface and leaves nothing behind: a
-  // canvas it made is freed and a surface it got is released (unless attached).
+  /// The three constructors. One that fails raises EDGCSurface and leaves nothing behind: a
+  /// canvas it made is freed and a surface it got is released (unless attached).
   static std::unique_ptr<TDGCSurface> CreateOffscreen(platform::IDirectDraw* dd, int32_t width,
                                                       int32_t height);
-  // The primary with one back buffer in its flipping chain; its size and pitch are the
-  // display mode's.
+  /// The primary with one back buffer in its flipping chain; its size and pitch are the
+  /// display mode's.
   static std::unique_ptr<TDGCSurface> CreatePrimary(platform::IDirectDraw* dd);
-  // The back buffer of primary. It is part of the primary's flipping chain: this object never
-  // releases it and must not outlive the primary.
+  /// The back buffer of primary. It is part of the primary's flipping chain: this object never
+  /// releases it and must not outlive the primary.
   static std::unique_ptr<TDGCSurface> CreateBackBuffer(const TDGCSurface& primary);
 
   ~TDGCSurface() override;
   TDGCSurface(const TDGCSurface&) = delete;
   TDGCSurface& operator=(const TDGCSurface&) = delete;
 
-  // The whole surface locked for its pixels: pixel (x, y) is at the result + y * Pitch + x.
-  // nullptr when the driver refuses (nothing is raised). Each Lock needs one Unlock: hold the
-  // lock through a TLockedSurface (surface_scopes.h), which gives it back however a scope ends.
+  /// The whole surface locked for its pixels: pixel (x, y) is at the result + y * Pitch + x.
+  /// nullptr when the driver refuses (nothing is raised). Each Lock needs one Unlock: hold the
+  /// lock through a TLockedSurface (surface_scopes.h), which gives it back however a scope ends.
   uint8_t* Lock();
-  // Unlocks after a successful Lock; does nothing otherwise.
+  /// Unlocks after a successful Lock; does nothing otherwise.
   void Unlock();
-  // Makes index this surface's source colour key for transparent draws; EDGCSurface
-  // "SetColorKey failed" when the driver refuses.
+  /// Makes index this surface's source colour key for transparent draws; EDGCSurface
+  /// "SetColorKey failed" when the driver refuses.
   void SetTransparentColor(uint8_t index);
 
-  // Fills the whole surface with colour; ClipRect plays no part.
+  /// Fills the whole surface with colour; ClipRect plays no part.
   void Erase(uint8_t colour);
-  // Copies source with its top-left pixel at (x, y), cut to ClipRect; transparent skips the
-  // source's transparent-colour pixels.
+  /// Copies source with its top-left pixel at (x, y), cut to ClipRect; transparent skips the
+  /// source's transparent-colour pixels.
   void Draw(int32_t x, int32_t y, const TDGCSurface& source, bool transparent);
-  // Covers ClipRect with copies of source, the tiling offset by (x, y) from ClipRect's top-left
-  // corner, row by row from the top. Ends at the first tile whose draw reports lost memory:
-  // the owner's restore may have replaced the source by then.
+  /// Covers ClipRect with copies of source, the tiling offset by (x, y) from ClipRect's top-left
+  /// corner, row by row from the top. Ends at the first tile whose draw reports lost memory:
+  /// the owner's restore may have replaced the source by then.
   void TileDraw(int32_t x, int32_t y, const TDGCSurface& source, bool transparent);
 
   platform::IDirectDrawSurface* DDSurface() const { return m_ddSurface; }
@@ -59,26 +60,26 @@ class TDGCSurface : public platform::TObject {
   uint8_t TransparentColor() const { return m_transparentColor; }
   int32_t Width() const { return m_width; }
   int32_t Height() const { return m_height; }
-  // 0 when the driver gave no description of the surface.
+  /// 0 when the driver gave no description of the surface.
   int32_t Pitch() const { return m_pitch; }
   const platform::TRect& BoundsRect() const { return m_bounds; }
   const platform::TRect& ClipRect() const { return m_clipRect; }
   bool Attached() const { return m_attached; }
 
-  // Called with this surface as sender when an erase or draw onto it finds the display
-  // memory lost; the operation then returns without raising. Empty: the loss raises.
+  /// Called with this surface as sender when an erase or draw onto it finds the display
+  /// memory lost; the operation then returns without raising. Empty: the loss raises.
   platform::TNotifyEvent OnSurfaceLost;
 
  private:
   enum class TDrawOutcome { Done, LossReported };
 
   TDGCSurface() = default;
-  // Width, height, bounds and clip rectangle; the canvas on the DirectDraw surface.
+  /// Width, height, bounds and clip rectangle; the canvas on the DirectDraw surface.
   void SetSize(int32_t width, int32_t height);
   void MakeCanvas();
-  // The upper half of the blit: clips, makes one BltFast, allocates nothing.
+  /// The upper half of the blit: clips, makes one BltFast, allocates nothing.
   TDrawOutcome DrawClipped(int32_t x, int32_t y, const TDGCSurface& source, bool transparent);
-  // Done on DD_OK; a loss goes to OnSurfaceLost when set; anything else raises failureText.
+  /// Done on DD_OK; a loss goes to OnSurfaceLost when set; anything else raises failureText.
   TDrawOutcome HandleResult(platform::TDDResult result, const char* failureText);
 
   platform::IDirectDrawSurface* m_ddSurface = nullptr;

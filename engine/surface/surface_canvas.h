@@ -1,8 +1,9 @@
-// TDGCCanvas: a canvas on a display surface. It borrows the surface's device context the
-// first time a drawing operation needs one and gives it back on Release or destruction. While
-// the context is out the surface is busy: blits to or from it and flips fail, so callers draw
-// text after their blits and Release before the flip: through a TScopedCanvas
-// (surface_scopes.h), whose scope ends before the flip.
+/// @file
+/// TDGCCanvas: a canvas on a display surface. It borrows the surface's device context the
+/// first time a drawing operation needs one and gives it back on Release or destruction. While
+/// the context is out the surface is busy: blits to or from it and flips fail, so callers draw
+/// text after their blits and Release before the flip: through a TScopedCanvas
+/// (surface_scopes.h), whose scope ends before the flip.
 #pragma once
 
 #include "platform/display/display_driver.h"
@@ -15,17 +16,17 @@ class TDGCCanvas : public platform::TCanvas {
  public:
   QUORVANE_CLASS_NAME(TDGCCanvas)
 
-  // Takes no device context yet. The surface stays its owner's: the canvas neither counts nor
-  // releases it. A nil surface raises EDGCCanvas "Cannot create canvas for NIL surface".
+  /// Takes no device context yet. The surface stays its owner's: the canvas neither counts nor
+  /// releases it. A nil surface raises EDGCCanvas "Cannot create canvas for NIL surface".
   explicit TDGCCanvas(platform::IDirectDrawSurface* surface);
   ~TDGCCanvas() override;
 
-  // Gives the device context back, if one is held; font and brush settings stay.
+  /// Gives the device context back, if one is held; font and brush settings stay.
   void Release();
 
  protected:
-  // Borrows the surface's device context (GetDC). A refusal is not examined: the canvas then
-  // holds none, and the operation that asked raises "Canvas does not allow drawing".
+  /// Borrows the surface's device context (GetDC). A refusal is not examined: the canvas then
+  /// holds none, and the operation that asked raises "Canvas does not allow drawing".
   void CreateHandle() override;
 
  private:

@@ -1,6 +1,7 @@
-// What a scope holds of a surface: its pixels locked, or its canvas's device context. Each is
-// taken when the scope's object is made and given back when it goes, however the scope ends,
-// so no caller pairs Lock with Unlock or a drawing with Release by hand.
+/// @file
+/// What a scope holds of a surface: its pixels locked, or its canvas's device context. Each is
+/// taken when the scope's object is made and given back when it goes, however the scope ends,
+/// so no caller pairs Lock with Unlock or a drawing with Release by hand.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,8 @@
 #include "engine/surface/surface.h"
 #include "engine/surface/surface_canvas.h"
 
-// The whole surface locked for the object's life. Pixels() is nullptr when the driver refused
-// the lock; the surface is then not locked and nothing is raised.
+/// The whole surface locked for the object's life. Pixels() is nullptr when the driver refused
+/// the lock; the surface is then not locked and nothing is raised.
 class TLockedSurface {
  public:
   explicit TLockedSurface(TDGCSurface& surface) : m_surface(surface), m_pixels(surface.Lock()) {}
@@ -17,7 +18,7 @@ class TLockedSurface {
   TLockedSurface(const TLockedSurface&) = delete;
   TLockedSurface& operator=(const TLockedSurface&) = delete;
 
-  // Pixel (x, y) is at Pixels() + y * the surface's Pitch() + x.
+  /// Pixel (x, y) is at Pixels() + y * the surface's Pitch() + x.
   uint8_t* Pixels() const { return m_pixels; }
 
  private:
@@ -25,9 +26,9 @@ class TLockedSurface {
   uint8_t* m_pixels;
 };
 
-// The surface's canvas for the object's life. Its first drawing borrows the surface's device
-// context; the end of the scope gives it back, so the blits and the flip after the scope find
-// the surface free. Font and brush settings stay with the canvas.
+/// The surface's canvas for the object's life. Its first drawing borrows the surface's device
+/// context; the end of the scope gives it back, so the blits and the flip after the scope find
+/// the surface free. Font and brush settings stay with the canvas.
 class TScopedCanvas {
  public:
   explicit TScopedCanvas(const TDGCSurface& surface) : m_canvas(*surface.Canvas()) {}

@@ -1,6 +1,7 @@
-// THiResTimer: a component that raises OnTimer every Interval milliseconds on a worker thread
-// of its own. The periodic timer's callback only signals an event; the worker (TTimerThread)
-// waits on it and calls the handler, so a slow handler merges ticks instead of piling them up.
+/// @file
+/// THiResTimer: a component that raises OnTimer every Interval milliseconds on a worker thread
+/// of its own. The periodic timer's callback only signals an event; the worker (TTimerThread)
+/// waits on it and calls the handler, so a slow handler merges ticks instead of piling them up.
 #pragma once
 
 #include <atomic>
@@ -27,26 +28,26 @@ class THiResTimer : public platform::TComponent {
   QUORVANE_CLASS_NAME(THiResTimer)
 
   explicit THiResTimer(platform::TComponent* owner);
-  // Disabled first: the periodic timer and the worker have ended before the event goes.
+  /// Disabled first: the periodic timer and the worker have ended before the event goes.
   ~THiResTimer() override;
 
   bool Enabled() const { return m_enabled; }
-  // Main thread only. True starts a worker and the periodic timer ("Unable to create a timer"
-  // when that cannot start, Enabled staying False); False stops both and returns once the
-  // worker has ended. No OnTimer call begins once disabling has begun; one already running
-  // is waited for. In design mode True only shows "Set to True in Form's OnShow event".
+  /// Main thread only. True starts a worker and the periodic timer ("Unable to create a timer"
+  /// when that cannot start, Enabled staying False); False stops both and returns once the
+  /// worker has ended. No OnTimer call begins once disabling has begun; one already running
+  /// is waited for. In design mode True only shows "Set to True in Form's OnShow event".
   void SetEnabled(bool value);
-  // Read when enabling: a change while enabled takes effect at the next enabling.
+  /// Read when enabling: a change while enabled takes effect at the next enabling.
   int32_t Interval() const { return m_interval; }
   void SetInterval(int32_t milliseconds) { m_interval = milliseconds; }
   int32_t Resolution() const { return m_resolution; }
   void SetResolution(int32_t milliseconds) { m_resolution = milliseconds; }
-  // Read by the worker at every tick, so a change takes effect at the next tick. Guarded:
-  // it may be changed from any thread while the timer runs.
+  /// Read by the worker at every tick, so a change takes effect at the next tick. Guarded:
+  /// it may be changed from any thread while the timer runs.
   platform::TNotifyEvent OnTimer() const;
   void SetOnTimer(const platform::TNotifyEvent& handler);
 
-  // The worker while enabled, else null.
+  /// The worker while enabled, else null.
   const TTimerThread* Worker() const { return m_worker.get(); }
 
   void DefinePublished(platform::TPropList& list) override;
@@ -54,39 +55,39 @@ class THiResTimer : public platform::TComponent {
  private:
   friend class TTimerThread;
 
-  // The periodic timer's callback: signals the event of the timer given as user value.
+  /// The periodic timer's callback: signals the event of the timer given as user value.
   static void TimerCallback(uint32_t timerId, uint32_t message, void* user, uintptr_t, uintptr_t);
   void Enable();
   void Disable();
   void RequireControllingThread() const;
-  // The worker's tick: calls OnTimer unless disabling has begun.
+  /// The worker's tick: calls OnTimer unless disabling has begun.
   void Tick();
 
   uint32_t m_timerId = 0;
   bool m_enabled = false;
   int32_t m_interval = 100;
   int32_t m_resolution = 100;
-  mutable std::mutex m_handlerMutex;  // OnTimer and m_ticking
+  mutable std::mutex m_handlerMutex;  ///< OnTimer and m_ticking
   platform::TNotifyEvent m_onTimer;
-  bool m_ticking = false;  // cleared when disabling begins
+  bool m_ticking = false;  ///< cleared when disabling begins
   platform::TAutoResetEvent m_event;
   std::unique_ptr<TTimerThread> m_worker;
 };
 
-// The timer's worker. It waits on the timer's event and runs one OnTimer call per completed
-// wait until it is terminated.
+/// The timer's worker. It waits on the timer's event and runs one OnTimer call per completed
+/// wait until it is terminated.
 class TTimerThread final : public platform::TThread {
  public:
-  // Created suspended; Start runs it.
+  /// Created suspended; Start runs it.
   explicit TTimerThread(THiResTimer* timer) : Timer(timer) {}
-  // Ends a running worker the safe way: sets Terminated, wakes it through the timer's event
-  // and waits for it. A handler that is running is finished first; none begins afterwards.
+  /// Ends a running worker the safe way: sets Terminated, wakes it through the timer's event
+  /// and waits for it. A handler that is running is finished first; none begins afterwards.
   ~TTimerThread() override;
 
-  // The timer it serves; set before the thread starts, never changed.
+  /// The timer it serves; set before the thread starts, never changed.
   THiResTimer* const Timer;
 
-  // True on the worker's own thread, where the timer must not be enabled or disabled.
+  /// True on the worker's own thread, where the timer must not be enabled or disabled.
   bool IsCurrentThread() const { return m_threadId.load() == std::this_thread::get_id(); }
 
  protected:

@@ -1,7 +1,8 @@
-// Where the display driver shows its picture: the backend's output (a window, or a frame kept
-// for capture), which a device takes from the display services when it is made. The software
-// driver calls it after every flip and every change of the display's palette, and for mode
-// changes and vertical blanks.
+/// @file
+/// Where the display driver shows its picture: the backend's output (a window, or a frame kept
+/// for capture), which a device takes from the display services when it is made. The software
+/// driver calls it after every flip and every change of the display's palette, and for mode
+/// changes and vertical blanks.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +16,11 @@ class TDisplayOutput {
   virtual ~TDisplayOutput() = default;
   virtual void SetDisplayMode(int32_t width, int32_t height) = 0;
   virtual void RestoreDisplayMode() = 0;
-  // The front surface through the palette. pixels is valid only during the call; an output
-  // that paces like page-flipping hardware may block here until the next refresh.
+  /// The front surface through the palette. pixels is valid only during the call; an output
+  /// that paces like page-flipping hardware may block here until the next refresh.
   virtual void Present(const uint8_t* pixels, int32_t width, int32_t height, int32_t pitch,
                        const TPalette& palette) = 0;
-  // Returns at the start of the next vertical blank.
+  /// Returns at the start of the next vertical blank.
   virtual void WaitForVerticalBlank() = 0;
 };
 

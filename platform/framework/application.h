@@ -1,6 +1,7 @@
-// The application object: the message queue and loop, the idle, message and exception
-// events, its own window for posted messages, the main form, and the tick schedule of the
-// TTimer components.
+/// @file
+/// The application object: the message queue and loop, the idle, message and exception
+/// events, its own window for posted messages, the main form, and the tick schedule of the
+/// TTimer components.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +19,9 @@
 
 namespace platform {
 
-// What the application asks of its main form: input goes to its window, it is shown when the
-// loop starts, and it is told when the program gains or loses activation. TForm is one; the
-// application needs nothing more of it.
+/// What the application asks of its main form: input goes to its window, it is shown when the
+/// loop starts, and it is told when the program gains or loses activation. TForm is one; the
+/// application needs nothing more of it.
 class TMainWindow {
  public:
   virtual HWND Handle() = 0;
@@ -31,8 +32,8 @@ class TMainWindow {
   ~TMainWindow() = default;
 };
 
-// What the tick schedule asks of a timer (TTimer is one): the window its ticks go to, whether
-// it has something to call, and the period of its ticks.
+/// What the tick schedule asks of a timer (TTimer is one): the window its ticks go to, whether
+/// it has something to call, and the period of its ticks.
 class TScheduledTimer {
  public:
   virtual HWND Handle() const = 0;
@@ -56,7 +57,7 @@ class TApplication : public TComponent {
   ~TApplication() override;
 
   void Initialize() {}
-  // Creates a form owned by the application; the first one made becomes the main form.
+  /// Creates a form owned by the application; the first one made becomes the main form.
   template <class T>
   void CreateForm(T*& reference) {
     reference = nullptr;
@@ -65,47 +66,47 @@ class TApplication : public TComponent {
     reference = form;
   }
   TMainWindow* MainForm() const { return m_mainForm; }
-  // The program's name as its message boxes show it; the program sets it.
+  /// The program's name as its message boxes show it; the program sets it.
   const std::string& Title() const { return m_title; }
   void SetTitle(const std::string& title) { m_title = title; }
 
-  // Shows the main form, then turns the loop until Terminate. An exception raised in the
-  // idle or message event leaves Run: nobody catches it here.
+  /// Shows the main form, then turns the loop until Terminate. An exception raised in the
+  /// idle or message event leaves Run: nobody catches it here.
   void Run();
   void Terminate();
   bool Terminated() const { return m_terminated; }
 
-  // One turn of the loop: one queued message, else the idle event, then a wait for input
-  // while Done is still true.
+  /// One turn of the loop: one queued message, else the idle event, then a wait for input
+  /// while Done is still true.
   void HandleMessage();
-  // Takes one queued message, offers it to OnMessage and dispatches it unless handled;
-  // false when the queue was empty. Input and due timer ticks are queued first.
+  /// Takes one queued message, offers it to OnMessage and dispatches it unless handled;
+  /// false when the queue was empty. Input and due timer ticks are queued first.
   bool ProcessMessage();
-  // Handles every queued message, also those posted while doing so.
+  /// Handles every queued message, also those posted while doing so.
   void ProcessMessages();
-  // Calls the idle event with Done true on entry and returns Done.
+  /// Calls the idle event with Done true on entry and returns Done.
   bool Idle();
 
-  // An exception raised while a message was dispatched: the exception event, or the default
-  // report while it is empty. EAbort is silent.
+  /// An exception raised while a message was dispatched: the exception event, or the default
+  /// report while it is empty. EAbort is silent.
   void HandleException(TObject* sender, const Exception& exception);
-  // The default report: standard error and the backend's box.
+  /// The default report: standard error and the backend's box.
   void ShowException(const Exception& exception);
 
-  // The application's own window, for posted messages.
+  /// The application's own window, for posted messages.
   HWND Handle() const { return m_handle; }
   HWND AllocateHWnd(TWndMethod method);
   void DeallocateHWnd(HWND handle);
-  // Queues a message for a window; callable from any thread. A post from another thread than
-  // the application's wakes the backend's wait; the application's own thread is not waiting.
+  /// Queues a message for a window; callable from any thread. A post from another thread than
+  /// the application's wakes the backend's wait; the application's own thread is not waiting.
   void PostMessage(HWND handle, uint32_t message, uintptr_t wParam, intptr_t lParam);
   bool HasQueuedMessages() const;
 
-  // TTimer bookkeeping: a timer is scheduled while it is enabled with an interval, and ticks
-  // while it also has something to call. Scheduling starts its period again from now.
+  /// TTimer bookkeeping: a timer is scheduled while it is enabled with an interval, and ticks
+  /// while it also has something to call. Scheduling starts its period again from now.
   void ScheduleTimer(TScheduledTimer* timer);
   void RemoveTimer(TScheduledTimer* timer);
-  // Queues one tick for every scheduled timer, whatever the clock says.
+  /// Queues one tick for every scheduled timer, whatever the clock says.
   void PostTimerTicks();
 
   TIdleEvent OnIdle;
@@ -125,10 +126,10 @@ class TApplication : public TComponent {
   int64_t NextTimerDeadline() const;
   bool TakeMessage(TMsg& msg);
 
-  // Wakes the backend's wait, unless called on the application's own thread.
+  /// Wakes the backend's wait, unless called on the application's own thread.
   void WakeFromOtherThread() const;
 
-  const std::thread::id m_thread = std::this_thread::get_id();  // the one that runs the loop
+  const std::thread::id m_thread = std::this_thread::get_id();  ///< the one that runs the loop
   TMainWindow* m_mainForm = nullptr;
   std::string m_title;
   bool m_terminated = false;
@@ -140,14 +141,14 @@ class TApplication : public TComponent {
   std::map<TScheduledTimer*, TTimerSlot> m_timers;
 };
 
-// The one application object of the program.
+/// The one application object of the program.
 extern TApplication* Application;
 
-// Queues a message for a window of the application.
+/// Queues a message for a window of the application.
 void PostMessage(HWND handle, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
-// Runs code and hands whatever it throws to the application's exception handling, as the
-// framework does around every dispatched message.
+/// Runs code and hands whatever it throws to the application's exception handling, as the
+/// framework does around every dispatched message.
 void GuardedCall(TObject* sender, const std::function<void()>& code);
 
 }  // namespace platform

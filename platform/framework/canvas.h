@@ -1,6 +1,7 @@
-// TCanvas: drawing on a device context with a font and a brush. A canvas gets its device
-// context on demand: every operation that needs one while none is held first calls the
-// virtual CreateHandle, through which a derived canvas borrows one.
+/// @file
+/// TCanvas: drawing on a device context with a font and a brush. A canvas gets its device
+/// context on demand: every operation that needs one while none is held first calls the
+/// virtual CreateHandle, through which a derived canvas borrows one.
 #pragma once
 
 #include <array>
@@ -24,35 +25,35 @@ class TCanvas : public TPersistent {
   TFont& Font() { return m_font; }
   TBrush& Brush() { return m_brush; }
 
-  // The device context, taken through CreateHandle when none is held; EInvalidOperation
-  // "Canvas does not allow drawing" when there is still none.
+  /// The device context, taken through CreateHandle when none is held; EInvalidOperation
+  /// "Canvas does not allow drawing" when there is still none.
   TDeviceContext* Handle();
-  // Draws on dc from now on; nullptr lets go of the current one (font and brush stay).
+  /// Draws on dc from now on; nullptr lets go of the current one (font and brush stay).
   void SetHandle(TDeviceContext* dc) { m_handle = dc; }
   bool HandleAllocated() const { return m_handle != nullptr; }
 
-  // Writes text with its top-left corner at (x, y) in the font's colour, over a box in the
-  // brush's colour while the brush is solid. Both colours become the nearest entry of the
-  // device context's palette; pixels outside the device context are left out.
+  /// Writes text with its top-left corner at (x, y) in the font's colour, over a box in the
+  /// brush's colour while the brush is solid. Both colours become the nearest entry of the
+  /// device context's palette; pixels outside the device context are left out.
   void TextOut(int32_t x, int32_t y, std::string_view text);
-  // The width and height TextOut gives text: the sum of its glyphs' advances, one line.
+  /// The width and height TextOut gives text: the sum of its glyphs' advances, one line.
   int64_t TextWidth(std::string_view text) const;
   int32_t TextHeight(std::string_view text) const;
 
  protected:
-  // Called when an operation needs a device context and none is held; a canvas that can get
-  // one sets it with SetHandle. The plain canvas has none to give.
+  /// Called when an operation needs a device context and none is held; a canvas that can get
+  /// one sets it with SetHandle. The plain canvas has none to give.
   virtual void CreateHandle() {}
 
  private:
-  // The palette indices of the last two colours looked up, kept while the palette they were
-  // found in stays the same: comparing the palette costs a tenth of searching it, and a frame's
-  // text asks for the same two colours every time.
+  /// The palette indices of the last two colours looked up, kept while the palette they were
+  /// found in stays the same: comparing the palette costs a tenth of searching it, and a frame's
+  /// text asks for the same two colours every time.
   class TNearestIndexMemo {
    public:
-    // Forgets the indices found when palette differs from the one they were found in.
+    /// Forgets the indices found when palette differs from the one they were found in.
     void UsePalette(const TPalette& palette);
-    // The nearest index to color in the palette last given to UsePalette.
+    /// The nearest index to color in the palette last given to UsePalette.
     uint8_t Find(TColor color);
 
    private:
@@ -62,8 +63,8 @@ class TCanvas : public TPersistent {
     };
     TPalette m_palette{};
     std::array<TEntry, 2> m_entries{};
-    int m_count = 0;  // entries found in m_palette
-    int m_next = 0;   // the entry a new colour replaces
+    int m_count = 0;  ///< entries found in m_palette
+    int m_next = 0;   ///< the entry a new colour replaces
   };
 
   TFont m_font;
@@ -72,8 +73,8 @@ class TCanvas : public TPersistent {
   TNearestIndexMemo m_nearest;
 };
 
-// The palette index whose colour is nearest to color (squared RGB distance; the lowest
-// index among equals).
+/// The palette index whose colour is nearest to color (squared RGB distance; the lowest
+/// index among equals).
 uint8_t NearestPaletteIndex(const TPalette& palette, TColor color);
 
 }  // namespace platform

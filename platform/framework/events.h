@@ -1,5 +1,6 @@
-// Events: a callback bound to a receiver, as the framework's method references are. An event
-// remembers the method's name so that stored descriptions can write it back.
+/// @file
+/// Events: a callback bound to a receiver, as the framework's method references are. An event
+/// remembers the method's name so that stored descriptions can write it back.
 #pragma once
 
 #include <functional>
@@ -27,7 +28,7 @@ class TEvent<R(Args...)> {
 
   const void* Receiver() const { return m_receiver; }
   const std::string& MethodName() const { return m_methodName; }
-  // Clears code and receiver.
+  /// Clears code and receiver.
   void Clear() { *this = TEvent(); }
 
  private:
@@ -36,7 +37,7 @@ class TEvent<R(Args...)> {
   std::string m_methodName;
 };
 
-// Binds a member function of receiver: MakeEvent(this, &TForm1::FormActivate, "FormActivate").
+/// Binds a member function of receiver: MakeEvent(this, &TForm1::FormActivate, "FormActivate").
 template <class T, class R, class... Args>
 TEvent<R(Args...)> MakeEvent(T* receiver, R (T::*method)(Args...), std::string methodName) {
   return TEvent<R(Args...)>(

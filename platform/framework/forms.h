@@ -1,5 +1,6 @@
-// Forms: the top-level window of the game with the settings a stored description gives it,
-// its events, and the application-wide screen object.
+/// @file
+/// Forms: the top-level window of the game with the settings a stored description gives it,
+/// its events, and the application-wide screen object.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace platform {
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
-using TBorderIcons = uint32_t;  // bit per TBorderIcon
+using TBorderIcons = uint32_t;  ///< bit per TBorderIcon
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 
 using TKeyEvent = TEvent<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
@@ -47,14 +48,14 @@ class TForm : public TComponent, public TMainWindow {
   bool Visible() const { return m_visible; }
   bool Active() const { return m_active; }
 
-  // The window handle, made on first use.
+  /// The window handle, made on first use.
   HWND Handle() override;
 
-  // OnShow, then the window appears.
+  /// OnShow, then the window appears.
   void Show() override;
-  // Hides the window; closing the main form ends the application's loop.
+  /// Hides the window; closing the main form ends the application's loop.
   void Close();
-  // The form becomes (or stops being) the active window: OnActivate on every activation.
+  /// The form becomes (or stops being) the active window: OnActivate on every activation.
   void SetActive(bool active) override;
 
   TNotifyEvent OnActivate;
@@ -65,8 +66,8 @@ class TForm : public TComponent, public TMainWindow {
   void DefinePublished(TPropList& list) override;
 
  protected:
-  // Reads this form's stored description: the form's own settings first, then its
-  // components in order, then their after-loading steps.
+  /// Reads this form's stored description: the form's own settings first, then its
+  /// components in order, then their after-loading steps.
   void ReadDescription(std::string_view text);
 
  private:
@@ -87,12 +88,12 @@ class TForm : public TComponent, public TMainWindow {
   HWND m_handle = 0;
 };
 
-// The pointer shapes; crNone shows no pointer at all.
+/// The pointer shapes; crNone shows no pointer at all.
 using TCursor = int16_t;
 constexpr TCursor crDefault = 0;
 constexpr TCursor crNone = -1;
 
-// The application-wide screen object.
+/// The application-wide screen object.
 class TScreen {
  public:
   TCursor Cursor() const { return m_cursor; }

@@ -1,4 +1,5 @@
-// Colours and fonts as the framework's forms and canvases name them.
+/// @file
+/// Colours and fonts as the framework's forms and canvases name them.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 
 namespace platform {
 
-// An RGB colour 0x00BBGGRR, or a system colour with the top bit set.
+/// An RGB colour 0x00BBGGRR, or a system colour with the top bit set.
 using TColor = int32_t;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
@@ -21,10 +22,10 @@ constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clWindowText = static_cast<TColor>(0x80000008u);
 constexpr TColor clBtnFace = static_cast<TColor>(0x8000000Fu);
 
-// The RGB value of a colour: system colours become their standard values, the rest stay.
+/// The RGB value of a colour: system colours become their standard values, the rest stay.
 TColor ColorToRGB(TColor color);
 
-// The colour identifiers stored descriptions use in place of numbers.
+/// The colour identifiers stored descriptions use in place of numbers.
 const std::vector<std::pair<std::string, int64_t>>& ColorIdentifiers();
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
@@ -36,7 +37,7 @@ class TFont : public TPersistent {
   TColor Color = clWindowText;
   int32_t Height = -11;
   std::string Name = "MS Sans Serif";
-  uint32_t Style = 0;  // bit per TFontStyle
+  uint32_t Style = 0;  ///< bit per TFontStyle
 
   void DefinePublished(TPropList& list) override;
   void Assign(const TPersistent* source) override;
@@ -44,7 +45,7 @@ class TFont : public TPersistent {
 
 enum TBrushStyle { bsSolid, bsClear };
 
-// What a canvas fills with: behind text, a solid brush paints a box in its colour.
+/// What a canvas fills with: behind text, a solid brush paints a box in its colour.
 class TBrush : public TPersistent {
  public:
   QUORVANE_CLASS_NAME(TBrush)
@@ -55,7 +56,7 @@ class TBrush : public TPersistent {
   void Assign(const TPersistent* source) override;
 };
 
-// A window icon as the bytes of an icon file; stored as the raw property "Data".
+/// A window icon as the bytes of an icon file; stored as the raw property "Data".
 class TIcon : public TPersistent {
  public:
   QUORVANE_CLASS_NAME(TIcon)

@@ -1,12 +1,13 @@
-// Window messages and virtual-key codes: our own small struct with the classic numbers, so
-// that code written against the framework's message protocol reads as it always has.
+/// @file
+/// Window messages and virtual-key codes: our own small struct with the classic numbers, so
+/// that code written against the framework's message protocol reads as it always has.
 #pragma once
 
 #include <cstdint>
 
 namespace platform {
 
-// A window handle: a number the application hands out; 0 is no window.
+/// A window handle: a number the application hands out; 0 is no window.
 using HWND = uintptr_t;
 
 struct TMsg {
@@ -26,8 +27,8 @@ constexpr uint32_t WM_KEYUP = 0x0101;
 constexpr uint32_t WM_TIMER = 0x0113;
 constexpr uint32_t WM_USER = 0x0400;
 
-// Virtual-key codes, as WM_KEYDOWN and WM_KEYUP carry them in wParam. Letters and digits are
-// their upper-case ASCII codes ('A' 65 to 'Z' 90, '0' 48 to '9' 57).
+/// Virtual-key codes, as WM_KEYDOWN and WM_KEYUP carry them in wParam. Letters and digits are
+/// their upper-case ASCII codes ('A' 65 to 'Z' 90, '0' 48 to '9' 57).
 constexpr uint16_t VK_BACK = 8;
 constexpr uint16_t VK_TAB = 9;
 constexpr uint16_t VK_RETURN = 13;
@@ -48,9 +49,9 @@ constexpr uint16_t VK_RIGHT = 39;
 constexpr uint16_t VK_DOWN = 40;
 constexpr uint16_t VK_INSERT = 45;
 constexpr uint16_t VK_DELETE = 46;
-constexpr uint16_t VK_F1 = 112;  // to VK_F12, 123
+constexpr uint16_t VK_F1 = 112;  ///< to VK_F12, 123
 
-// Modifier keys that accompany a key event.
+/// Modifier keys that accompany a key event.
 enum TShiftStateFlag : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
 using TShiftState = uint8_t;
 

@@ -1,6 +1,7 @@
-// Published properties: the properties a class offers to stored descriptions by name. Each
-// class lists its own in DefinePublished with the typed builders below; the reader and the
-// writer see only TPropInfo.
+/// @file
+/// Published properties: the properties a class offers to stored descriptions by name. Each
+/// class lists its own in DefinePublished with the typed builders below; the reader and the
+/// writer see only TPropInfo.
 #pragma once
 
 #include <any>
@@ -24,27 +25,27 @@ enum class TPropKind { Integer, String, Enumeration, Set, Boolean, Component, Ev
 struct TPropInfo {
   std::string Name;
   TPropKind Kind = TPropKind::Integer;
-  // Identifiers of an enumeration's values or a set's elements, in ordinal order.
+  /// Identifiers of an enumeration's values or a set's elements, in ordinal order.
   std::vector<std::string> Identifiers;
-  // Named values of an integer (colour names): written by name, read by name or number.
+  /// Named values of an integer (colour names): written by name, read by name or number.
   std::vector<std::pair<std::string, int64_t>> Constants;
-  // Integer, enumeration and Boolean values equal to the default are not written.
+  /// Integer, enumeration and Boolean values equal to the default are not written.
   std::optional<int64_t> Default;
 
-  // Integer, Enumeration (ordinal), Set (bit per element), Boolean (0 or 1).
+  /// Integer, Enumeration (ordinal), Set (bit per element), Boolean (0 or 1).
   std::function<int64_t(TPersistent&)> GetOrdinal;
   std::function<void(TPersistent&, int64_t)> SetOrdinal;
-  // String.
+  /// String.
   std::function<std::string(TPersistent&)> GetString;
   std::function<void(TPersistent&, const std::string&)> SetString;
-  // Component reference.
+  /// Component reference.
   std::function<TComponent*(TPersistent&)> GetComponent;
   std::function<void(TPersistent&, TComponent*)> SetComponent;
-  // Event: the bound method's name when the root is its receiver, else empty; binding looks
-  // the method up in root.
+  /// Event: the bound method's name when the root is its receiver, else empty; binding looks
+  /// the method up in root.
   std::function<std::string(TPersistent&, const TComponent* root)> GetMethodName;
   std::function<void(TPersistent&, TComponent& root, const std::string&)> BindMethod;
-  // Object: a persistent sub-object whose own properties are stored under "Name.".
+  /// Object: a persistent sub-object whose own properties are stored under "Name.".
   std::function<TPersistent*(TPersistent&)> GetObject;
 
   int IdentifierIndex(const std::string& identifier) const;
@@ -55,7 +56,7 @@ class TPropList {
   const std::vector<TPropInfo>& Items() const { return m_items; }
   const TPropInfo* Find(const std::string& name) const;
   void Add(TPropInfo info) { m_items.push_back(std::move(info)); }
-  // The property added last, to refine what a builder made.
+  /// The property added last, to refine what a builder made.
   TPropInfo& Last() { return m_items.back(); }
 
   template <class T>
@@ -68,12 +69,12 @@ class TPropList {
   template <class T>
   void String(std::string name, std::function<std::string(T&)> get,
               std::function<void(T&, const std::string&)> set);
-  // Enumeration of identifiers in ordinal order, read and written as an ordinal.
+  /// Enumeration of identifiers in ordinal order, read and written as an ordinal.
   template <class T>
   void Enumeration(std::string name, std::vector<std::string> identifiers,
                    std::function<int64_t(T&)> get, std::function<void(T&, int64_t)> set,
                    std::optional<int64_t> defaultValue = std::nullopt);
-  // Set of identifiers, read and written as a bit mask (bit n for identifier n).
+  /// Set of identifiers, read and written as a bit mask (bit n for identifier n).
   template <class T>
   void Set(std::string name, std::vector<std::string> identifiers, std::function<int64_t(T&)> get,
            std::function<void(T&, int64_t)> set,
@@ -83,8 +84,8 @@ class TPropList {
                  std::function<void(T&, TComponent*)> set);
   template <class T, class Signature>
   void Event(std::string name, TEvent<Signature> T::*member);
-  // An event behind accessors, for a component that guards its event against the threads
-  // that call it.
+  /// An event behind accessors, for a component that guards its event against the threads
+  /// that call it.
   template <class T, class Signature>
   void Event(std::string name, std::function<TEvent<Signature>(T&)> get,
              std::function<void(T&, const TEvent<Signature>&)> set);
@@ -95,7 +96,7 @@ class TPropList {
   std::vector<TPropInfo> m_items;
 };
 
-// The class of the object a property is applied to; a mismatch is a programming error.
+/// The class of the object a property is applied to; a mismatch is a programming error.
 template <class T>
 T& PropertyOwner(TPersistent& object) {
   return dynamic_cast<T&>(object);
@@ -171,7 +172,7 @@ void TPropList::Component(std::string name, std::function<TComponent*(T&)> get,
   Add(std::move(info));
 }
 
-// Defined in classes.h's companion: looking a method up needs TComponent.
+/// Defined in classes.h's companion: looking a method up needs TComponent.
 std::any FindRootMethod(TComponent& root, const std::string& methodName);
 
 template <class T, class Signature>

@@ -1,5 +1,6 @@
-// Byte streams: exact reads and writes that fail with the framework's stream errors, over
-// memory and over files.
+/// @file
+/// Byte streams: exact reads and writes that fail with the framework's stream errors, over
+/// memory and over files.
 #pragma once
 
 #include <cstdint>
@@ -15,27 +16,27 @@ class TStream {
  public:
   virtual ~TStream() = default;
 
-  // Reads up to count bytes; returns how many were read (0 at the end).
+  /// Reads up to count bytes; returns how many were read (0 at the end).
   virtual int64_t Read(void* buffer, int64_t count) = 0;
-  // Writes up to count bytes; returns how many were taken.
+  /// Writes up to count bytes; returns how many were taken.
   virtual int64_t Write(const void* buffer, int64_t count) = 0;
   virtual int64_t Seek(int64_t offset, int origin) = 0;
 
   int64_t Position() { return Seek(0, SEEK_CUR); }
   void SetPosition(int64_t position) { Seek(position, SEEK_SET); }
   int64_t Size();
-  // Bytes between the position and the end: lets readers refuse a declared size that the
-  // stream cannot hold before they allocate for it.
+  /// Bytes between the position and the end: lets readers refuse a declared size that the
+  /// stream cannot hold before they allocate for it.
   int64_t Remaining() { return Size() - Position(); }
 
-  // Exactly count bytes or EReadError "Stream read error".
+  /// Exactly count bytes or EReadError "Stream read error".
   void ReadBuffer(void* buffer, int64_t count);
-  // Fails as ReadBuffer would unless count bytes remain: a reader checks a declared size
-  // before it takes memory for it.
+  /// Fails as ReadBuffer would unless count bytes remain: a reader checks a declared size
+  /// before it takes memory for it.
   void RequireRemaining(int64_t count);
-  // Exactly count bytes or EWriteError "Stream write error".
+  /// Exactly count bytes or EWriteError "Stream write error".
   void WriteBuffer(const void* buffer, int64_t count);
-  // Copies count bytes from source (all of it from its start when count is 0).
+  /// Copies count bytes from source (all of it from its start when count is 0).
   int64_t CopyFrom(TStream& source, int64_t count);
 };
 
@@ -58,7 +59,7 @@ class TMemoryStream : public TStream {
   int64_t m_position = 0;
 };
 
-// A stream over bytes owned by someone else, read only: built-in resources are read in place.
+/// A stream over bytes owned by someone else, read only: built-in resources are read in place.
 class TReadOnlyMemoryStream : public TStream {
  public:
   TReadOnlyMemoryStream(const void* data, int64_t size)
@@ -78,8 +79,8 @@ enum TFileMode { fmOpenRead, fmCreate, fmOpenReadWrite };
 
 class TFileStream : public TStream {
  public:
-  // Opens for reading, for writing from scratch or for both; EFOpenError "Cannot open file %s"
-  // (or "Cannot create file %s") names the file on failure.
+  /// Opens for reading, for writing from scratch or for both; EFOpenError "Cannot open file %s"
+  /// (or "Cannot create file %s") names the file on failure.
   TFileStream(const std::string& fileName, TFileMode mode);
   ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;

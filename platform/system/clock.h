@@ -1,6 +1,7 @@
-// The time the platform runs on: the real monotonic clock in the game, a virtual one that
-// only moves when told to in scripts and tests. The backend owns the clock; everything that
-// waits for time (vertical blank, timers) asks it.
+/// @file
+/// The time the platform runs on: the real monotonic clock in the game, a virtual one that
+/// only moves when told to in scripts and tests. The backend owns the clock; everything that
+/// waits for time (vertical blank, timers) asks it.
 #pragma once
 
 #include <chrono>
@@ -15,12 +16,12 @@ class TClock {
  public:
   virtual ~TClock() = default;
   virtual int64_t NowMicroseconds() const = 0;
-  // Returns once NowMicroseconds() has reached deadline.
+  /// Returns once NowMicroseconds() has reached deadline.
   virtual void SleepUntil(int64_t deadlineMicroseconds) = 0;
-  // For a worker that others stop: waits, with lock held on entry and on return, until the
-  // deadline or until stopping is true (set under lock, with wake notified). By default it
-  // sleeps outside the lock (a virtual clock jumps to the deadline at no real cost), and a
-  // stop that comes meanwhile is seen at the caller's next check.
+  /// For a worker that others stop: waits, with lock held on entry and on return, until the
+  /// deadline or until stopping is true (set under lock, with wake notified). By default it
+  /// sleeps outside the lock (a virtual clock jumps to the deadline at no real cost), and a
+  /// stop that comes meanwhile is seen at the caller's next check.
   virtual void WaitUntil(int64_t deadlineMicroseconds, std::unique_lock<std::mutex>& lock,
                          std::condition_variable& wake, const bool& stopping) {
     if (stopping) return;
@@ -30,7 +31,7 @@ class TClock {
   }
 };
 
-// The steady clock. Written here in full so that the null services can have one.
+/// The steady clock. Written here in full so that the null services can have one.
 class TRealClock final : public TClock {
  public:
   int64_t NowMicroseconds() const override {
@@ -40,7 +41,7 @@ class TRealClock final : public TClock {
   void SleepUntil(int64_t deadlineMicroseconds) override {
     std::this_thread::sleep_until(TimePoint(deadlineMicroseconds));
   }
-  // Waits on the condition variable, so that a stop wakes the waiter at once.
+  /// Waits on the condition variable, so that a stop wakes the waiter at once.
   void WaitUntil(int64_t deadlineMicroseconds, std::unique_lock<std::mutex>& lock,
                  std::condition_variable& wake, const bool& stopping) override {
     wake.wait_until(lock, TimePoint(deadlineMicroseconds), [&] { return stopping; });
@@ -52,8 +53,8 @@ class TRealClock final : public TClock {
   }
 };
 
-// Moves only through Advance or SleepUntil, which jumps straight to its deadline: waiting on
-// a virtual clock costs no real time.
+/// Moves only through Advance or SleepUntil, which jumps straight to its deadline: waiting on
+/// a virtual clock costs no real time.
 class TVirtualClock final : public TClock {
  public:
   int64_t NowMicroseconds() const override;

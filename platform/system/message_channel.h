@@ -1,6 +1,7 @@
-// A local message channel: one message at a time, delivered synchronously to a receiver found
-// by a fixed name. The socket form is TLocalSocketChannel; a headless backend can stand in a
-// recording one.
+/// @file
+/// A local message channel: one message at a time, delivered synchronously to a receiver found
+/// by a fixed name. The socket form is TLocalSocketChannel; a headless backend can stand in a
+/// recording one.
 #pragma once
 
 #include <string_view>
@@ -10,9 +11,9 @@ namespace platform {
 class TMessageChannel {
  public:
   virtual ~TMessageChannel() = default;
-  // Delivers data as one message and returns true once the receiver has acknowledged it.
-  // False when nothing was delivered (no receiver, or one of another user) or the receiver
-  // did not answer within the channel's bounded wait: the message is then given up.
+  /// Delivers data as one message and returns true once the receiver has acknowledged it.
+  /// False when nothing was delivered (no receiver, or one of another user) or the receiver
+  /// did not answer within the channel's bounded wait: the message is then given up.
   virtual bool Send(std::string_view data) = 0;
 };
 

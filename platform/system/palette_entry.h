@@ -1,4 +1,5 @@
-// One palette entry as the display and the image library store it: red, green, blue, flags.
+/// @file
+/// One palette entry as the display and the image library store it: red, green, blue, flags.
 #pragma once
 
 #include <array>

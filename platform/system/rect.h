@@ -1,4 +1,5 @@
-// The one rectangle type: Left, Top, Right, Bottom with Right and Bottom one past the edge.
+/// @file
+/// The one rectangle type: Left, Top, Right, Bottom with Right and Bottom one past the edge.
 #pragma once
 
 #include <algorithm>
@@ -15,20 +16,20 @@ struct TRect {
 
   int32_t Width() const { return Right - Left; }
   int32_t Height() const { return Bottom - Top; }
-  // Touching or inverted rectangles are empty.
+  /// Touching or inverted rectangles are empty.
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
   TRect Intersected(const TRect& other) const {
     return {std::max(Left, other.Left), std::max(Top, other.Top), std::min(Right, other.Right),
             std::min(Bottom, other.Bottom)};
   }
-  // other lies wholly inside, and is not inverted (an empty rectangle of zero width may lie on
-  // an edge).
+  /// other lies wholly inside, and is not inverted (an empty rectangle of zero width may lie on
+  /// an edge).
   bool Contains(const TRect& other) const {
     return Left <= other.Left && other.Left <= other.Right && other.Right <= Right &&
            Top <= other.Top && other.Top <= other.Bottom && other.Bottom <= Bottom;
   }
-  // The rectangle of the same size with its top-left corner at (left, top); a right or bottom
-  // edge past the largest coordinate stops there, outside any surface.
+  /// The rectangle of the same size with its top-left corner at (left, top); a right or bottom
+  /// edge past the largest coordinate stops there, outside any surface.
   TRect MovedTo(int32_t left, int32_t top) const {
     auto edge = [](int32_t start, int32_t size) {
       return int32_t(std::min<int64_t>(int64_t(start) + size, std::numeric_limits<int32_t>::max()));
@@ -42,8 +43,8 @@ inline TRect Bounds(int32_t left, int32_t top, int32_t width, int32_t height) {
   return {left, top, left + width, top + height};
 }
 
-// The system's rectangle intersection: dest gets the overlap, or all zeros when there is none;
-// the result says whether the overlap is non-empty.
+/// The system's rectangle intersection: dest gets the overlap, or all zeros when there is none;
+/// the result says whether the overlap is non-empty.
 inline bool IntersectRect(TRect& dest, const TRect& a, const TRect& b) {
   dest = a.Intersected(b);
   if (dest.IsEmpty()) {

@@ -1,5 +1,6 @@
-// The exception classes of the framework. Every failure the system reports is one of these,
-// carrying its fixed English text.
+/// @file
+/// The exception classes of the framework. Every failure the system reports is one of these,
+/// carrying its fixed English text.
 #pragma once
 
 #include <exception>
@@ -12,7 +13,7 @@ class Exception : public std::exception {
   explicit Exception(std::string message) : m_message(std::move(message)) {}
   const char* what() const noexcept override { return m_message.c_str(); }
   const std::string& Message() const noexcept { return m_message; }
-  // The class name as the system's reports show it ("EReadError").
+  /// The class name as the system's reports show it ("EReadError").
   virtual const char* ClassName() const noexcept { return "Exception"; }
 
  private:
@@ -37,14 +38,14 @@ QUORVANE_EXCEPTION(EConvertError, Exception);
 QUORVANE_EXCEPTION(EOutOfMemory, Exception);
 QUORVANE_EXCEPTION(EInvalidOperation, Exception);
 QUORVANE_EXCEPTION(EAbort, Exception);
-// A checked typecast to a class the object is not of.
+/// A checked typecast to a class the object is not of.
 QUORVANE_EXCEPTION(EInvalidCast, Exception);
 
-// The framework's out-of-memory failure: EOutOfMemory with this text.
+/// The framework's out-of-memory failure: EOutOfMemory with this text.
 inline constexpr const char* kOutOfMemoryText = "Out of memory";
 [[noreturn]] void OutOfMemoryError();
 
-// Fills each "%s" of a fixed text with the next argument, in order.
+/// Fills each "%s" of a fixed text with the next argument, in order.
 std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args);
 
 }  // namespace platform

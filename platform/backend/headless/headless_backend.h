@@ -1,7 +1,8 @@
-// The backend without a window: input comes from a script or a test, time from a virtual
-// clock, periodic timers run when told to, and whatever would be shown to a user (frames,
-// beeps, trace lines, reports) is recorded instead; its probe injects faults into the display
-// driver.
+/// @file
+/// The backend without a window: input comes from a script or a test, time from a virtual
+/// clock, periodic timers run when told to, and whatever would be shown to a user (frames,
+/// beeps, trace lines, reports) is recorded instead; its probe injects faults into the display
+/// driver.
 #pragma once
 
 #include <atomic>
@@ -25,30 +26,30 @@ class THeadlessBackend final : public TBackend {
   THeadlessBackend& operator=(const THeadlessBackend&) = delete;
 
   TVirtualClock& Clock() override { return m_clock; }
-  // Periodic timers run only through FirePeriodicTimers, unless paced by a clock: the virtual
-  // one, or another a test steps itself.
+  /// Periodic timers run only through FirePeriodicTimers, unless paced by a clock: the virtual
+  /// one, or another a test steps itself.
   TClock* PeriodicTimerPacing() override { return m_periodicTimerPacing; }
   void SetPeriodicTimerPacing(TClock* clock) { m_periodicTimerPacing = clock; }
   void SetPeriodicTimersPacedByClock(bool byClock) {
     SetPeriodicTimerPacing(byClock ? &m_clock : nullptr);
   }
 
-  // What the display shows, and the driver's fault injection and records.
+  /// What the display shows, and the driver's fault injection and records.
   THeadlessOutput& DisplayOutput() override { return m_output; }
   THeadlessProbe& DriverProbe() override { return m_probe; }
 
-  // Counts the beep and tells OnBeep.
+  /// Counts the beep and tells OnBeep.
   void Beep() override;
   int Beeps() const { return m_beeps; }
   std::function<void()> OnBeep;
 
-  // Trace lines are kept here (and told to its OnLine), never sent to a viewer.
+  /// Trace lines are kept here (and told to its OnLine), never sent to a viewer.
   TTraceRecorder& TraceChannel() override { return m_trace; }
 
-  // Queues input as a user would make it.
+  /// Queues input as a user would make it.
   void Push(const TBackendEvent& event) { m_events.push_back(event); }
   bool PollEvent(TBackendEvent& event) override;
-  // Nothing real to wait for: the clock jumps to the deadline, if there is one.
+  /// Nothing real to wait for: the clock jumps to the deadline, if there is one.
   void WaitForEvents(int64_t deadlineMicroseconds) override;
   void Wake() override { ++m_wakes; }
 
@@ -63,16 +64,16 @@ class THeadlessBackend final : public TBackend {
   void ShowMessageBox(const std::string& title, const std::string& text) override;
 
   bool CursorVisible() const { return m_cursorVisible; }
-  // How often the loop found nothing to do and waited for input, and how often a wait was
-  // ended early.
+  /// How often the loop found nothing to do and waited for input, and how often a wait was
+  /// ended early.
   int WaitCount() const { return m_waitCount; }
   int Wakes() const { return m_wakes; }
   const std::vector<TForm*>& ShownForms() const { return m_shownForms; }
-  // Every exception report and message box, in order.
+  /// Every exception report and message box, in order.
   const std::vector<std::string>& Reports() const { return m_reports; }
-  // The title of every message box, in order.
+  /// The title of every message box, in order.
   const std::vector<std::string>& BoxTitles() const { return m_boxTitles; }
-  // Called with each report as it happens.
+  /// Called with each report as it happens.
   std::function<void(const std::string& className, const std::string& message)> OnReport;
 
  private:

@@ -1,5 +1,6 @@
-// The headless backend's display output: keeps the last frame shown (front surface and
-// palette) for capture as an indexed PNG, and paces vertical blanks on the virtual clock.
+/// @file
+/// The headless backend's display output: keeps the last frame shown (front surface and
+/// palette) for capture as an indexed PNG, and paces vertical blanks on the virtual clock.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace platform {
 struct THeadlessFrame {
   int32_t Width = 0;
   int32_t Height = 0;
-  std::vector<uint8_t> Pixels;  // Width * Height palette indexes, top row first
+  std::vector<uint8_t> Pixels;  ///< Width * Height palette indexes, top row first
   TPalette Palette{};
 
   uint8_t At(int32_t x, int32_t y) const {
@@ -23,7 +24,7 @@ struct THeadlessFrame {
   }
 };
 
-// The display mode the driver last set.
+/// The display mode the driver last set.
 struct THeadlessMode {
   bool Set = false;
   int32_t Width = 0;
@@ -32,18 +33,18 @@ struct THeadlessMode {
 
 class THeadlessOutput final : public TDisplayOutput {
  public:
-  // One refresh of the virtual display.
+  /// One refresh of the virtual display.
   static constexpr int64_t RefreshesPerSecond = 60;
 
   explicit THeadlessOutput(TVirtualClock& clock) : m_clock(clock) {}
 
   THeadlessMode Mode() const;
-  // The last frame presented; raises EInvalidOperation before any.
+  /// The last frame presented; raises EInvalidOperation before any.
   THeadlessFrame Frame() const;
   int Presents() const;
   int VerticalBlanks() const;
-  // The frame as an 8-bit indexed PNG with the display's 256 palette entries. Raises
-  // EInvalidOperation before any frame, EFOpenError when the file cannot be written.
+  /// The frame as an 8-bit indexed PNG with the display's 256 palette entries. Raises
+  /// EInvalidOperation before any frame, EFOpenError when the file cannot be written.
   void WriteFrame(const std::string& fileName) const;
 
   void SetDisplayMode(int32_t width, int32_t height) override;

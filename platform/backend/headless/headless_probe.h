@@ -1,6 +1,7 @@
-// The headless backend's driver probe: faults injected by operation, lost surface memory,
-// Release counts per object, call counts per operation and a record of palette settings,
-// vertical blanks and flips. quorvane-replay's `fail` and `lose` commands and the tests use it.
+/// @file
+/// The headless backend's driver probe: faults injected by operation, lost surface memory,
+/// Release counts per object, call counts per operation and a record of palette settings,
+/// vertical blanks and flips. quorvane-replay's `fail` and `lose` commands and the tests use it.
 #pragma once
 
 #include <array>
@@ -17,25 +18,25 @@ namespace platform {
 
 struct TDisplayEvent {
   TDisplayEventKind Kind;
-  TPalette Palette;  // the display's palette after the event
+  TPalette Palette;  ///< the display's palette after the event
 };
 
 class THeadlessProbe final : public TDriverProbe {
  public:
-  // The next count calls of the operation return code.
+  /// The next count calls of the operation return code.
   void FailNext(TDriverOperation operation, TDDResult code, int count = 1);
-  // The same by the operation's name; raises EConvertError for an unknown name.
+  /// The same by the operation's name; raises EConvertError for an unknown name.
   void FailNext(std::string_view operationName, TDDResult code, int count = 1);
-  // Every surface of every device made with this probe loses its memory.
+  /// Every surface of every device made with this probe loses its memory.
   void LoseSurfaces();
 
   int Calls(TDriverOperation operation) const;
   int Releases(uint32_t objectId) const;
   std::vector<TDisplayEvent> Events() const;
-  // The palettes of the PaletteSet events, and the number of Flip events, in the record.
+  /// The palettes of the PaletteSet events, and the number of Flip events, in the record.
   std::vector<TPalette> PaletteSettings() const;
   int Flips() const;
-  // Forgets the calls, Releases and events recorded so far.
+  /// Forgets the calls, Releases and events recorded so far.
   void ClearRecord();
 
   void Attach(TProbedDevice& device) override;
@@ -49,8 +50,8 @@ class THeadlessProbe final : public TDriverProbe {
     TDDResult Code = DD_OK;
     int Remaining = 0;
   };
-  // Events share their palette with the one before while it is the same, so that a long run
-  // of flips (a replay of hours) costs a few bytes a frame rather than a palette each.
+  /// Events share their palette with the one before while it is the same, so that a long run
+  /// of flips (a replay of hours) costs a few bytes a frame rather than a palette each.
   struct TRecordedEvent {
     TDisplayEventKind Kind;
     std::shared_ptr<const TPalette> Palette;

@@ -1,5 +1,6 @@
-// The headless backend's trace channel: instead of going to a viewer's socket, each trace line
-// is kept and handed to a callback, so scripts and tests see them in the order they are sent.
+/// @file
+/// The headless backend's trace channel: instead of going to a viewer's socket, each trace line
+/// is kept and handed to a callback, so scripts and tests see them in the order they are sent.
 #pragma once
 
 #include <functional>
@@ -14,13 +15,13 @@ namespace platform {
 
 class TTraceRecorder final : public TMessageChannel {
  public:
-  // Keeps the message's text (TraceText: up to its zero byte), tells OnLine, and acknowledges.
+  /// Keeps the message's text (TraceText: up to its zero byte), tells OnLine, and acknowledges.
   bool Send(std::string_view data) override;
 
-  // The texts of every line sent so far, in order.
+  /// The texts of every line sent so far, in order.
   std::vector<std::string> Lines() const;
   void Clear();
-  // Called with each line's text as it is sent, on the sending thread.
+  /// Called with each line's text as it is sent, on the sending thread.
   std::function<void(const std::string& text)> OnLine;
 
  private:

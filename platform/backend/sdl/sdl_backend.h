@@ -1,9 +1,10 @@
-// The real window through SDL2: one window for the main form, the keyboard as virtual-key
-// codes (automatic repeat included, Alt+Enter kept for switching between full screen and a
-// window), game controllers as the same keys, window focus as application activation,
-// closing the window as closing the form, the display output drawing into the window, the
-// beep through the audio device, error boxes and the pointer. Time is the real clock, which
-// also paces periodic timers.
+/// @file
+/// The real window through SDL2: one window for the main form, the keyboard as virtual-key
+/// codes (automatic repeat included, Alt+Enter kept for switching between full screen and a
+/// window), game controllers as the same keys, window focus as application activation,
+/// closing the window as closing the form, the display output drawing into the window, the
+/// beep through the audio device, error boxes and the pointer. Time is the real clock, which
+/// also paces periodic timers.
 #pragma once
 
 #include <cstdint>
@@ -24,13 +25,13 @@ namespace platform {
 class TSdlDisplay;
 
 struct TSdlBackendOptions {
-  bool Windowed = false;  // the display's mode shows in a window rather than full screen
+  bool Windowed = false;  ///< the display's mode shows in a window rather than full screen
 };
 
 class TSdlBackend final : public TBackend {
  public:
-  // Starts SDL's video and makes the main form's window, hidden until the form is shown, with
-  // its renderer; throws Exception, saying what is missing, when no display can be reached.
+  /// Starts SDL's video and makes the main form's window, hidden until the form is shown, with
+  /// its renderer; throws Exception, saying what is missing, when no display can be reached.
   explicit TSdlBackend(const TSdlBackendOptions& options = {});
   ~TSdlBackend() override;
   TSdlBackend(const TSdlBackend&) = delete;
@@ -42,7 +43,7 @@ class TSdlBackend final : public TBackend {
   bool PollEvent(TBackendEvent& event) override;
   void WaitForEvents(int64_t deadlineMicroseconds) override;
   void Wake() override;
-  // The controllers' keys and the beep's tone.
+  /// The controllers' keys and the beep's tone.
   void UseGameInterface(const TGameInterface& game) override;
 
   void ShowForm(TForm& form) override;
@@ -58,7 +59,7 @@ class TSdlBackend final : public TBackend {
   bool TranslateWindowEvent(uint8_t windowEvent, TBackendEvent& event);
   void TakeKey(const SDL_Event& e);
 
-  // SDL itself, started first and quit last.
+  /// SDL itself, started first and quit last.
   struct TSdlSession {
     TSdlSession();
     ~TSdlSession();
@@ -70,11 +71,11 @@ class TSdlBackend final : public TBackend {
   TSdlSession m_session;
   TRealClock m_clock;
   std::unique_ptr<SDL_Window, TWindowDestroyer> m_window;
-  std::unique_ptr<TSdlDisplay> m_display;  // draws into m_window
+  std::unique_ptr<TSdlDisplay> m_display;  ///< draws into m_window
   TSdlBeep m_beep;
   TSdlControllers m_controllers;
   TAltEnterFilter m_altEnter;
-  std::deque<TBackendEvent> m_keys;  // key events made but not yet taken, oldest first
+  std::deque<TBackendEvent> m_keys;  ///< key events made but not yet taken, oldest first
   uint32_t m_wakeEvent = 0;
 };
 

@@ -1,5 +1,6 @@
-// The beep through SDL audio: the tone the program hands down (beep_tone.h), or silently nothing
-// when it has handed none or no audio device can be opened. The SDL backend's beep.
+/// @file
+/// The beep through SDL audio: the tone the program hands down (beep_tone.h), or silently nothing
+/// when it has handed none or no audio device can be opened. The SDL backend's beep.
 #pragma once
 
 #include <cstdint>
@@ -11,21 +12,21 @@ namespace platform {
 
 class TSdlBeep {
  public:
-  // The default audio output opens at the first Play; failing to, the beep stays silent (no
-  // exception).
+  /// The default audio output opens at the first Play; failing to, the beep stays silent (no
+  /// exception).
   TSdlBeep() = default;
   ~TSdlBeep();
   TSdlBeep(const TSdlBeep&) = delete;
   TSdlBeep& operator=(const TSdlBeep&) = delete;
 
-  // The tone every later Play sounds.
+  /// The tone every later Play sounds.
   void SetTone(const TBeepTone& tone) { m_tone = BeepSamples(tone, SampleRate); }
-  // Starts the tone and returns at once; a beep still sounding is cut off. Without a tone it
-  // does nothing.
+  /// Starts the tone and returns at once; a beep still sounding is cut off. Without a tone it
+  /// does nothing.
   void Play();
-  // Whether the first Play with a tone found an audio device.
+  /// Whether the first Play with a tone found an audio device.
   bool HasDevice() const { return m_device != 0; }
-  // The tone's samples: mono, 32-bit float, at SampleRate.
+  /// The tone's samples: mono, 32-bit float, at SampleRate.
   const std::vector<float>& Tone() const { return m_tone; }
 
   static constexpr int SampleRate = 48000;
@@ -34,8 +35,8 @@ class TSdlBeep {
   void Open();
 
   bool m_openTried = false;
-  bool m_audioStarted = false;  // the SDL audio subsystem, taken for this object
-  uint32_t m_device = 0;        // 0: no device, silent
+  bool m_audioStarted = false;  ///< the SDL audio subsystem, taken for this object
+  uint32_t m_device = 0;        ///< 0: no device, silent
   std::vector<float> m_tone;
 };
 

@@ -1,5 +1,6 @@
-// Game controllers as keys (controller_keys.h), through SDL's game-controller mappings: SDL's
-// controllers are opened as they are plugged in and their buttons and left stick handed on.
+/// @file
+/// Game controllers as keys (controller_keys.h), through SDL's game-controller mappings: SDL's
+/// controllers are opened as they are plugged in and their buttons and left stick handed on.
 #pragma once
 
 #include <cstdint>
@@ -16,16 +17,16 @@ namespace platform {
 
 class TSdlControllers {
  public:
-  // Starts SDL's game-controller support; without it (no joystick subsystem) no controller
-  // is ever seen and the game is played on the keyboard.
+  /// Starts SDL's game-controller support; without it (no joystick subsystem) no controller
+  /// is ever seen and the game is played on the keyboard.
   TSdlControllers();
   ~TSdlControllers();
   TSdlControllers(const TSdlControllers&) = delete;
   TSdlControllers& operator=(const TSdlControllers&) = delete;
 
-  // Which key each input presses (controller_keys.h).
+  /// Which key each input presses (controller_keys.h).
   void Bind(const TControllerMap& map) { m_keys.Bind(map); }
-  // Takes one SDL event if it is a controller's, appending the key events it makes to out.
+  /// Takes one SDL event if it is a controller's, appending the key events it makes to out.
   bool Take(const SDL_Event& event, std::deque<TBackendEvent>& out);
 
  private:
@@ -35,8 +36,8 @@ class TSdlControllers {
   void Axis(int32_t instance, uint8_t axis, int16_t value, std::deque<TBackendEvent>& out);
 
   bool m_started = false;
-  std::map<int32_t, _SDL_GameController*> m_controllers;  // by joystick instance id
-  TControllerKeys m_keys;                                 // by joystick instance id too
+  std::map<int32_t, _SDL_GameController*> m_controllers;  ///< by joystick instance id
+  TControllerKeys m_keys;                                 ///< by joystick instance id too
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
-// The keyboard as the form receives it: SDL keys as virtual-key codes, with Alt+Enter taken
-// out for the backend, which switches between full screen and a window on it.
+/// @file
+/// The keyboard as the form receives it: SDL keys as virtual-key codes, with Alt+Enter taken
+/// out for the backend, which switches between full screen and a window on it.
 #pragma once
 
 #include <cstdint>
@@ -9,17 +10,17 @@
 
 namespace platform {
 
-// The virtual-key code of an SDL key, 0 for keys the game's platform has no code for.
+/// The virtual-key code of an SDL key, 0 for keys the game's platform has no code for.
 uint16_t VirtualKeyFromSdl(int32_t sdlKeycode);
 
-// Takes Alt+Enter out of the key events. Neither key of it reaches the form, press or
-// release, so the form's view of the keyboard is as if it had not been pressed. An Alt press
-// is held back until the next key event shows whether Enter follows: another key, or Alt's
-// own release, lets it through first.
+/// Takes Alt+Enter out of the key events. Neither key of it reaches the form, press or
+/// release, so the form's view of the keyboard is as if it had not been pressed. An Alt press
+/// is held back until the next key event shows whether Enter follows: another key, or Alt's
+/// own release, lets it through first.
 class TAltEnterFilter {
  public:
-  // Appends to out what the form receives for one key event (repeat: an automatic repeat);
-  // true when the event was the Enter of an Alt+Enter.
+  /// Appends to out what the form receives for one key event (repeat: an automatic repeat);
+  /// true when the event was the Enter of an Alt+Enter.
   bool Take(const TBackendEvent& key, bool repeat, std::deque<TBackendEvent>& out);
 
  private:
@@ -30,7 +31,7 @@ class TAltEnterFilter {
 
   TAlt m_alt = TAlt::Up;
   TBackendEvent m_heldAlt;
-  bool m_enterConsumed = false;  // the Enter held now was an Alt+Enter: its release goes too
+  bool m_enterConsumed = false;  ///< the Enter held now was an Alt+Enter: its release goes too
 };
 
 }  // namespace platform
