@@ -9,6 +9,7 @@
 /// bits of state * range. Main thread only.
 uint32_t PaletteRandom(uint32_t range);
 
-/// The generator's state, read and set; for tests that start a run's sequence again.
+/// The generator's state; for tests that start a run's sequence again.
 uint32_t PaletteRandomState();
+/// Sets the generator's state; for tests that start a run's sequence again. Main thread only.
 void SetPaletteRandomState(uint32_t state);
