@@ -13,7 +13,9 @@
 /// the lock; the surface is then not locked and nothing is raised.
 class TLockedSurface {
  public:
+  /// Locks surface, which must outlive this object.
   explicit TLockedSurface(TDGCSurface& surface) : m_surface(surface), m_pixels(surface.Lock()) {}
+  /// Unlocks the surface if the lock was taken.
   ~TLockedSurface() { m_surface.Unlock(); }
   TLockedSurface(const TLockedSurface&) = delete;
   TLockedSurface& operator=(const TLockedSurface&) = delete;
@@ -31,12 +33,16 @@ class TLockedSurface {
 /// the surface free. Font and brush settings stay with the canvas.
 class TScopedCanvas {
  public:
+  /// Holds surface's canvas, which must outlive this object; takes no device context yet.
   explicit TScopedCanvas(const TDGCSurface& surface) : m_canvas(*surface.Canvas()) {}
+  /// Gives the canvas's device context back, if one was borrowed.
   ~TScopedCanvas() { m_canvas.Release(); }
   TScopedCanvas(const TScopedCanvas&) = delete;
   TScopedCanvas& operator=(const TScopedCanvas&) = delete;
 
+  /// The canvas.
   TDGCCanvas& operator*() const { return m_canvas; }
+  /// The canvas's members.
   TDGCCanvas* operator->() const { return &m_canvas; }
 
  private:
