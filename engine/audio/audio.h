@@ -8,10 +8,13 @@
 
 #include "platform/framework/classes.h"
 
+/// The sound component as far as the screen relies on it: a form holding a screen leaves its
+/// start-up to the screen, which runs it on every activation of the form. It plays no sound.
 class TDGCAudio : public platform::TComponent {
  public:
   QUORVANE_CLASS_NAME(TDGCAudio)
 
+  /// A component owned by owner, not started.
   explicit TDGCAudio(platform::TComponent* owner) : TComponent(owner) {}
 
   /// The sound component's start-up, run by the screen on each activation of its form.

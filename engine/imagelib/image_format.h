@@ -36,8 +36,8 @@ constexpr bool ImageSizeFits(int64_t width, int64_t height) {
 /// A short string of at most 11 characters: a length byte and 11 character bytes. The bytes
 /// behind the length are carried unchanged; nothing interprets a name.
 struct TImageName {
-  uint8_t Length = 0;
-  char Chars[11] = {};
+  uint8_t Length = 0;   ///< How many of Chars count, as stored (read at most 11).
+  char Chars[11] = {};  ///< The characters, then whatever bytes were stored behind them.
 
   /// The characters the length counts (at most 11, whatever the stored length says).
   std::string Str() const {
@@ -48,24 +48,25 @@ static_assert(sizeof(TImageName) == 12);
 
 /// The 1036-byte library header at the start of every library.
 struct LibHdr {
-  char Signature[4] = {};
-  int32_t ImageCount = 0;
+  char Signature[4] = {};  ///< "IL10"; letters are read in either case.
+  int32_t ImageCount = 0;  ///< The number of images that follow the header.
   /// Carried unchanged by every read, write and copy; nothing interprets it.
   int32_t Reserved = 0;
-  platform::TPalette Palette = {};
+  platform::TPalette Palette = {};  ///< The 256 colours every image of the library uses.
 };
 static_assert(sizeof(LibHdr) == 1036 && offsetof(LibHdr, Palette) == 12);
 
 /// One image: the first 20 bytes are the image's stored header byte for byte; Bits points to
 /// its pixel rows (top row first, each RowStride(Width) bytes).
 struct ImgHdr {
-  int32_t Width = 0;
-  int32_t Height = 0;
-  TImageName Name;
-  uint8_t* Bits = nullptr;
+  int32_t Width = 0;        ///< Pixels per row, from 0 to kMaxImageWidth.
+  int32_t Height = 0;       ///< Rows, from 0.
+  TImageName Name;          ///< The stored name, carried unchanged.
+  uint8_t* Bits = nullptr;  ///< The pixel rows, owned by the set the record came from.
 };
 static_assert(offsetof(ImgHdr, Name) == 8 && offsetof(ImgHdr, Bits) >= 20);
 
-/// Bytes of the stored parts.
+/// Bytes of the stored library header.
 inline constexpr int64_t kLibHdrSize = sizeof(LibHdr);
+/// Bytes of an image's stored header (its record without Bits).
 inline constexpr int64_t kImgHdrStoredSize = 20;

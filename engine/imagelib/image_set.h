@@ -12,15 +12,22 @@
 #include "platform/framework/classes.h"
 #include "platform/framework/streams.h"
 
+/// A set of 8-bit images sharing one 256-entry palette: read from and written to the "IL10"
+/// library format, copied deeply, and stored as the raw-bytes property "Images". The set owns
+/// every image's pixels. A read that fails raises Exception with the format's text ("Not a
+/// valid Image Library File", "Image library declares an invalid image count: N", "Image
+/// library declares an invalid size for image N: W x H"), EReadError when the bytes end
+/// early, or EOutOfMemory, and leaves the set cleared.
 class TDGCImages : public platform::TPersistent {
  public:
   QUORVANE_CLASS_NAME(TDGCImages)
 
   /// An empty set: header copy all zero, no table.
   TDGCImages() = default;
+  /// Frees every pixel block.
   ~TDGCImages() override { Clear(); }
-  TDGCImages(const TDGCImages&) = delete;
-  TDGCImages& operator=(const TDGCImages&) = delete;
+  TDGCImages(const TDGCImages&) = delete;             ///< Copied only deeply, by Assign.
+  TDGCImages& operator=(const TDGCImages&) = delete;  ///< Copied only deeply, by Assign.
 
   /// Frees the pixel blocks and the table; ImageCount becomes 0, the rest of the header stays.
   void Clear();
@@ -30,6 +37,7 @@ class TDGCImages : public platform::TPersistent {
   /// last image.
   void LoadFromStream(platform::TStream& stream);
   /// Writes the set as one library at the stream's position: the header, then every image.
+  /// Raises EWriteError when the stream takes less than it is given.
   void SaveToStream(platform::TStream& stream) const;
   /// Opens the file for reading, reads it, closes it. A file that cannot be opened
   /// (EFOpenError) leaves the set untouched.
@@ -48,11 +56,15 @@ class TDGCImages : public platform::TPersistent {
   /// Declares the raw-bytes property "Images", stored only while the set holds a table.
   void DefineProperties(platform::TFiler& filer) override;
 
+  /// The number of images; 0 while the set is empty.
   int32_t ImageCount() const { return m_header.ImageCount; }
+  /// The palette every image uses.
   const platform::TPalette& Palette() const { return m_header.Palette; }
+  /// The header's reserved field, carried unchanged.
   int32_t Reserved() const { return m_header.Reserved; }
   /// The header copy as last read or copied (ImageCount 0 while the set is empty).
   const LibHdr& Header() const { return m_header; }
+  /// Whether the set holds images (a table was read or copied in).
   bool HasTable() const { return !m_images.Empty(); }
 
  protected:

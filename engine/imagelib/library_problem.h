@@ -11,8 +11,9 @@
 
 #include "engine/imagelib/image_set.h"
 
+/// Why bytes are not an image library, and where.
 struct TLibraryProblem {
-  int64_t Offset = 0;
+  int64_t Offset = 0;   ///< The byte the problem starts at.
   std::string Part;     ///< "library header", "image 3 header", "image 3 pixels"
   std::string Message;  ///< the engine's text, with what it means where it reads as something else
 

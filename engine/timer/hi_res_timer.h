@@ -15,6 +15,7 @@
 #include "platform/system/auto_reset_event.h"
 #include "platform/system/sysutils.h"
 
+/// What a high-resolution timer raises when its periodic timer cannot start.
 class EHiResTimer : public platform::Exception {
  public:
   using Exception::Exception;
@@ -23,33 +24,49 @@ class EHiResTimer : public platform::Exception {
 
 class TTimerThread;
 
+/// A component that calls OnTimer every Interval milliseconds on a worker thread of its own.
+/// The periodic timer's callback only signals an event; the worker (TTimerThread) waits on it
+/// and calls the handler, so a slow handler merges ticks instead of piling them up. The timer
+/// owns its worker; the handler runs on the worker's thread, never on the main one.
 class THiResTimer : public platform::TComponent {
  public:
   QUORVANE_CLASS_NAME(THiResTimer)
 
+  /// A disabled timer owned by owner, with Interval and Resolution 100.
   explicit THiResTimer(platform::TComponent* owner);
   /// Disabled first: the periodic timer and the worker have ended before the event goes.
   ~THiResTimer() override;
 
+  /// Whether the timer runs (the published Enabled).
   bool Enabled() const { return m_enabled; }
-  /// Main thread only. True starts a worker and the periodic timer ("Unable to create a timer"
-  /// when that cannot start, Enabled staying False); False stops both and returns once the
-  /// worker has ended. No OnTimer call begins once disabling has begun; one already running
-  /// is waited for. In design mode True only shows "Set to True in Form's OnShow event".
+  /// Main thread only. True starts a worker and the periodic timer (EHiResTimer "Unable to
+  /// create a timer" when that cannot start, Enabled staying False); False stops both and returns
+  /// once the worker has ended. No OnTimer call begins once disabling has begun; one already
+  /// running is waited for. In design mode True only shows "Set to True in Form's OnShow event".
+  /// Called from the timer's own handler it raises EInvalidOperation instead.
   void SetEnabled(bool value);
-  /// Read when enabling: a change while enabled takes effect at the next enabling.
+  /// The period in milliseconds (the published Interval). Read when enabling: a change while
+  /// enabled takes effect at the next enabling.
   int32_t Interval() const { return m_interval; }
+  /// Sets Interval, for the next enabling.
   void SetInterval(int32_t milliseconds) { m_interval = milliseconds; }
+  /// The accuracy asked of the periodic timer in milliseconds (the published Resolution);
+  /// read when enabling.
   int32_t Resolution() const { return m_resolution; }
+  /// Sets Resolution, for the next enabling.
   void SetResolution(int32_t milliseconds) { m_resolution = milliseconds; }
-  /// Read by the worker at every tick, so a change takes effect at the next tick. Guarded:
-  /// it may be changed from any thread while the timer runs.
+  /// The handler called on every tick, on the worker's thread. Read by the worker at every
+  /// tick, so a change takes effect at the next tick. Guarded: it may be changed from any
+  /// thread while the timer runs.
   platform::TNotifyEvent OnTimer() const;
+  /// Sets OnTimer; from any thread, taking effect at the next tick.
   void SetOnTimer(const platform::TNotifyEvent& handler);
 
   /// The worker while enabled, else null.
   const TTimerThread* Worker() const { return m_worker.get(); }
 
+  /// Enabled, Interval, Resolution and OnTimer; a stored Interval or Resolution outside 32 bits
+  /// raises EReadError.
   void DefinePublished(platform::TPropList& list) override;
 
  private:
