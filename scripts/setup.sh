@@ -11,6 +11,7 @@ QUORVANE_PACKAGES=(
   desktop-file-utils appstream dpkg-dev groff-base man-db  # checking the install and the .deb
   clang libclang-rt-dev  # the fuzz targets: clang and its libFuzzer runtime (libclang-rt-14-dev)
   clang-format           # the house format, which ./test checks
+  doxygen                # the API reference (the docs target), which ./test checks
 )
 
 # The browser build (./run web) and its test (./test web), installed only by those: Emscripten
