@@ -13,11 +13,11 @@ namespace platform {
 /// the display's palette at GetDC time (all black when none is attached), for mapping colours
 /// to indexes.
 struct TDeviceContext {
-  uint8_t* Pixels = nullptr;
-  int32_t Pitch = 0;
-  int32_t Width = 0;
-  int32_t Height = 0;
-  TPalette Palette{};
+  uint8_t* Pixels = nullptr;  ///< Pixel (x, y) is at Pixels + y * Pitch + x.
+  int32_t Pitch = 0;          ///< Bytes from one row's start to the next.
+  int32_t Width = 0;          ///< Pixels per row.
+  int32_t Height = 0;         ///< Rows.
+  TPalette Palette{};         ///< The display's palette when the context was handed out.
 };
 
 }  // namespace platform

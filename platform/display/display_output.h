@@ -11,10 +11,16 @@
 
 namespace platform {
 
+/// Where the display driver shows its picture: a backend's window, or a frame kept for capture.
+/// The software driver calls it from the thread that draws.
 class TDisplayOutput {
  public:
+  /// The output is owned by its backend.
   virtual ~TDisplayOutput() = default;
+  /// The program took the display in a mode of width x height pixels: later frames come at
+  /// that size.
   virtual void SetDisplayMode(int32_t width, int32_t height) = 0;
+  /// The program gave the display back: the desktop's mode returns.
   virtual void RestoreDisplayMode() = 0;
   /// The front surface through the palette. pixels is valid only during the call; an output
   /// that paces like page-flipping hardware may block here until the next refresh.

@@ -6,7 +6,7 @@
 /// layers below take from their own slots. One backend is installed at a time, by
 /// TBackendInstallation, which fills every slot: SDL in the game, the headless one in scripts
 /// and tests. While none is, a null backend of null objects stands in, so nobody tests for one.
-//
+///
 /// What a new backend must fill:
 ///   system services   Clock, Beep                 (PeriodicTimerPacing, TraceChannel: defaults)
 ///   display services  DisplayOutput               (DriverProbe: the null probe)

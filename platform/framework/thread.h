@@ -13,6 +13,9 @@
 
 namespace platform {
 
+/// The framework's thread object: derive from it and put the thread's body in Execute, which
+/// runs on a thread of its own once Start is called. Terminate asks the body to return;
+/// freeing the object waits for the thread's end. Threads are never killed.
 class TThread {
  public:
   TThread(const TThread&) = delete;
@@ -26,6 +29,7 @@ class TThread {
 
   /// Runs Execute on a new thread. Once only: EInvalidOperation on a second call.
   void Start();
+  /// Start, by its older name.
   void Resume() { Start(); }
   /// Sets Terminated; Execute is expected to look at it and return.
   void Terminate() { m_terminated.store(true); }
@@ -33,9 +37,11 @@ class TThread {
   /// thread was never started (it would wait forever).
   void WaitFor();
 
+  /// Whether Terminate was called: Execute should return.
   bool Terminated() const { return m_terminated.load(); }
   /// True once Start has run: the thread is running or has ended.
   bool Started() const { return m_started.load(); }
+  /// True once Execute has returned (or raised).
   bool Finished() const { return m_finished.load(); }
   /// The exception that left Execute, if any; read it after WaitFor.
   std::exception_ptr FatalException() const { return m_fatalException; }

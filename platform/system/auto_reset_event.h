@@ -10,17 +10,25 @@
 
 namespace platform {
 
-enum class TWaitResult { wrSignaled, wrTimeout };
+/// How a TAutoResetEvent::Wait ended.
+enum class TWaitResult {
+  wrSignaled,  ///< the event was signalled and the signal taken
+  wrTimeout    ///< the time ran out first
+};
 
 /// The timeout that never expires, the kernel's INFINITE.
 inline constexpr uint32_t INFINITE = 0xFFFFFFFF;
 
+/// An auto-reset event: one waiter is released per signal, and a signal that comes while
+/// nobody waits stays pending until the next wait. Set and Wait may be called from any thread.
 class TAutoResetEvent {
  public:
+  /// The shared state of an event, which settle scopes keep alive.
   struct TState;
 
   /// Starts unsignalled.
   TAutoResetEvent();
+  /// Frees the event; settle scopes that noted it then see it settled.
   ~TAutoResetEvent();
   TAutoResetEvent(const TAutoResetEvent&) = delete;
   TAutoResetEvent& operator=(const TAutoResetEvent&) = delete;
@@ -43,11 +51,15 @@ class TAutoResetEvent {
 /// worker; with several, it may return while the one that took the signal still runs.
 class TEventSettleScope {
  public:
+  /// Starts noting the events Set on this thread; scopes nest.
   TEventSettleScope();
+  /// Stops noting; the enclosing scope, if any, notes again.
   ~TEventSettleScope();
   TEventSettleScope(const TEventSettleScope&) = delete;
   TEventSettleScope& operator=(const TEventSettleScope&) = delete;
 
+  /// Returns once every event Set on this thread since the scope began has had its signal
+  /// taken and a waiter blocked on it again, or is gone; then forgets them.
   void WaitUntilSettled();
 
  private:

@@ -8,12 +8,13 @@
 
 namespace platform {
 
+/// A beep's sound: a sine tone whose loudness rises and falls along half cosines.
 struct TBeepTone {
-  double Frequency = 0;  ///< in Hz
-  double Seconds = 0;    ///< the whole tone, attack and decay included
-  double AttackSeconds = 0;
-  double DecaySeconds = 0;
-  double Amplitude = 0;  ///< the peak, 1 the full scale
+  double Frequency = 0;      ///< in Hz
+  double Seconds = 0;        ///< the whole tone, attack and decay included
+  double AttackSeconds = 0;  ///< the rise from silence to Amplitude
+  double DecaySeconds = 0;   ///< the fall from Amplitude to silence, at the end
+  double Amplitude = 0;      ///< the peak, 1 the full scale
 };
 
 /// The tone's samples at sampleRate (mono, -1 to 1); none for a tone of no length, which is

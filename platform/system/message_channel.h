@@ -8,8 +8,11 @@
 
 namespace platform {
 
+/// A channel that delivers one message at a time, synchronously, to a receiver found by a
+/// fixed name: the trace channel's interface.
 class TMessageChannel {
  public:
+  /// Closes whatever the channel holds open.
   virtual ~TMessageChannel() = default;
   /// Delivers data as one message and returns true once the receiver has acknowledged it.
   /// False when nothing was delivered (no receiver, or one of another user) or the receiver

@@ -4,7 +4,7 @@
 /// derives from TSystemServices, and TBackendInstallation installs it here); while none is
 /// installed, the null services stand in: the real clock pacing the timers, a silent beep and
 /// the trace viewer's socket.
-//
+///
 /// A new backend overrides Clock and Beep; PeriodicTimerPacing and TraceChannel have
 /// defaults that suit a backend with a real clock and no trace viewer of its own.
 #pragma once
@@ -14,8 +14,11 @@
 
 namespace platform {
 
+/// What the system layer takes from the backend: the clock, the pacing of periodic timers, the
+/// beep and the trace channel. TBackend derives from it.
 class TSystemServices {
  public:
+  /// The services are installed by reference: they outlive their installation.
   virtual ~TSystemServices() = default;
 
   /// The clock everything waiting for time asks (vertical blanks, timers, the event loop).

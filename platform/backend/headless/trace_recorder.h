@@ -13,6 +13,8 @@
 
 namespace platform {
 
+/// The headless backend's trace channel: every line sent is kept, in order, and told to OnLine;
+/// every send is acknowledged. Safe to use from any thread.
 class TTraceRecorder final : public TMessageChannel {
  public:
   /// Keeps the message's text (TraceText: up to its zero byte), tells OnLine, and acknowledges.
@@ -20,6 +22,7 @@ class TTraceRecorder final : public TMessageChannel {
 
   /// The texts of every line sent so far, in order.
   std::vector<std::string> Lines() const;
+  /// Forgets every line kept so far.
   void Clear();
   /// Called with each line's text as it is sent, on the sending thread.
   std::function<void(const std::string& text)> OnLine;

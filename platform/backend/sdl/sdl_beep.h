@@ -10,11 +10,14 @@
 
 namespace platform {
 
+/// The SDL backend's beep: the handed-down tone played through SDL's default audio output, or
+/// silence when there is no tone or no device. Owns the audio device it opens.
 class TSdlBeep {
  public:
   /// The default audio output opens at the first Play; failing to, the beep stays silent (no
   /// exception).
   TSdlBeep() = default;
+  /// Closes the audio device and gives SDL's audio subsystem back, if this object took them.
   ~TSdlBeep();
   TSdlBeep(const TSdlBeep&) = delete;
   TSdlBeep& operator=(const TSdlBeep&) = delete;
@@ -29,6 +32,7 @@ class TSdlBeep {
   /// The tone's samples: mono, 32-bit float, at SampleRate.
   const std::vector<float>& Tone() const { return m_tone; }
 
+  /// Samples a second of the tone and of the audio output.
   static constexpr int SampleRate = 48000;
 
  private:

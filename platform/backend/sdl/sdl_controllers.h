@@ -15,11 +15,15 @@ union SDL_Event;
 
 namespace platform {
 
+/// The SDL backend's game controllers: each is opened as it is plugged in, and its buttons and
+/// left stick become key events through the bound controller map. Owns the controllers it
+/// opened and SDL's controller support, both given back when it goes.
 class TSdlControllers {
  public:
   /// Starts SDL's game-controller support; without it (no joystick subsystem) no controller
   /// is ever seen and the game is played on the keyboard.
   TSdlControllers();
+  /// Closes every controller and ends SDL's controller support if this object started it.
   ~TSdlControllers();
   TSdlControllers(const TSdlControllers&) = delete;
   TSdlControllers& operator=(const TSdlControllers&) = delete;
