@@ -15,6 +15,7 @@
 
 namespace platform {
 
+/// The display driver's operations, by their names in the driver interface.
 enum class TDriverOperation : uint8_t {
   DirectDrawCreate,
   SetCooperativeLevel,
@@ -40,10 +41,12 @@ enum class TDriverOperation : uint8_t {
   SetEntries,
   WaitForVerticalBlank,
 };
+/// How many operations there are.
 inline constexpr int DriverOperationCount = int(TDriverOperation::WaitForVerticalBlank) + 1;
 
 /// The operation's name as the driver interface spells it ("BltFast").
 std::string_view DriverOperationName(TDriverOperation operation);
+/// The operation named name ("BltFast"), if there is one; the match is exact.
 std::optional<TDriverOperation> FindDriverOperation(std::string_view name);
 
 /// What changed the display: the display's palette got new entries (SetEntries on it, or
@@ -61,16 +64,21 @@ class TProbedDevice {
   ~TProbedDevice() = default;
 };
 
+/// What a display driver asks before and tells after each operation: the hook through which
+/// the headless backend injects faults and keeps records. The backend owns it.
 class TDriverProbe {
  public:
+  /// A probe is owned by its backend and outlives the devices made with it.
   virtual ~TDriverProbe() = default;
   /// A device made with this probe, from when it is made to when the last of its objects is
   /// gone; a probe that loses surfaces keeps it meanwhile.
   virtual void Attach(TProbedDevice& device) {}
+  /// The device's last object is gone: the probe lets go of it.
   virtual void Detach(TProbedDevice& device) {}
   /// Called first by every operation; anything but DD_OK is returned by the operation at once,
   /// with no effect.
   virtual TDDResult Enter(TDriverOperation operation) = 0;
+  /// A driver object's Release was called; objectId tells the objects apart.
   virtual void Released(uint32_t objectId) = 0;
   /// palette is the display's palette after the event.
   virtual void Record(TDisplayEventKind kind, const TPalette& palette) = 0;

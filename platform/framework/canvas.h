@@ -14,15 +14,21 @@
 
 namespace platform {
 
+/// Drawing on a device context with a font and a brush: text, in the platform's bitmap font.
+/// A canvas gets its device context on demand through CreateHandle; it owns its font and
+/// brush, never the device context.
 class TCanvas : public TPersistent {
  public:
   QUORVANE_CLASS_NAME(TCanvas)
 
+  /// A canvas with no device context, the default font and a solid white brush.
   TCanvas() = default;
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
 
+  /// The font TextOut writes in; its Color is the text's colour.
   TFont& Font() { return m_font; }
+  /// The brush TextOut fills the text's box with while its Style is bsSolid.
   TBrush& Brush() { return m_brush; }
 
   /// The device context, taken through CreateHandle when none is held; EInvalidOperation
@@ -30,6 +36,7 @@ class TCanvas : public TPersistent {
   TDeviceContext* Handle();
   /// Draws on dc from now on; nullptr lets go of the current one (font and brush stay).
   void SetHandle(TDeviceContext* dc) { m_handle = dc; }
+  /// Whether a device context is held.
   bool HandleAllocated() const { return m_handle != nullptr; }
 
   /// Writes text with its top-left corner at (x, y) in the font's colour, over a box in the
@@ -38,6 +45,7 @@ class TCanvas : public TPersistent {
   void TextOut(int32_t x, int32_t y, std::string_view text);
   /// The width and height TextOut gives text: the sum of its glyphs' advances, one line.
   int64_t TextWidth(std::string_view text) const;
+  /// The height TextOut gives text: the font's line height.
   int32_t TextHeight(std::string_view text) const;
 
  protected:

@@ -18,17 +18,23 @@ namespace platform {
 /// The key each input of a controller presses; 0 for one that presses none.
 struct TControllerMap {
   uint16_t Up = 0, Down = 0, Left = 0, Right = 0;  ///< the d-pad, and the left stick's directions
-  uint16_t A = 0, X = 0, Start = 0;
+  uint16_t A = 0, X = 0, Start = 0;                ///< the buttons of those names
 };
 
+/// Turns game controllers' buttons and sticks into key presses and releases for the form, the
+/// same on every backend: a release for every press, and a key two inputs hold is released
+/// when the last lets go.
 class TControllerKeys {
  public:
+  /// The buttons the map binds.
   enum TButton : uint8_t { DpadUp, DpadDown, DpadLeft, DpadRight, A, X, Start };
+  /// The left stick's axes.
   enum TStickAxis : uint8_t { StickX, StickY };
 
   /// The stick presses a direction beyond PressAt of its full deflection and releases it only back
   /// inside ReleaseAt, so that a stick resting near one threshold does not chatter.
   static constexpr float PressAt = 16000.0f / 32767.0f;
+  /// The deflection a pressed direction must come back inside to be released.
   static constexpr float ReleaseAt = 8000.0f / 32767.0f;
 
   /// Which key each input presses, bound while no key is held: until then no input presses a

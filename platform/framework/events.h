@@ -14,19 +14,29 @@ class TObject;
 template <class Signature>
 class TEvent;
 
+/// An event property: the handler a component calls (OnFlip, OnKeyDown...), with the object
+/// it belongs to and the method's name, which stored descriptions write. Empty by default;
+/// make one with MakeEvent.
 template <class R, class... Args>
 class TEvent<R(Args...)> {
  public:
+  /// The handler's code.
   using Code = std::function<R(Args...)>;
 
+  /// An empty event.
   TEvent() = default;
+  /// An event calling code, bound to receiver's method methodName.
   TEvent(Code code, const void* receiver, std::string methodName)
       : m_code(std::move(code)), m_receiver(receiver), m_methodName(std::move(methodName)) {}
 
+  /// Whether a handler is set.
   explicit operator bool() const { return static_cast<bool>(m_code); }
+  /// Calls the handler, which must be set; what it raises passes through.
   R operator()(Args... args) const { return m_code(std::forward<Args>(args)...); }
 
+  /// The object whose method the handler calls, or null.
   const void* Receiver() const { return m_receiver; }
+  /// The method's name, as stored descriptions write it.
   const std::string& MethodName() const { return m_methodName; }
   /// Clears code and receiver.
   void Clear() { *this = TEvent(); }
@@ -47,6 +57,7 @@ TEvent<R(Args...)> MakeEvent(T* receiver, R (T::*method)(Args...), std::string m
       receiver, std::move(methodName));
 }
 
+/// The plain event: the handler is told only which object calls it.
 using TNotifyEvent = TEvent<void(TObject* Sender)>;
 
 }  // namespace platform

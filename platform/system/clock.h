@@ -12,9 +12,13 @@
 
 namespace platform {
 
+/// The time the platform runs on, in microseconds from an arbitrary start. The backend owns it.
+/// All members may be called from any thread.
 class TClock {
  public:
+  /// A clock is owned by its backend.
   virtual ~TClock() = default;
+  /// The time now; never goes back.
   virtual int64_t NowMicroseconds() const = 0;
   /// Returns once NowMicroseconds() has reached deadline.
   virtual void SleepUntil(int64_t deadlineMicroseconds) = 0;
@@ -34,6 +38,7 @@ class TClock {
 /// The steady clock. Written here in full so that the null services can have one.
 class TRealClock final : public TClock {
  public:
+  /// The steady clock's time.
   int64_t NowMicroseconds() const override {
     using namespace std::chrono;
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
@@ -57,8 +62,11 @@ class TRealClock final : public TClock {
 /// a virtual clock costs no real time.
 class TVirtualClock final : public TClock {
  public:
+  /// The virtual time: 0 at the start, moved only by Advance and SleepUntil.
   int64_t NowMicroseconds() const override;
+  /// Jumps to the deadline when it lies ahead, at once.
   void SleepUntil(int64_t deadlineMicroseconds) override;
+  /// Moves the time on by microseconds.
   void Advance(int64_t microseconds);
 
  private:

@@ -24,15 +24,22 @@ namespace platform {
 
 class TSdlDisplay;
 
+/// How the SDL backend shows the display.
 struct TSdlBackendOptions {
   bool Windowed = false;  ///< the display's mode shows in a window rather than full screen
 };
 
+/// The desktop backend: a real window through SDL2, the keyboard and game controllers, window
+/// focus as activation, the display drawn into the window (the picture scaled by the largest
+/// whole factor, letterboxed), the beep through the audio device, the real clock. Install it
+/// with TBackendInstallation for the program's run; it owns its window and everything SDL
+/// gave it, and gives them back when it goes. Main thread only, except Wake.
 class TSdlBackend final : public TBackend {
  public:
   /// Starts SDL's video and makes the main form's window, hidden until the form is shown, with
   /// its renderer; throws Exception, saying what is missing, when no display can be reached.
   explicit TSdlBackend(const TSdlBackendOptions& options = {});
+  /// Closes the window and quits SDL.
   ~TSdlBackend() override;
   TSdlBackend(const TSdlBackend&) = delete;
   TSdlBackend& operator=(const TSdlBackend&) = delete;
@@ -46,9 +53,13 @@ class TSdlBackend final : public TBackend {
   /// The controllers' keys and the beep's tone.
   void UseGameInterface(const TGameInterface& game) override;
 
+  /// Shows the window, raised and focused, with the form's caption and icon.
   void ShowForm(TForm& form) override;
+  /// Follows the form's caption and icon.
   void UpdateForm(TForm& form) override;
+  /// Hides the window.
   void HideForm(TForm& form) override;
+  /// Shows or hides the mouse pointer over the window.
   void SetCursorVisible(bool visible) override;
   void ReportException(const std::string& className, const std::string& message) override;
   void ShowMessageBox(const std::string& title, const std::string& text) override;
