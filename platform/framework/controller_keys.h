@@ -17,8 +17,13 @@ namespace platform {
 
 /// The key each input of a controller presses; 0 for one that presses none.
 struct TControllerMap {
-  uint16_t Up = 0, Down = 0, Left = 0, Right = 0;  ///< the d-pad, and the left stick's directions
-  uint16_t A = 0, X = 0, Start = 0;                ///< the buttons of those names
+  uint16_t Up = 0;     ///< the d-pad's up, and the left stick pushed up
+  uint16_t Down = 0;   ///< the d-pad's down, and the left stick pulled down
+  uint16_t Left = 0;   ///< the d-pad's left, and the left stick pushed left
+  uint16_t Right = 0;  ///< the d-pad's right, and the left stick pushed right
+  uint16_t A = 0;      ///< the A button
+  uint16_t X = 0;      ///< the X button
+  uint16_t Start = 0;  ///< the Start button
 };
 
 /// Turns game controllers' buttons and sticks into key presses and releases for the form, the
