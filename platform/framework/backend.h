@@ -29,15 +29,28 @@ namespace platform {
 class TForm;
 struct TGameInterface;
 
+/// One input event as a backend hands it to the application.
 struct TBackendEvent {
-  enum TKind { KeyDown, KeyUp, Activate, Deactivate, CloseRequest };
-  TKind Kind = KeyDown;
-  uint16_t Key = 0;
-  TShiftState Shift = 0;
+  /// What happened.
+  enum TKind {
+    KeyDown,      ///< a key went down, or repeats while held
+    KeyUp,        ///< a key came up
+    Activate,     ///< the program gained the focus
+    Deactivate,   ///< the program lost the focus
+    CloseRequest  ///< the user asked to close the main window
+  };
+  TKind Kind = KeyDown;   ///< what happened
+  uint16_t Key = 0;       ///< the virtual-key code, for key events
+  TShiftState Shift = 0;  ///< the modifier keys held, for key events
 };
 
+/// What the platform takes from the machine below it, as one object: input events, the
+/// windows of forms, the reports a user sees, and (through its bases) the clock, beep, trace
+/// channel, display output and driver probe. TSdlBackend and THeadlessBackend are the two a
+/// program installs; a new backend fills what this file's head lists.
 class TBackend : public TSystemServices, public TDisplayServices {
  public:
+  /// A backend is owned by the program that installs it.
   ~TBackend() override = default;
 
   /// Input. Takes the next pending input event, if any.
@@ -57,8 +70,11 @@ class TBackend : public TSystemServices, public TDisplayServices {
 
   /// The form's window appears, or follows a change of its settings.
   virtual void ShowForm(TForm& form) = 0;
+  /// The form's settings changed (caption, icon): its window follows.
   virtual void UpdateForm(TForm& form) = 0;
+  /// The form's window goes away.
   virtual void HideForm(TForm& form) = 0;
+  /// Shows or hides the pointer over the program's windows.
   virtual void SetCursorVisible(bool visible) = 0;
   /// The framework's report of an exception nobody handled: standard error has it already;
   /// a backend with a display also shows it in a box.
@@ -76,7 +92,9 @@ TBackend& Backend();
 ///   const TBackendInstallation installed(backend);
 class TBackendInstallation {
  public:
+  /// Installs backend in every slot, keeping the one installed before.
   explicit TBackendInstallation(TBackend& backend);
+  /// Puts the backend installed before back.
   ~TBackendInstallation();
   TBackendInstallation(const TBackendInstallation&) = delete;
   TBackendInstallation& operator=(const TBackendInstallation&) = delete;

@@ -8,16 +8,21 @@
 
 namespace platform {
 
+/// A rectangle of pixels: Left and Top on its first column and row, Right and Bottom one past
+/// its last. Clipping is its intersection with a clip rectangle.
 struct TRect {
-  int32_t Left = 0;
-  int32_t Top = 0;
-  int32_t Right = 0;
-  int32_t Bottom = 0;
+  int32_t Left = 0;    ///< the first column
+  int32_t Top = 0;     ///< the first row
+  int32_t Right = 0;   ///< one past the last column
+  int32_t Bottom = 0;  ///< one past the last row
 
+  /// Right - Left; negative for a reversed rectangle.
   int32_t Width() const { return Right - Left; }
+  /// Bottom - Top; negative for a reversed rectangle.
   int32_t Height() const { return Bottom - Top; }
   /// Touching or inverted rectangles are empty.
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  /// The part both rectangles cover; IsEmpty when they only touch or do not meet.
   TRect Intersected(const TRect& other) const {
     return {std::max(Left, other.Left), std::max(Top, other.Top), std::min(Right, other.Right),
             std::min(Bottom, other.Bottom)};
@@ -36,9 +41,11 @@ struct TRect {
     };
     return {left, top, edge(left, Width()), edge(top, Height())};
   }
+  /// Equal when all four edges are.
   bool operator==(const TRect&) const = default;
 };
 
+/// The rectangle of width x height pixels with its top-left corner at (left, top).
 inline TRect Bounds(int32_t left, int32_t top, int32_t width, int32_t height) {
   return {left, top, left + width, top + height};
 }

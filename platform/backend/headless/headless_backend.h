@@ -19,6 +19,11 @@
 
 namespace platform {
 
+/// The backend without a window, for tests and scripts: input comes from Push, time from a
+/// virtual clock that moves only when told to or when the loop would wait, periodic timers
+/// run when told to, and frames, beeps, trace lines and reports are recorded instead of shown.
+/// Its probe injects faults into the display driver. Install it with TBackendInstallation;
+/// it owns its clock, output, probe and trace recorder.
 class THeadlessBackend final : public TBackend {
  public:
   THeadlessBackend() = default;
@@ -29,7 +34,9 @@ class THeadlessBackend final : public TBackend {
   /// Periodic timers run only through FirePeriodicTimers, unless paced by a clock: the virtual
   /// one, or another a test steps itself.
   TClock* PeriodicTimerPacing() override { return m_periodicTimerPacing; }
+  /// Sets PeriodicTimerPacing for timers started from now on; the clock must outlive them.
   void SetPeriodicTimerPacing(TClock* clock) { m_periodicTimerPacing = clock; }
+  /// Paces periodic timers started from now on by the virtual clock (true) or by hand (false).
   void SetPeriodicTimersPacedByClock(bool byClock) {
     SetPeriodicTimerPacing(byClock ? &m_clock : nullptr);
   }
@@ -40,7 +47,9 @@ class THeadlessBackend final : public TBackend {
 
   /// Counts the beep and tells OnBeep.
   void Beep() override;
+  /// How often Beep was called.
   int Beeps() const { return m_beeps; }
+  /// Called on every beep, on the beeping thread.
   std::function<void()> OnBeep;
 
   /// Trace lines are kept here (and told to its OnLine), never sent to a viewer.
@@ -54,20 +63,28 @@ class THeadlessBackend final : public TBackend {
   void Wake() override { ++m_wakes; }
 
   bool TimersFollowClock() const override { return m_timersFollowClock; }
+  /// Sets TimersFollowClock: false (the default) leaves TTimer ticks to
+  /// TApplication::PostTimerTicks.
   void SetTimersFollowClock(bool follow) { m_timersFollowClock = follow; }
 
+  /// Adds the form to ShownForms.
   void ShowForm(TForm& form) override;
+  /// Nothing to follow.
   void UpdateForm(TForm& form) override {}
+  /// Takes the form out of ShownForms.
   void HideForm(TForm& form) override;
+  /// Records the setting (CursorVisible).
   void SetCursorVisible(bool visible) override { m_cursorVisible = visible; }
   void ReportException(const std::string& className, const std::string& message) override;
   void ShowMessageBox(const std::string& title, const std::string& text) override;
 
+  /// Whether the pointer would show; true until hidden.
   bool CursorVisible() const { return m_cursorVisible; }
-  /// How often the loop found nothing to do and waited for input, and how often a wait was
-  /// ended early.
+  /// How often the loop found nothing to do and waited for input.
   int WaitCount() const { return m_waitCount; }
+  /// How often Wake was called to end a wait early.
   int Wakes() const { return m_wakes; }
+  /// The forms shown and not hidden, in the order they were first shown; not owned.
   const std::vector<TForm*>& ShownForms() const { return m_shownForms; }
   /// Every exception report and message box, in order.
   const std::vector<std::string>& Reports() const { return m_reports; }

@@ -16,11 +16,14 @@
 
 namespace platform {
 
+/// One recorded change of what the display shows.
 struct TDisplayEvent {
-  TDisplayEventKind Kind;
-  TPalette Palette;  ///< the display's palette after the event
+  TDisplayEventKind Kind;  ///< a palette setting, a vertical blank or a flip
+  TPalette Palette;        ///< the display's palette after the event
 };
 
+/// The headless backend's driver probe: injects faults into the display driver and records
+/// what it did. Safe to use from any thread.
 class THeadlessProbe final : public TDriverProbe {
  public:
   /// The next count calls of the operation return code.
@@ -30,11 +33,15 @@ class THeadlessProbe final : public TDriverProbe {
   /// Every surface of every device made with this probe loses its memory.
   void LoseSurfaces();
 
+  /// How often the operation was called since the record was last cleared.
   int Calls(TDriverOperation operation) const;
+  /// How often Release was called on the driver object objectId.
   int Releases(uint32_t objectId) const;
+  /// Every palette setting, vertical blank and flip recorded, in order.
   std::vector<TDisplayEvent> Events() const;
   /// The palettes of the PaletteSet events, and the number of Flip events, in the record.
   std::vector<TPalette> PaletteSettings() const;
+  /// The number of Flip events in the record.
   int Flips() const;
   /// Forgets the calls, Releases and events recorded so far.
   void ClearRecord();
