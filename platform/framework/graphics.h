@@ -13,13 +13,15 @@ namespace platform {
 
 /// An RGB colour 0x00BBGGRR, or a system colour with the top bit set.
 using TColor = int32_t;
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clMaroon = 0x000080;
-constexpr TColor clRed = 0x0000FF;
-constexpr TColor clYellow = 0x00FFFF;
-constexpr TColor clBlue = 0xFF0000;
-constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clBlack = 0x000000;   ///< black
+constexpr TColor clMaroon = 0x000080;  ///< dark red
+constexpr TColor clRed = 0x0000FF;     ///< red
+constexpr TColor clYellow = 0x00FFFF;  ///< yellow
+constexpr TColor clBlue = 0xFF0000;    ///< blue
+constexpr TColor clWhite = 0xFFFFFF;   ///< white
+/// The system colour of window text (black).
 constexpr TColor clWindowText = static_cast<TColor>(0x80000008u);
+/// The system colour of a button's face (light grey).
 constexpr TColor clBtnFace = static_cast<TColor>(0x8000000Fu);
 
 /// The RGB value of a colour: system colours become their standard values, the rest stay.
@@ -28,30 +30,37 @@ TColor ColorToRGB(TColor color);
 /// The colour identifiers stored descriptions use in place of numbers.
 const std::vector<std::pair<std::string, int64_t>>& ColorIdentifiers();
 
+/// The styles a font may have, each a bit of TFont::Style.
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
+/// What a canvas writes text in. Only Color changes what is drawn: every text is written in
+/// the platform's one bitmap font; the rest is stored and read back.
 class TFont : public TPersistent {
  public:
   QUORVANE_CLASS_NAME(TFont)
 
-  TColor Color = clWindowText;
-  int32_t Height = -11;
-  std::string Name = "MS Sans Serif";
-  uint32_t Style = 0;  ///< bit per TFontStyle
+  TColor Color = clWindowText;         ///< the text's colour
+  int32_t Height = -11;                ///< the size asked for, as stored descriptions give it
+  std::string Name = "MS Sans Serif";  ///< the face asked for, as stored descriptions give it
+  uint32_t Style = 0;                  ///< bit per TFontStyle
 
   void DefinePublished(TPropList& list) override;
   void Assign(const TPersistent* source) override;
 };
 
-enum TBrushStyle { bsSolid, bsClear };
+/// Whether a brush paints.
+enum TBrushStyle {
+  bsSolid,  ///< paints in its colour
+  bsClear   ///< paints nothing
+};
 
 /// What a canvas fills with: behind text, a solid brush paints a box in its colour.
 class TBrush : public TPersistent {
  public:
   QUORVANE_CLASS_NAME(TBrush)
 
-  TColor Color = clWhite;
-  TBrushStyle Style = bsSolid;
+  TColor Color = clWhite;       ///< the colour a solid brush paints
+  TBrushStyle Style = bsSolid;  ///< whether it paints
 
   void Assign(const TPersistent* source) override;
 };
@@ -61,7 +70,7 @@ class TIcon : public TPersistent {
  public:
   QUORVANE_CLASS_NAME(TIcon)
 
-  std::vector<uint8_t> Data;
+  std::vector<uint8_t> Data;  ///< the icon file's bytes; empty for no icon
   void DefineProperties(TFiler& filer) override;
 };
 

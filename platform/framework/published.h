@@ -20,11 +20,14 @@ namespace platform {
 class TPersistent;
 class TComponent;
 
+/// The kinds of published property.
 enum class TPropKind { Integer, String, Enumeration, Set, Boolean, Component, Event, Object };
 
+/// One published property: its name, its kind, and how to get and set it on an object of its
+/// class.
 struct TPropInfo {
-  std::string Name;
-  TPropKind Kind = TPropKind::Integer;
+  std::string Name;                     ///< the name stored descriptions use
+  TPropKind Kind = TPropKind::Integer;  ///< what it holds
   /// Identifiers of an enumeration's values or a set's elements, in ordinal order.
   std::vector<std::string> Identifiers;
   /// Named values of an integer (colour names): written by name, read by name or number.
@@ -32,75 +35,119 @@ struct TPropInfo {
   /// Integer, enumeration and Boolean values equal to the default are not written.
   std::optional<int64_t> Default;
 
-  /// Integer, Enumeration (ordinal), Set (bit per element), Boolean (0 or 1).
+  /// The getter and setter of an Integer, Enumeration (ordinal), Set (bit per element) or
+  /// Boolean (0 or 1).
+  ///@{
   std::function<int64_t(TPersistent&)> GetOrdinal;
   std::function<void(TPersistent&, int64_t)> SetOrdinal;
-  /// String.
+  ///@}
+  /// The getter and setter of a String property.
+  ///@{
   std::function<std::string(TPersistent&)> GetString;
   std::function<void(TPersistent&, const std::string&)> SetString;
-  /// Component reference.
+  ///@}
+  /// The getter and setter of a Component reference.
+  ///@{
   std::function<TComponent*(TPersistent&)> GetComponent;
   std::function<void(TPersistent&, TComponent*)> SetComponent;
+  ///@}
   /// Event: the bound method's name when the root is its receiver, else empty; binding looks
   /// the method up in root.
+  ///@{
   std::function<std::string(TPersistent&, const TComponent* root)> GetMethodName;
   std::function<void(TPersistent&, TComponent& root, const std::string&)> BindMethod;
+  ///@}
   /// Object: a persistent sub-object whose own properties are stored under "Name.".
   std::function<TPersistent*(TPersistent&)> GetObject;
 
+  /// The ordinal of identifier among Identifiers (an exact match), or -1.
   int IdentifierIndex(const std::string& identifier) const;
 };
 
+/// The published properties of a class, base class first, as DefinePublished lists them.
 class TPropList {
  public:
+  /// Every property, in the order added.
   const std::vector<TPropInfo>& Items() const { return m_items; }
+  /// The property named exactly name, or null.
   const TPropInfo* Find(const std::string& name) const;
+  /// Adds a property made by hand.
   void Add(TPropInfo info) { m_items.push_back(std::move(info)); }
   /// The property added last, to refine what a builder made.
   TPropInfo& Last() { return m_items.back(); }
 
+  /// An integer read and written through get and set; a value equal to defaultValue is not
+  /// written.
+  ///@{
   template <class T>
   void Integer(std::string name, std::function<int64_t(T&)> get,
                std::function<void(T&, int64_t)> set,
                std::optional<int64_t> defaultValue = std::nullopt);
+  ///@}
+  /// A Boolean read and written through get and set; a value equal to defaultValue is not
+  /// written.
+  ///@{
   template <class T>
   void Boolean(std::string name, std::function<bool(T&)> get, std::function<void(T&, bool)> set,
                std::optional<bool> defaultValue = std::nullopt);
+  ///@}
+  /// A string read and written through get and set.
+  ///@{
   template <class T>
   void String(std::string name, std::function<std::string(T&)> get,
               std::function<void(T&, const std::string&)> set);
+  ///@}
   /// Enumeration of identifiers in ordinal order, read and written as an ordinal.
+  ///@{
   template <class T>
   void Enumeration(std::string name, std::vector<std::string> identifiers,
                    std::function<int64_t(T&)> get, std::function<void(T&, int64_t)> set,
                    std::optional<int64_t> defaultValue = std::nullopt);
+  ///@}
   /// Set of identifiers, read and written as a bit mask (bit n for identifier n).
+  ///@{
   template <class T>
   void Set(std::string name, std::vector<std::string> identifiers, std::function<int64_t(T&)> get,
            std::function<void(T&, int64_t)> set,
            std::optional<int64_t> defaultValue = std::nullopt);
+  ///@}
+  /// A reference to another component, stored by its name.
+  ///@{
   template <class T>
   void Component(std::string name, std::function<TComponent*(T&)> get,
                  std::function<void(T&, TComponent*)> set);
+  ///@}
+  /// An event member, stored as the name of a method of the root component; binding a
+  /// method of another signature raises EReadError "Method M does not fit event E".
+  ///@{
   template <class T, class Signature>
   void Event(std::string name, TEvent<Signature> T::*member);
+  ///@}
   /// An event behind accessors, for a component that guards its event against the threads
   /// that call it.
+  ///@{
   template <class T, class Signature>
   void Event(std::string name, std::function<TEvent<Signature>(T&)> get,
              std::function<void(T&, const TEvent<Signature>&)> set);
+  ///@}
+  /// A persistent sub-object owned by the object, whose own properties are stored under
+  /// "Name.".
+  ///@{
   template <class T>
   void Object(std::string name, std::function<TPersistent*(T&)> get);
+  ///@}
 
  private:
   std::vector<TPropInfo> m_items;
 };
 
 /// The class of the object a property is applied to; a mismatch is a programming error.
+///@{
 template <class T>
 T& PropertyOwner(TPersistent& object) {
   return dynamic_cast<T&>(object);
 }
+///@}
 
 template <class T>
 void TPropList::Integer(std::string name, std::function<int64_t(T&)> get,
