@@ -10,25 +10,27 @@ namespace platform {
 /// A window handle: a number the application hands out; 0 is no window.
 using HWND = uintptr_t;
 
+/// A window message as the application queues and dispatches it.
 struct TMsg {
-  HWND hwnd = 0;
-  uint32_t message = 0;
-  uintptr_t wParam = 0;
-  intptr_t lParam = 0;
+  HWND hwnd = 0;         ///< the window it goes to
+  uint32_t message = 0;  ///< what it says: WM_KEYDOWN, WM_ACTIVATEAPP, WM_USER + n...
+  uintptr_t wParam = 0;  ///< the first argument (a key's code, an activation flag...)
+  intptr_t lParam = 0;   ///< the second argument (a key's TShiftState...)
 };
 
-constexpr uint32_t WM_ACTIVATE = 0x0006;
-constexpr uint32_t WM_CLOSE = 0x0010;
-constexpr uint32_t WM_QUIT = 0x0012;
-constexpr uint32_t WM_ACTIVATEAPP = 0x001C;
-constexpr uint32_t WM_COPYDATA = 0x004A;
-constexpr uint32_t WM_KEYDOWN = 0x0100;
-constexpr uint32_t WM_KEYUP = 0x0101;
-constexpr uint32_t WM_TIMER = 0x0113;
-constexpr uint32_t WM_USER = 0x0400;
+constexpr uint32_t WM_ACTIVATE = 0x0006;     ///< a window became active (wParam not 0) or not
+constexpr uint32_t WM_CLOSE = 0x0010;        ///< a window is asked to close
+constexpr uint32_t WM_QUIT = 0x0012;         ///< the loop is asked to end
+constexpr uint32_t WM_ACTIVATEAPP = 0x001C;  ///< the program gained (wParam not 0) or lost focus
+constexpr uint32_t WM_COPYDATA = 0x004A;     ///< data handed from another program
+constexpr uint32_t WM_KEYDOWN = 0x0100;      ///< a key went down: wParam its code, lParam shift
+constexpr uint32_t WM_KEYUP = 0x0101;        ///< a key came up: wParam its code, lParam shift
+constexpr uint32_t WM_TIMER = 0x0113;        ///< a TTimer's tick
+constexpr uint32_t WM_USER = 0x0400;         ///< the first number free for a program's own messages
 
 /// Virtual-key codes, as WM_KEYDOWN and WM_KEYUP carry them in wParam. Letters and digits are
 /// their upper-case ASCII codes ('A' 65 to 'Z' 90, '0' 48 to '9' 57).
+///@{
 constexpr uint16_t VK_BACK = 8;
 constexpr uint16_t VK_TAB = 9;
 constexpr uint16_t VK_RETURN = 13;
@@ -50,9 +52,11 @@ constexpr uint16_t VK_DOWN = 40;
 constexpr uint16_t VK_INSERT = 45;
 constexpr uint16_t VK_DELETE = 46;
 constexpr uint16_t VK_F1 = 112;  ///< to VK_F12, 123
+///@}
 
 /// Modifier keys that accompany a key event.
 enum TShiftStateFlag : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+/// The modifier keys held, a bit per TShiftStateFlag.
 using TShiftState = uint8_t;
 
 }  // namespace platform
