@@ -10,48 +10,68 @@ namespace platform {
 /// Every driver operation returns one of these; 0 is success, anything else failure.
 using TDDResult = uint32_t;
 
-inline constexpr TDDResult DD_OK = 0;
-inline constexpr TDDResult DDERR_GENERIC = 0x80000008;
-inline constexpr TDDResult DDERR_UNSUPPORTED = 0x80004001;
-inline constexpr TDDResult DDERR_OUTOFMEMORY = 0x8007000E;
-inline constexpr TDDResult DDERR_INVALIDPARAMS = 0x80070057;
-inline constexpr TDDResult DDERR_INVALIDMODE = 0x88760078;
-inline constexpr TDDResult DDERR_INVALIDOBJECT = 0x88760082;
-inline constexpr TDDResult DDERR_INVALIDRECT = 0x88760096;
-inline constexpr TDDResult DDERR_NOCOLORKEY = 0x887600D7;
-inline constexpr TDDResult DDERR_NOEXCLUSIVEMODE = 0x887600E1;
-inline constexpr TDDResult DDERR_NOTFOUND = 0x887600FF;
-inline constexpr TDDResult DDERR_SURFACELOST = 0x887601C2;
-inline constexpr TDDResult DDERR_SURFACEBUSY = 0x887601CC;
-inline constexpr TDDResult DDERR_PRIMARYSURFACEALREADYEXISTS = 0x88760234;
-inline constexpr TDDResult DDERR_NOTFLIPPABLE = 0x88760246;
-inline constexpr TDDResult DDERR_NOTLOCKED = 0x88760248;
-inline constexpr TDDResult DDERR_WRONGMODE = 0x8876024B;
-inline constexpr TDDResult DDERR_DCALREADYCREATED = 0x8876026C;
+inline constexpr TDDResult DD_OK = 0;                   ///< success
+inline constexpr TDDResult DDERR_GENERIC = 0x80000008;  ///< a failure with no more specific code
+inline constexpr TDDResult DDERR_UNSUPPORTED =
+    0x80004001;  ///< the operation or flags are not supported
+inline constexpr TDDResult DDERR_OUTOFMEMORY = 0x8007000E;  ///< no memory for the object
+inline constexpr TDDResult DDERR_INVALIDPARAMS =
+    0x80070057;  ///< an argument is out of range or missing
+inline constexpr TDDResult DDERR_INVALIDMODE =
+    0x88760078;  ///< the display mode is not one the driver can set
+inline constexpr TDDResult DDERR_INVALIDOBJECT =
+    0x88760082;  ///< the object is not a valid driver object
+inline constexpr TDDResult DDERR_INVALIDRECT =
+    0x88760096;                                            ///< a rectangle lies outside its surface
+inline constexpr TDDResult DDERR_NOCOLORKEY = 0x887600D7;  ///< the surface has no colour key
+inline constexpr TDDResult DDERR_NOEXCLUSIVEMODE =
+    0x887600E1;  ///< the operation needs exclusive mode
+inline constexpr TDDResult DDERR_NOTFOUND =
+    0x887600FF;  ///< the attached surface asked for does not exist
+inline constexpr TDDResult DDERR_SURFACELOST =
+    0x887601C2;  ///< the surface's memory was lost: Restore it, then draw again
+inline constexpr TDDResult DDERR_SURFACEBUSY =
+    0x887601CC;  ///< the surface is locked or its device context is out
+inline constexpr TDDResult DDERR_PRIMARYSURFACEALREADYEXISTS =
+    0x88760234;  ///< the device already has a primary
+inline constexpr TDDResult DDERR_NOTFLIPPABLE =
+    0x88760246;  ///< the surface is not the primary of a flipping chain
+inline constexpr TDDResult DDERR_NOTLOCKED = 0x88760248;  ///< Unlock without a lock
+inline constexpr TDDResult DDERR_WRONGMODE =
+    0x8876024B;  ///< the surface was made in another display mode
+inline constexpr TDDResult DDERR_DCALREADYCREATED =
+    0x8876026C;  ///< the surface's device context is already out
 
-/// SetCooperativeLevel
+/// SetCooperativeLevel's flags.
+///@{
 inline constexpr uint32_t DDSCL_FULLSCREEN = 0x1;
 inline constexpr uint32_t DDSCL_ALLOWREBOOT = 0x2;
 inline constexpr uint32_t DDSCL_NORMAL = 0x8;
 inline constexpr uint32_t DDSCL_EXCLUSIVE = 0x10;
 inline constexpr uint32_t DDSCL_ALLOWMODEX = 0x40;
+///@}
 
-/// DDSURFACEDESC::dwFlags: which fields are valid
+/// DDSURFACEDESC::dwFlags: which fields are valid.
+///@{
 inline constexpr uint32_t DDSD_CAPS = 0x1;
 inline constexpr uint32_t DDSD_HEIGHT = 0x2;
 inline constexpr uint32_t DDSD_WIDTH = 0x4;
 inline constexpr uint32_t DDSD_PITCH = 0x8;
 inline constexpr uint32_t DDSD_BACKBUFFERCOUNT = 0x20;
+///@}
 
-/// DDSCAPS::dwCaps
+/// DDSCAPS::dwCaps: what a surface is.
+///@{
 inline constexpr uint32_t DDSCAPS_BACKBUFFER = 0x4;
 inline constexpr uint32_t DDSCAPS_COMPLEX = 0x8;
 inline constexpr uint32_t DDSCAPS_FLIP = 0x10;
 inline constexpr uint32_t DDSCAPS_FRONTBUFFER = 0x20;
 inline constexpr uint32_t DDSCAPS_OFFSCREENPLAIN = 0x40;
 inline constexpr uint32_t DDSCAPS_PRIMARYSURFACE = 0x200;
+///@}
 
-/// Lock, Flip, Blt, BltFast
+/// The flags of Lock, Flip, Blt and BltFast.
+///@{
 inline constexpr uint32_t DDLOCK_WAIT = 0x1;
 inline constexpr uint32_t DDFLIP_WAIT = 0x1;
 inline constexpr uint32_t DDBLT_COLORFILL = 0x400;
@@ -60,16 +80,21 @@ inline constexpr uint32_t DDBLTFAST_NOCOLORKEY = 0x0;
 inline constexpr uint32_t DDBLTFAST_SRCCOLORKEY = 0x1;
 inline constexpr uint32_t DDBLTFAST_DESTCOLORKEY = 0x2;
 inline constexpr uint32_t DDBLTFAST_WAIT = 0x10;
+///@}
 
-/// SetColorKey
+/// SetColorKey's flags.
 inline constexpr uint32_t DDCKEY_SRCBLT = 0x8;
 
-/// CreatePalette
+/// CreatePalette's flags.
+///@{
 inline constexpr uint32_t DDPCAPS_8BIT = 0x4;
 inline constexpr uint32_t DDPCAPS_ALLOW256 = 0x40;
+///@}
 
-/// WaitForVerticalBlank
+/// WaitForVerticalBlank's flags.
+///@{
 inline constexpr uint32_t DDWAITVB_BLOCKBEGIN = 0x1;
 inline constexpr uint32_t DDWAITVB_BLOCKEND = 0x4;
+///@}
 
 }  // namespace platform
