@@ -10,37 +10,42 @@ namespace platform {
 /// Every driver operation returns one of these; 0 is success, anything else failure.
 using TDDResult = uint32_t;
 
-inline constexpr TDDResult DD_OK = 0;                   ///< success
-inline constexpr TDDResult DDERR_GENERIC = 0x80000008;  ///< a failure with no more specific code
-inline constexpr TDDResult DDERR_UNSUPPORTED =
-    0x80004001;  ///< the operation or flags are not supported
-inline constexpr TDDResult DDERR_OUTOFMEMORY = 0x8007000E;  ///< no memory for the object
-inline constexpr TDDResult DDERR_INVALIDPARAMS =
-    0x80070057;  ///< an argument is out of range or missing
-inline constexpr TDDResult DDERR_INVALIDMODE =
-    0x88760078;  ///< the display mode is not one the driver can set
-inline constexpr TDDResult DDERR_INVALIDOBJECT =
-    0x88760082;  ///< the object is not a valid driver object
-inline constexpr TDDResult DDERR_INVALIDRECT =
-    0x88760096;                                            ///< a rectangle lies outside its surface
-inline constexpr TDDResult DDERR_NOCOLORKEY = 0x887600D7;  ///< the surface has no colour key
-inline constexpr TDDResult DDERR_NOEXCLUSIVEMODE =
-    0x887600E1;  ///< the operation needs exclusive mode
-inline constexpr TDDResult DDERR_NOTFOUND =
-    0x887600FF;  ///< the attached surface asked for does not exist
-inline constexpr TDDResult DDERR_SURFACELOST =
-    0x887601C2;  ///< the surface's memory was lost: Restore it, then draw again
-inline constexpr TDDResult DDERR_SURFACEBUSY =
-    0x887601CC;  ///< the surface is locked or its device context is out
-inline constexpr TDDResult DDERR_PRIMARYSURFACEALREADYEXISTS =
-    0x88760234;  ///< the device already has a primary
-inline constexpr TDDResult DDERR_NOTFLIPPABLE =
-    0x88760246;  ///< the surface is not the primary of a flipping chain
-inline constexpr TDDResult DDERR_NOTLOCKED = 0x88760248;  ///< Unlock without a lock
-inline constexpr TDDResult DDERR_WRONGMODE =
-    0x8876024B;  ///< the surface was made in another display mode
-inline constexpr TDDResult DDERR_DCALREADYCREATED =
-    0x8876026C;  ///< the surface's device context is already out
+/// Success.
+inline constexpr TDDResult DD_OK = 0;
+/// A failure with no more specific code.
+inline constexpr TDDResult DDERR_GENERIC = 0x80000008;
+/// The operation or flags are not supported.
+inline constexpr TDDResult DDERR_UNSUPPORTED = 0x80004001;
+/// No memory for the object.
+inline constexpr TDDResult DDERR_OUTOFMEMORY = 0x8007000E;
+/// An argument is out of range or missing.
+inline constexpr TDDResult DDERR_INVALIDPARAMS = 0x80070057;
+/// The display mode is not one the driver can set.
+inline constexpr TDDResult DDERR_INVALIDMODE = 0x88760078;
+/// The object is not a valid driver object.
+inline constexpr TDDResult DDERR_INVALIDOBJECT = 0x88760082;
+/// A rectangle lies outside its surface.
+inline constexpr TDDResult DDERR_INVALIDRECT = 0x88760096;
+/// The surface has no colour key.
+inline constexpr TDDResult DDERR_NOCOLORKEY = 0x887600D7;
+/// The operation needs exclusive mode.
+inline constexpr TDDResult DDERR_NOEXCLUSIVEMODE = 0x887600E1;
+/// The attached surface asked for does not exist.
+inline constexpr TDDResult DDERR_NOTFOUND = 0x887600FF;
+/// The surface's memory was lost: Restore it, then draw again.
+inline constexpr TDDResult DDERR_SURFACELOST = 0x887601C2;
+/// The surface is locked or its device context is out.
+inline constexpr TDDResult DDERR_SURFACEBUSY = 0x887601CC;
+/// The device already has a primary.
+inline constexpr TDDResult DDERR_PRIMARYSURFACEALREADYEXISTS = 0x88760234;
+/// The surface is not the primary of a flipping chain.
+inline constexpr TDDResult DDERR_NOTFLIPPABLE = 0x88760246;
+/// Unlock without a lock.
+inline constexpr TDDResult DDERR_NOTLOCKED = 0x88760248;
+/// The surface was made in another display mode.
+inline constexpr TDDResult DDERR_WRONGMODE = 0x8876024B;
+/// The surface's device context is already out.
+inline constexpr TDDResult DDERR_DCALREADYCREATED = 0x8876026C;
 
 /// SetCooperativeLevel's flags.
 ///@{
