@@ -41,10 +41,24 @@ TFileHandle OpenRegularFile(const std::string& path, std::string& problem) {
   return file;
 }
 
-std::vector<uint8_t> ReadRegularFile(const std::string& path) {
+namespace {
+
+TFileHandle OpenOrThrow(const std::string& path) {
   std::string problem;
-  const TFileHandle file = OpenRegularFile(path, problem);
+  TFileHandle file = OpenRegularFile(path, problem);
   if (!file) throw TFileError("cannot open " + path + ": " + problem, problem);
+  return file;
+}
+
+[[noreturn]] void ThrowReadError(const std::string& path) {
+  const std::string reason = std::strerror(errno);
+  throw TFileError("cannot read " + path + ": " + reason, reason);
+}
+
+}  // namespace
+
+std::vector<uint8_t> ReadRegularFile(const std::string& path) {
+  const TFileHandle file = OpenOrThrow(path);
   std::vector<uint8_t> bytes;
   struct stat status {};
   // One block of the size the file has now; it still grows should the file grow meanwhile.
@@ -54,12 +68,24 @@ std::vector<uint8_t> ReadRegularFile(const std::string& path) {
   for (;;) {
     const ssize_t count = ::read(file.Get(), block, sizeof(block));
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      const std::string reason = std::strerror(errno);
-      throw TFileError("cannot read " + path + ": " + reason, reason);
-    }
+    if (count < 0) ThrowReadError(path);
     if (count == 0) return bytes;
     bytes.insert(bytes.end(), block, block + count);
+  }
+}
+
+TRegularFileBuffer::TRegularFileBuffer(const std::string& path)
+    : m_path(path), m_file(OpenOrThrow(path)), m_block(65536) {}
+
+TRegularFileBuffer::int_type TRegularFileBuffer::underflow() {
+  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  for (;;) {
+    const ssize_t count = ::read(m_file.Get(), m_block.data(), m_block.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) ThrowReadError(m_path);
+    if (count == 0) return traits_type::eof();
+    setg(m_block.data(), m_block.data(), m_block.data() + count);
+    return traits_type::to_int_type(*gptr());
   }
 }
 

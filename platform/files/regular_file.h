@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,24 @@ std::vector<uint8_t> ReadRegularFile(const std::string& path);
 
 // A text file (a script, a manifest, a palette) read whole as ReadRegularFile reads it.
 std::string ReadRegularTextFile(const std::string& path);
+
+// A regular file read as a stream, for a file read a line at a time that may be larger than
+// memory: opened as OpenRegularFile opens it (TFileError "cannot open PATH: reason"), then
+// read a block at a time. A failed read throws TFileError "cannot read PATH: reason" out of
+// the buffer's reads (a std::istream over it turns that into badbit; sbumpc passes it on).
+class TRegularFileBuffer : public std::streambuf {
+ public:
+  explicit TRegularFileBuffer(const std::string& path);
+  TRegularFileBuffer(const TRegularFileBuffer&) = delete;
+  TRegularFileBuffer& operator=(const TRegularFileBuffer&) = delete;
+
+ protected:
+  int_type underflow() override;
+
+ private:
+  std::string m_path;
+  TFileHandle m_file;
+  std::vector<char> m_block;
+};
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 // printing JSON lines; on the pictures of a library file with --images.
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 #include "game/form1.h"
 #include "game/image_file.h"
@@ -48,17 +47,20 @@ TReplayLine ParseReplayLine(const std::vector<std::string>& args) {
 
 // Runs the script's commands in order on the headless backend. The status: 0, 2 for a script
 // that is malformed or asks what the game cannot do, 1 for a run that failed.
-int RunScript(std::istream& script, const std::string& imageFile) {
+int RunScript(std::istream& script, const std::string& scriptName, const std::string& imageFile) {
   THeadlessBackend backend;
   const TBackendInstallation installed(backend);
   RegisterGameClasses();
-  replay::TScriptReader reader(script);
+  replay::TScriptReader reader(script, scriptName);
   const auto where = [&reader] { return "line " + std::to_string(reader.Line()) + ": "; };
   try {
     replay::TScriptRunner runner(backend, std::cout, imageFile);
     while (const std::optional<replay::TScriptCommand> command = reader.Next()) {
       if (!runner.Run(*command)) break;
     }
+  } catch (const replay::TScriptReadError& e) {
+    WriteFailureLine(std::cerr, kProgram, e.Message());
+    return 2;
   } catch (const replay::TScriptError& e) {
     WriteFailureLine(std::cerr, kProgram, where() + e.Message());
     return 2;
@@ -80,20 +82,19 @@ int RunScript(std::istream& script, const std::string& imageFile) {
 int Replay(const std::vector<std::string>& args) {
   const TReplayLine line = ParseReplayLine(args);
   if (line.ImageFile) CheckGameImages(*line.ImageFile);
-  // The script file, read whole as a regular file only: a FIFO would block the start for ever.
-  std::istringstream scriptFile;
-  if (line.Script != "-") {
-    try {
-      scriptFile.str(ReadRegularTextFile(line.Script));
-    } catch (const TFileError& e) {
-      WriteFailureLine(std::cerr, kProgram, e.Message());
-      return 2;
-    }
+  const std::string imageFile = line.ImageFile.value_or("");
+  if (line.Script == "-") return RunScript(std::cin, "standard input", imageFile);
+  // The script file, a regular file only (a FIFO would block the start for ever), read a line
+  // at a time as it runs: a script may be larger than memory.
+  std::optional<TRegularFileBuffer> scriptFile;
+  try {
+    scriptFile.emplace(line.Script);
+  } catch (const TFileError& e) {
+    WriteFailureLine(std::cerr, kProgram, e.Message());
+    return 2;
   }
-  const int status =
-      RunScript(line.Script == "-" ? std::cin : scriptFile, line.ImageFile.value_or(""));
-  std::cout.flush();
-  return status;
+  std::istream script(&*scriptFile);
+  return RunScript(script, line.Script, imageFile);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "tools/replay/script_parser.h"
 
+#include <new>
 #include <span>
 #include <sstream>
 #include <stdexcept>
 
 #include "game/game_interface.h"
+#include "platform/files/file_error.h"
 #include "platform/system/message_text.h"
 #include "platform/system/whole_number.h"
 
@@ -12,9 +14,16 @@ namespace replay {
 
 namespace {
 
+// The most of a word a message shows: a word may be as long as a line.
+constexpr size_t kWordShown = 40;
+
 // A script's word in a message, quoted, with its non-printing bytes escaped: a script may hold
 // anything, and neither an escape sequence nor a NUL byte may reach the terminal or cut the line.
-std::string Word(std::string_view text) { return "'" + platform::Printable(text) + "'"; }
+// A long word is cut, "..." after the quote saying so.
+std::string Word(std::string_view text) {
+  const bool cut = text.size() > kWordShown;
+  return "'" + platform::Printable(text.substr(0, kWordShown)) + (cut ? "'..." : "'");
+}
 
 // A script's number, as scripts have always written one: a '+' may lead it, and "-0" is 0.
 std::optional<int64_t> ScriptNumber(std::string_view text) {
@@ -37,7 +46,6 @@ void ParseFileArgument(const TArgs& args, TScriptCommand& command) { command.Fil
 // fail OP CODE [N]: the count is checked first, then the code, then the operation's name.
 void ParseFailArguments(const TArgs& args, TScriptCommand& command) {
   command.Count = ParseCount(args, 2);
-  if (command.Count > INT32_MAX) throw TScriptError("invalid count " + Word(args[2]));
   command.Code = ParseResultCode(args[1]);
   const std::optional<platform::TDriverOperation> operation =
       platform::FindDriverOperation(args[0]);
@@ -146,7 +154,9 @@ uint32_t ParseResultCode(const std::string& text) {
 int64_t ParseCount(const std::vector<std::string>& args, size_t index) {
   if (args.size() <= index) return 1;
   const std::optional<int64_t> count = ScriptNumber(args[index]);
-  if (!count || *count < 0) throw TScriptError("invalid count " + Word(args[index]));
+  if (!count || *count < 0 || *count > kMaxScriptCount)
+    throw TScriptError("invalid count " + Word(args[index]) + " (0 to " +
+                       std::to_string(kMaxScriptCount) + ")");
   return *count;
 }
 
@@ -170,11 +180,43 @@ std::optional<TScriptCommand> ParseScriptLine(std::string_view line) {
 }
 
 std::optional<TScriptCommand> TScriptReader::Next() {
-  for (std::string line; std::getline(m_script, line);) {
-    ++m_line;
-    if (std::optional<TScriptCommand> command = ParseScriptLine(line)) return command;
+  while (const std::optional<std::string> line = ReadLine()) {
+    if (std::optional<TScriptCommand> command = ParseScriptLine(*line)) return command;
   }
   return std::nullopt;
+}
+
+// Byte by byte from the stream's buffer, so that a line stops growing at the limit whatever
+// the script holds (a file of 100 GB of zeros is one line); a failed read's exception comes
+// through the buffer as it is, where the stream's own reads would swallow it into a flag.
+std::optional<std::string> TScriptReader::ReadLine() {
+  using TTraits = std::istream::traits_type;
+  std::streambuf* const in = m_script.rdbuf();
+  if (in == nullptr) return std::nullopt;
+  std::string line;
+  try {
+    ++m_line;
+    TTraits::int_type c = in->sbumpc();
+    if (TTraits::eq_int_type(c, TTraits::eof())) {
+      --m_line;
+      return std::nullopt;
+    }
+    for (; !TTraits::eq_int_type(c, TTraits::eof()); c = in->sbumpc()) {
+      if (c == '\n') break;
+      if (line.size() == m_maxLine)
+        Refuse("longer than " + std::to_string(m_maxLine) + " bytes, the most a line may hold");
+      line.push_back(TTraits::to_char_type(c));
+    }
+  } catch (const platform::TFileError& e) {
+    Refuse("cannot read: " + e.Reason());
+  } catch (const std::bad_alloc&) {
+    Refuse(platform::kOutOfMemoryText);
+  }
+  return line;
+}
+
+void TScriptReader::Refuse(const std::string& reason) const {
+  throw TScriptReadError(m_name + ": line " + std::to_string(m_line) + ": " + reason);
 }
 
 }  // namespace replay

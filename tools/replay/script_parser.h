@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/display/driver_probe.h"
@@ -17,6 +18,15 @@ namespace replay {
 
 // A malformed line, or a command the game cannot carry out: the script's fault, not the system's.
 QUORVANE_EXCEPTION(TScriptError, platform::Exception);
+// A script that cannot be read on: a line longer than a line may be, a failed read, memory
+// refused. Its message names the script and the line already.
+QUORVANE_EXCEPTION(TScriptReadError, TScriptError);
+
+// The most bytes a script line may hold before its newline. A script is read a line at a time,
+// so this, not the script's size, bounds what reading it holds.
+inline constexpr size_t kMaxScriptLine = 64 * 1024;
+// The most a count (tick, hires, idle, fail) may ask for: about a minute of idle turns.
+inline constexpr int64_t kMaxScriptCount = 1'000'000;
 
 enum class TCommandKind {
   Show,
@@ -51,18 +61,27 @@ std::string_view CommandName(TCommandKind kind);
 // or a wrong argument count lists the commands.
 std::optional<TScriptCommand> ParseScriptLine(std::string_view line);
 
-// Reads a script's commands in order, skipping blank and comment lines. Line() is the number
-// of the line last read, for reports.
+// Reads a script's commands in order, a line at a time, skipping blank and comment lines.
+// Line() is the number of the line last read, for reports; name is the script's name in them.
 class TScriptReader {
  public:
-  explicit TScriptReader(std::istream& script) : m_script(script) {}
-  // Empty at the end of the script; TScriptError for a malformed line.
+  explicit TScriptReader(std::istream& script, std::string name = "the script",
+                         size_t maxLine = kMaxScriptLine)
+      : m_script(script), m_name(std::move(name)), m_maxLine(maxLine) {}
+  // Empty at the end of the script; TScriptError for a malformed line, TScriptReadError
+  // ("NAME: line N: reason") for a line longer than maxLine bytes or one that cannot be read.
   std::optional<TScriptCommand> Next();
-  int Line() const { return m_line; }
+  int64_t Line() const { return m_line; }
 
  private:
+  // The next line without its newline; empty at the end of the script.
+  std::optional<std::string> ReadLine();
+  [[noreturn]] void Refuse(const std::string& reason) const;
+
   std::istream& m_script;
-  int m_line = 0;
+  std::string m_name;
+  size_t m_maxLine;
+  int64_t m_line = 0;
 };
 
 // A key by decimal code or by the game's name for it (GameKeys: Escape End Left Up Right Down
@@ -70,7 +89,7 @@ class TScriptReader {
 uint16_t ParseKey(const std::string& text);
 // A driver result code, hexadecimal (0x...) or decimal.
 uint32_t ParseResultCode(const std::string& text);
-// A count argument, default 1 when absent.
+// A count argument, default 1 when absent; 0 to kMaxScriptCount.
 int64_t ParseCount(const std::vector<std::string>& args, size_t index);
 
 }  // namespace replay

@@ -38,7 +38,7 @@ bool Same(const TScriptCommand& a, const TScriptCommand& b) {
 
 void CheckCommand(const TScriptCommand& command) {
   Check(command.Count >= 0);
-  Check(command.Kind != TCommandKind::Fail || command.Count <= INT32_MAX);
+  Check(command.Count <= kMaxScriptCount);
   Check(int(command.Operation) < platform::DriverOperationCount);
   Check(command.File.find_first_of(" \t\n\v\f\r#") == std::string::npos);
   const std::optional<TScriptCommand> again = ParseScriptLine(Line(command));
@@ -48,8 +48,9 @@ void CheckCommand(const TScriptCommand& command) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream script(std::string(reinterpret_cast<const char*>(data), size));
-  TScriptReader reader(script);
-  int lastLine = 0;
+  // A small line limit, so that lines past it are met within the fuzzer's input lengths.
+  TScriptReader reader(script, "fuzz", 256);
+  int64_t lastLine = 0;
   try {
     while (const std::optional<TScriptCommand> command = reader.Next()) {
       Check(reader.Line() > lastLine);

@@ -63,6 +63,45 @@ TEST_F(ReplayHostileTest, FilesItCannotUseEndTheRunWithOneLineNamingThem) {
   }
 }
 
+// A script is read a line at a time as it runs: a file larger than memory (100 GB of zeros, a
+// sparse file) and a line past the 64 KB limit end the run at once with one line naming the
+// script and the line, status 2, and the run holds no more than a line of it; a line at the
+// limit is read and the script goes on. A word the script gets wrong is shown cut short, and a
+// count past the documented limit is refused like any bad count.
+TEST_F(ReplayHostileTest, AScriptIsReadALineAtATimeWithinItsLimits) {
+  const std::string lineAtLimit = "#" + std::string(65535, 'x');
+  const struct {
+    std::string Name;
+    std::string Text;
+    uintmax_t Size;  // grown to this size with zeros, when larger than the text
+    int Status;
+    std::string Says;
+  } cases[] = {
+      {"huge.txt", "", uintmax_t(100) << 30, 2, "huge.txt: line 1: longer than 65536 bytes"},
+      {"long.txt", "show\n" + lineAtLimit + "x\nstate\n", 0, 2,
+       "long.txt: line 2: longer than 65536 bytes"},
+      {"at-limit.txt", "show\nactivate\n" + lineAtLimit + "\nstate\n", 0, 0, ""},
+      {"word.txt", "show\n" + std::string(60000, 'w') + "\n", 0, 2,
+       "line 2: unknown command '" + std::string(40, 'w') + "'...; the commands are"},
+      {"count.txt", "show\nidle 2000000000\n", 0, 2,
+       "line 2: invalid count '2000000000' (0 to 1000000)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string script = Write(c.Name, c.Text);
+    if (c.Size > c.Text.size()) fs::resize_file(script, c.Size);
+    const TMeasuredRun run = RunMeasured({QUORVANE_REPLAY, script});
+    if (c.Status == 0) {
+      EXPECT_EQ(run.Status, 0) << run.Err;
+      EXPECT_EQ(run.Err, "");
+      continue;
+    }
+    ExpectOneLineNaming(run, c.Says, c.Status);
+    EXPECT_LT(run.Err.size(), 400u);
+    EXPECT_LT(run.PeakKb, 64 * 1024) << "held more than a line of the script";
+  }
+}
+
 // A shot replaces what is at its path whole: a link there is replaced, never written through.
 TEST_F(ReplayHostileTest, AShotReplacesALinkAtItsPath) {
   const std::string theirs = Write("theirs", "another user's file");

@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+#include "platform/files/regular_file.h"
+
 using namespace replay;
 using platform::TDriverOperation;
 
@@ -23,6 +25,7 @@ TEST(ScriptParserTest, ALineParsesToItsCommandWithCheckedArguments) {
       {"tick", {.Kind = TCommandKind::Tick, .Count = 1}},
       {"idle 0", {.Kind = TCommandKind::Idle, .Count = 0}},
       {"hires 12", {.Kind = TCommandKind::Hires, .Count = 12}},
+      {"idle 1000000", {.Kind = TCommandKind::Idle, .Count = kMaxScriptCount}},
       {"fail Flip 0x887601C2",
        {.Kind = TCommandKind::Fail,
         .Count = 1,
@@ -65,8 +68,23 @@ TEST(ScriptParserTest, MalformedArgumentsAreNamed) {
       // A script's bytes never reach the terminal raw, and a NUL byte cuts nothing.
       {"down \x1b[2J", "unknown key '\\x1b[2J'"},
       {"down A\0B"s, "unknown key 'A\\x00B'"},
-      {"tick -1", "invalid count '-1'"},
-      {"fail Flip 1 2147483648", "invalid count '2147483648'"},
+      {"tick -1", "invalid count '-1' (0 to 1000000)"},
+      {"idle 1000001", "invalid count '1000001' (0 to 1000000)"},
+      {"idle 2000000000", "invalid count '2000000000' (0 to 1000000)"},
+      {"fail Flip 1 2147483648", "invalid count '2147483648' (0 to 1000000)"},
+      {"hires 9223372036854775808", "invalid count '9223372036854775808' (0 to 1000000)"},
+      // A long word is cut to its first 40 bytes, escapes counted before they are written.
+      {"fly" + std::string(10000, 'y'), "unknown command 'fly" + std::string(37, 'y') +
+                                            "'...; the commands are: show, activate, deactivate, "
+                                            "down K, up K, tick [N], hires [N], idle [N], lose, "
+                                            "fail OP CODE [N], shot FILE, state"},
+      {"down " + std::string(41, '\x1b'), "unknown key '" +
+                                              [] {
+                                                std::string shown;
+                                                for (int i = 0; i < 40; ++i) shown += "\\x1b";
+                                                return shown;
+                                              }() +
+                                              "'..."},
       {"fail Flip 0x100000000", "invalid result code '0x100000000'"},
       {"fail Flip 08x", "invalid result code '08x'"},
       {"fail Explode 1", "unknown driver operation 'Explode'"},
@@ -92,6 +110,55 @@ TEST(ScriptParserTest, TheReaderSkipsBlankLinesAndNamesTheMalformedLine) {
   EXPECT_EQ(reader.Line(), 6);
   EXPECT_EQ(reader.Next()->Kind, TCommandKind::State);
   EXPECT_FALSE(reader.Next().has_value());
+}
+
+// A script is read a line at a time, and no line may outgrow the reader's limit: the line at
+// the limit is read, the one past it refused naming the script and the line. A last line
+// without its newline is still a line.
+TEST(ScriptParserTest, TheReaderRefusesALineLongerThanItsLimitNamingScriptAndLine) {
+  const struct {
+    std::string script;
+    std::vector<TCommandKind> read;
+    std::string refusal;  // empty when the whole script is read
+  } cases[] = {
+      {"show\n#" + std::string(15, 'x') + "\nstate", {TCommandKind::Show, TCommandKind::State}, ""},
+      {"show\n#" + std::string(16, 'x') + "\nstate\n",
+       {TCommandKind::Show},
+       "s.txt: line 2: longer than 16 bytes, the most a line may hold"},
+      {std::string(1000, '\0'),
+       {},
+       "s.txt: line 1: longer than 16 bytes, the most a line may hold"},
+      {"\n\n\nstate\n\n", {TCommandKind::State}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script.substr(0, 40));
+    std::istringstream script(c.script);
+    TScriptReader reader(script, "s.txt", 16);
+    std::vector<TCommandKind> read;
+    try {
+      while (const std::optional<TScriptCommand> command = reader.Next())
+        read.push_back(command->Kind);
+      EXPECT_EQ(c.refusal, "");
+    } catch (const TScriptReadError& e) {
+      EXPECT_EQ(e.Message(), c.refusal);
+    }
+    EXPECT_EQ(read, c.read);
+  }
+}
+
+// The reader stops at a failed read of the file under it with the system's reason, where a
+// stream would have taken the failure for the script's end. The process's own memory file
+// fails its read at offset 0 (nothing is mapped there).
+TEST(ScriptParserTest, AFailedReadEndsTheScriptNamingTheLine) {
+  platform::TRegularFileBuffer file("/proc/self/mem");
+  std::istream script(&file);
+  TScriptReader reader(script, "mem");
+  try {
+    reader.Next();
+    ADD_FAILURE() << "read on";
+  } catch (const TScriptReadError& e) {
+    EXPECT_EQ(e.Message(), "mem: line 1: cannot read: Input/output error");
+  }
 }
 
 }  // namespace
