@@ -168,6 +168,11 @@ TPngReader::TPngReader(std::span<const uint8_t> bytes, std::string name)
   if (s.Png != nullptr) s.Info = png_create_info_struct(s.Png);
   if (s.Info == nullptr) throw TFileError(s.Name + ": libpng could not start");
   png_set_read_fn(s.Png, &s.Source, ReadBytes);
+  // Only the header, the palette, the transparency and the pixel data make the picture. libpng
+  // takes a block of the length a text, profile or calibration chunk declares before reading
+  // it, so a file of a hundred bytes could cost two gigabytes; every other chunk is skipped
+  // unread in small pieces instead.
+  png_set_keep_unknown_chunks(s.Png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   if (!s.ReadHeader()) s.Fail();
 }
 

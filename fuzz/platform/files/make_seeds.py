@@ -107,6 +107,11 @@ SEEDS["palette_after_idat"] = (SIGNATURE + ihdr(3, 3, 8, 3) +
                                chunk(b"IDAT", zlib.compress(raw_rows(3, 3, 8, 3, 0, (0,)))) +
                                palette(4) + chunk(b"IEND", b""))
 SEEDS["no_iend"] = whole[:len(whole) - 12]
+# Ancillary chunks that declare far more than the file holds: libpng would take a block of the
+# declared length for these before reading a byte of them.
+for kind in (b"tEXt", b"zTXt", b"iTXt", b"iCCP", b"sPLT", b"pCAL", b"sCAL", b"eXIf", b"prVt"):
+    SEEDS["huge_" + kind.decode()] = (whole[:33] + struct.pack(">I", 0x7FFFFFFF) + kind +
+                                      b"name\x00" + whole[33:])
 
 os.makedirs("corpus", exist_ok=True)
 for name, data in SEEDS.items():

@@ -4,6 +4,9 @@
 
 #include <gmock/gmock.h>
 #include <png.h>
+#include <zlib.h>
+
+#include <fstream>
 
 #include "platform/files/file_error.h"
 
@@ -89,6 +92,71 @@ TEST(PngFileTest, AFileCutShortFailsWithItsName) {
       ADD_FAILURE() << "read " << keep << " bytes as a whole picture";
     } catch (const TFileError& e) {
       EXPECT_THAT(e.what(), testing::StartsWith("cut.png: not a readable PNG: ")) << keep;
+    }
+  }
+}
+
+// A chunk of the given type and data, its length and checksum as the format has them.
+std::vector<uint8_t> Chunk(const std::string& type, const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> chunk;
+  for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(uint8_t(data.size() >> shift));
+  chunk.insert(chunk.end(), type.begin(), type.end());
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  const uint32_t crc = uint32_t(::crc32(0, chunk.data() + 4, uInt(chunk.size() - 4)));
+  for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(uint8_t(crc >> shift));
+  return chunk;
+}
+
+// The picture with extra inserted just behind its header chunk (signature 8 + IHDR 25 bytes).
+std::vector<uint8_t> WithAfterHeader(std::vector<uint8_t> png, const std::vector<uint8_t>& extra) {
+  png.insert(png.begin() + 33, extra.begin(), extra.end());
+  return png;
+}
+
+// The process's peak of address space taken, from the kernel's own count.
+long PeakAddressSpaceKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmPeak:", 0) == 0) return std::stol(line.substr(7));
+  }
+  return -1;
+}
+long AddressSpaceKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmSize:", 0) == 0) return std::stol(line.substr(7));
+  }
+  return -1;
+}
+
+// Text, profile, calibration and private chunks play no part in the picture: they are skipped
+// as they are read, so one declaring 2 GB in a file of a hundred bytes takes no block of that
+// size (libpng would take one before reading it), and well-formed ones change nothing.
+TEST(PngFileTest, ChunksThatAreNotThePictureAreSkippedWithoutTakingTheirDeclaredSize) {
+  const std::vector<uint8_t> rgb = Pattern(5 * 4 * 3, 3);
+  const std::vector<uint8_t> plain = EncodeRgbPng(5, 4, rgb);
+  const std::vector<uint8_t> expected = TPngReader(plain, "plain.png").Read().Pixels;
+  const std::vector<uint8_t> text = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'h', 'i'};
+  for (const char* type :
+       {"tEXt", "zTXt", "iTXt", "iCCP", "sPLT", "pCAL", "sCAL", "eXIf", "prVt"}) {
+    SCOPED_TRACE(type);
+    const std::vector<uint8_t> small = WithAfterHeader(plain, Chunk(type, text));
+    EXPECT_EQ(TPngReader(small, "small.png").Read().Pixels, expected);
+
+    std::vector<uint8_t> huge = {0x7f, 0xff, 0xff, 0xff};
+    huge.insert(huge.end(), type, type + 4);
+    huge.insert(huge.end(), text.begin(), text.end());
+    const long before = AddressSpaceKb();
+    const long peakBefore = PeakAddressSpaceKb();
+    try {
+      TPngReader(WithAfterHeader(plain, huge), "huge.png").Read();
+      ADD_FAILURE() << "read a chunk longer than its file";
+    } catch (const TFileError& e) {
+      EXPECT_THAT(e.what(), testing::StartsWith("huge.png: not a readable PNG: "));
+    }
+    const long peak = PeakAddressSpaceKb();
+    if (peak > peakBefore) {
+      EXPECT_LT(peak - before, 64 * 1024) << "kB of address space taken";
     }
   }
 }
