@@ -16,16 +16,17 @@ std::string Named(const std::string& fileName, const std::string& problem) {
 // The file read whole as a regular file and checked as quorvane-iml check does: a failure names
 // the file with the system's reason, or with the problem and its byte offset.
 void LoadChecked(TDGCImages& images, const std::string& fileName) {
-  std::vector<uint8_t> bytes;
+  std::optional<TLibraryProblem> problem;
   try {
-    bytes = ReadRegularFile(fileName);
+    problem = ReadLibrary(ReadRegularFile(fileName), images);
   } catch (const TFileError& e) {
     throw Exception(Named(fileName, e.what()));
+  } catch (const EOutOfMemory&) {
+    throw Exception(Named(fileName, kReadMemoryRefused));
   } catch (const std::bad_alloc&) {
-    throw Exception(Named(fileName, "the system refused the memory to read it"));
+    throw Exception(Named(fileName, kReadMemoryRefused));
   }
-  if (const std::optional<TLibraryProblem> problem = ReadLibrary(bytes, images))
-    throw Exception(Named(fileName, "not a valid image library: " + problem->Text()));
+  if (problem) throw Exception(Named(fileName, "not a valid image library: " + problem->Text()));
   if (images.ImageCount() < GameImageCount) {
     const std::string count = std::to_string(images.ImageCount());
     images.Clear();

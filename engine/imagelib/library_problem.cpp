@@ -73,6 +73,8 @@ std::optional<TLibraryProblem> ReadLibrary(const std::vector<uint8_t>& bytes, TD
     images.LoadFromStream(stream);
   } catch (const platform::EReadError& e) {
     return stream.Locate(true, e.Message());
+  } catch (const platform::EOutOfMemory&) {
+    throw;
   } catch (const platform::Exception& e) {
     return stream.Locate(false, e.Message());
   }

@@ -22,5 +22,6 @@ struct TLibraryProblem {
 };
 
 /// Reads bytes into images; the problem when they are not a library (images then as the failed
-/// read leaves them).
+/// read leaves them). Memory the system refuses is no problem of the bytes: EOutOfMemory and
+/// std::bad_alloc pass through to the caller, which names the file with that reason.
 std::optional<TLibraryProblem> ReadLibrary(const std::vector<uint8_t>& bytes, TDGCImages& images);

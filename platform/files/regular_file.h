@@ -42,4 +42,8 @@ class TRegularFileBuffer : public std::streambuf {
   std::vector<char> m_block;
 };
 
+// Why a file could not be read when the system refused the memory for it, for its bytes or for
+// what is made of them: the file is not at fault, so a reader never calls it invalid for that.
+inline constexpr const char* kReadMemoryRefused = "the system refused the memory to read it";
+
 }  // namespace platform

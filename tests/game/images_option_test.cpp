@@ -16,10 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The program's standard error and exit status, with no display to reach.
-std::pair<int, std::string> RunGame(const std::string& arguments) {
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen " +
-                              std::string(QUORVANE) + " " + arguments + " 2>&1 >/dev/null";
+// The program's standard error and exit status, with no display to reach; prefix goes before
+// the program's name in the shell's command line.
+std::pair<int, std::string> RunGame(const std::string& arguments, const std::string& prefix = "") {
+  const std::string command = "export SDL_VIDEODRIVER=offscreen; unset DISPLAY WAYLAND_DISPLAY; " +
+                              prefix + QUORVANE + " " + arguments + " 2>&1 >/dev/null";
   return testing_support::RunCommand(command);
 }
 
@@ -47,6 +48,36 @@ TEST(GameImagesOptionTest, AShortOrUnreadableLibraryStopsTheStartWithOneLine) {
     EXPECT_EQ(output, "quorvane: --images " + c.File + ": " + c.Problem + "\n");
     EXPECT_EQ(status, 1);
   }
+}
+
+// Memory the system refuses for a valid library is named as that, never as an invalid library:
+// under address-space limits rising from too small, each start is refused with that one line
+// until one gets past the library (a game then started is ended by the timeout).
+TEST(GameImagesOptionTest, RefusedMemoryIsNeverCalledAnInvalidLibrary) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer reserves far more address space than any limit here";
+#endif
+  const testing_support::TScratchFolder scratch{"game-images"};
+  const std::string file = scratch.Path() + "/big.iml";
+  LibraryBytes library(32);
+  for (int i = 0; i < 32; ++i) library.Image(1024, 1024, "big" + std::to_string(i));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(library.Bytes().data()),
+             std::streamsize(library.Bytes().size()));
+  const std::string refused =
+      "quorvane: --images " + file + ": the system refused the memory to read it\n";
+  int refusals = 0;
+  for (long limitMb = 32; limitMb <= 512; limitMb += 16) {
+    SCOPED_TRACE(std::to_string(limitMb) + " MB");
+    const auto [status, output] =
+        RunGame("--window --images " + file,
+                "ulimit -v " + std::to_string(limitMb * 1024) + "; timeout 3 ");
+    EXPECT_THAT(output, testing::Not(testing::HasSubstr("not a valid image library")));
+    if (output != refused) break;
+    EXPECT_EQ(status, 1);
+    ++refusals;
+  }
+  EXPECT_GT(refusals, 0);
 }
 
 TEST(GameImagesOptionTest, ImagesWithoutAFileIsRefusedWithTheUsage) {

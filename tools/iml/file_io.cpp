@@ -46,11 +46,8 @@ std::vector<std::string> PngFileNames(const std::string& dir) {
 }
 
 TPngImage ReadPicture(const std::string& path, bool toRgba) {
-  try {
-    return ReadPictureBytes(ReadRegularFile(path), path, toRgba);
-  } catch (const std::bad_alloc&) {
-    throw tools::TToolError(path + ": the system refused the memory to read it");
-  }
+  return ReadNamingRefusedMemory(
+      path, [&] { return ReadPictureBytes(ReadRegularFile(path), path, toRgba); });
 }
 
 }  // namespace iml

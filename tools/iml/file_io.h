@@ -2,12 +2,15 @@
 // write replaces its file whole (platform/files/staged_file.h); here is what only the tool needs.
 #pragma once
 
+#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/files/png_file.h"
 #include "platform/files/regular_file.h"
 #include "platform/files/staged_file.h"
+#include "platform/system/sysutils.h"
+#include "tools/tool_error.h"
 
 namespace iml {
 
@@ -16,6 +19,19 @@ using platform::ReadRegularTextFile;
 using platform::TPngImage;
 using platform::TRgba;
 using platform::WriteFileAtomically;
+
+// What read() gives for the file at path, with memory the system refuses anywhere in it
+// reported as TToolError "PATH: the system refused the memory to read it", not as a fault of
+// the file.
+template <class Read>
+auto ReadNamingRefusedMemory(const std::string& path, Read read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const platform::EOutOfMemory&) {
+  } catch (const std::bad_alloc&) {
+  }
+  throw tools::TToolError(path + ": " + platform::kReadMemoryRefused);
+}
 
 // The names of the files in dir whose names end in ".png" (any case), in byte order.
 std::vector<std::string> PngFileNames(const std::string& dir);

@@ -61,9 +61,11 @@ int RunList(const TArguments& args, std::ostream& out) {
 
 int RunCheck(const TArguments& args, std::ostream& out) {
   const std::string& path = args.Positional[0];
-  const std::vector<uint8_t> bytes = ReadRegularFile(path);
+  const std::vector<uint8_t> bytes =
+      ReadNamingRefusedMemory(path, [&] { return ReadRegularFile(path); });
   TDGCImages images;
-  if (const std::optional<TLibraryProblem> problem = ReadLibrary(bytes, images)) {
+  if (const std::optional<TLibraryProblem> problem =
+          ReadNamingRefusedMemory(path, [&] { return ReadLibrary(bytes, images); })) {
     out << path << ": not valid: " << problem->Text() << "\n";
     return 1;
   }

@@ -29,7 +29,8 @@ class TAppendStream : public platform::TStream {
 }  // namespace
 
 void LoadLibraryFile(const std::string& path, TDGCImages& images) {
-  const std::optional<TLibraryProblem> problem = ReadLibrary(ReadRegularFile(path), images);
+  const std::optional<TLibraryProblem> problem =
+      ReadNamingRefusedMemory(path, [&] { return ReadLibrary(ReadRegularFile(path), images); });
   if (problem) throw tools::TToolError(path + ": not a valid image library: " + problem->Text());
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "tests/support/command_output.h"
+#include "tests/support/library_bytes.h"
 #include "tests/tools/iml/iml_fixture.h"
 
 using testing::HasSubstr;
@@ -94,6 +95,37 @@ TEST_F(ImlHostileTest, ImportPeakStaysASmallMultipleOfTheLibrary) {
   ASSERT_EQ(run.Status, 0) << run.Err;
   const long libraryKb = long(fs::file_size(Path("big.iml")) / 1024);
   EXPECT_LT(run.PeakKb, 5 * libraryKb / 2 + 32 * 1024) << "library " << libraryKb << " KB";
+}
+
+// Memory the system refuses is its refusal, not a fault of the file: under address-space limits
+// from too small to enough, reading a valid 32 MB library (its bytes, then its images) either
+// succeeds or ends with one line saying so, and never calls the file invalid.
+TEST_F(ImlHostileTest, RefusedMemoryIsNeverCalledAnInvalidLibrary) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer reserves far more address space than any limit here";
+#endif
+  LibraryBytes library(32);
+  for (int i = 0; i < 32; ++i) library.Image(1024, 1024, "big" + std::to_string(i));
+  WriteBytes(Path("big.iml"), library.Bytes());
+  const std::string refused = Path("big.iml") + ": the system refused the memory to read it\n";
+  for (const char* command : {"check", "list"}) {
+    int refusals = 0, successes = 0;
+    for (long limitMb = 32; limitMb <= 160; limitMb += 16) {
+      SCOPED_TRACE(std::string(command) + " in " + std::to_string(limitMb) + " MB");
+      const auto [status, output] = testing_support::RunCommand(
+          "ulimit -v " + std::to_string(limitMb * 1024) + "; " + QUORVANE_IML + " " + command +
+          " " + Path("big.iml") + " 2>&1");
+      if (status == 0) {
+        ++successes;
+      } else {
+        ++refusals;
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(output, "quorvane-iml: " + refused);
+      }
+    }
+    EXPECT_GT(refusals, 0) << command;
+    EXPECT_GT(successes, 0) << command;
+  }
 }
 
 // The program's side of the file rules (tests/platform/files has the rules themselves, and the
