@@ -39,6 +39,21 @@ size_t DistinctIndexes(const ImgHdr& image) {
   return used.count();
 }
 
+// A name's length byte above 11 is outside the format, yet the game reads such a library (its
+// names are never shown), so check warns of it and still calls the library valid.
+void WarnOfLongNames(const std::string& path, const TDGCImages& images, std::ostream& out) {
+  int64_t offset = kLibHdrSize;
+  for (int32_t i = 0; i < images.ImageCount(); ++i) {
+    const ImgHdr image = ImageAt(images, i);
+    if (image.Name.Length > sizeof(image.Name.Chars)) {
+      out << path << ": warning: byte " << offset + 8 << " (image " << i
+          << " header): the name's length byte is " << int(image.Name.Length)
+          << ", above the 11 a name can hold\n";
+    }
+    offset += kImgHdrStoredSize + int64_t(RowStride(image.Width)) * image.Height;
+  }
+}
+
 }  // namespace
 
 int RunList(const TArguments& args, std::ostream& out) {
@@ -74,6 +89,7 @@ int RunCheck(const TArguments& args, std::ostream& out) {
   if (bytes.size() > size)
     out << ", followed by " << bytes.size() - size << " bytes that are not part of it";
   out << "\n";
+  WarnOfLongNames(path, images, out);
   return 0;
 }
 

@@ -118,8 +118,9 @@ class TManifestReader {
     if (!ParseHex(line.Words[2], name) || name.size() != sizeof(TImageName)) {
       Bad(line, "the name is 24 hexadecimal digits: its length byte and 11 character bytes");
     }
-    if (line.Words[1].find('/') != std::string::npos)
-      Bad(line, "the file is a name in the folder, without \"/\"");
+    // The system takes a name up to its first NUL byte: another file than the one listed.
+    if (line.Words[1].find_first_of(std::string("/\0", 2)) != std::string::npos)
+      Bad(line, "the file is a name in the folder, without \"/\" or a NUL byte");
     TManifestImage image{.File = line.Words[1], .Name = {}, .Fills = {}, .Line = line.Number};
     std::memcpy(&image.Name, name.data(), sizeof(TImageName));
     m_manifest.Images.push_back(std::move(image));

@@ -80,6 +80,13 @@ std::vector<RefusedImport> RefusedImports() {
        [](ImportRefusals& t) { t.Replace("lib/library.txt", "reserved 5", "reserved five"); },
        {},
        "lib/library.txt line 4: reserved is a 32-bit decimal number"},
+      {"a NUL inside a listed file name, which the system would cut to another file's",
+       [](ImportRefusals& t) {
+         t.Replace("lib/library.txt", "image 00-abc.png ",
+                   std::string("image 00-abc.png\0.x ", 20));
+       },
+       {},
+       "lib/library.txt line 14: the file is a name in the folder, without \"/\" or a NUL byte"},
       {"an unknown manifest line",
        [](ImportRefusals& t) { t.Replace("lib/library.txt", "reserved 5", "colour 5"); },
        {},
@@ -212,6 +219,22 @@ TEST_F(ImlTest, OutputsReplaceALinkAtTheirPathInsteadOfWritingThroughIt) {
 TEST_F(ImlTest, CheckSaysValidOrNamesTheFirstProblemAndItsOffset) {
   std::vector<uint8_t> trailing = ReadBytes(kGameLibrary);
   trailing.insert(trailing.end(), {1, 2, 3});
+  // Name length bytes of 12 and 255 in images 1 and 2, one row of 4 pixel bytes each.
+  const uint8_t pixels[4] = {1, 2, 3, 4};
+  const uint8_t nameOf12[12] = {12, 't', 'w', 'e', 'l', 'v', 'e', 'c', 'h', 'a', 'r', 's'};
+  const uint8_t nameOf255[12] = {255, 'a'};
+  const std::vector<uint8_t> longNames = LibraryBytes(3)
+                                             .Image(4, 1, "elevenchars")
+                                             .Int32(4)
+                                             .Int32(1)
+                                             .Raw(nameOf12, 12)
+                                             .Raw(pixels, 4)
+                                             .Int32(4)
+                                             .Int32(1)
+                                             .Raw(nameOf255, 12)
+                                             .Raw(pixels, 4)
+                                             .Bytes();
+  const std::string warning = Path("lib.iml") + ": warning: byte ";
   const struct {
     const char* Title;
     std::vector<uint8_t> Bytes;
@@ -221,6 +244,12 @@ TEST_F(ImlTest, CheckSaysValidOrNamesTheFirstProblemAndItsOffset) {
       {"the game's library", ReadBytes(kGameLibrary), 0, "valid, 21 images, 547168 bytes\n"},
       {"bytes behind the last image", trailing, 0,
        "valid, 21 images, 547168 bytes, followed by 3 bytes that are not part of it\n"},
+      // The game reads such names (cut to 11), so they are valid, with a warning each.
+      {"name length bytes above 11", longNames, 0,
+       "valid, 3 images, 1108 bytes\n" + warning +
+           "1068 (image 1 header): the name's length byte is 12, above the 11 a name can hold\n" +
+           warning +
+           "1092 (image 2 header): the name's length byte is 255, above the 11 a name can hold\n"},
       {"letter O for the digit 0", LibraryBytes(1, "IL1O").Image(2, 2, "x").Bytes(), 1,
        "not valid: byte 0 (library header): Not a valid Image Library File\n"},
       {"header one byte short", LibraryBytes(1).Cut(1).Bytes(), 1,
