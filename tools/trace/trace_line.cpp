@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/system/message_text.h"
 #include "tools/json/json_string.h"
 
 namespace trace {
@@ -48,7 +49,7 @@ std::string UtcOffset(const TLocalTime& local) {
 }  // namespace
 
 std::string FormatPlainLine(TTime time, const std::string& text) {
-  return Timestamp(Local(time), ' ') + " " + text;
+  return Timestamp(Local(time), ' ') + " " + platform::OneLine(text);
 }
 
 std::string FormatJsonLine(TTime time, const std::string& text) {

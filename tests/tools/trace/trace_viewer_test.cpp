@@ -44,6 +44,30 @@ TEST(TraceLineTest, LinesCarryTheLocalTimeToTheMillisecond) {
   ::tzset();
 }
 
+TEST(TraceLineTest, PlainLinesShowControlBytesEscaped) {
+  const trace::TTime time = std::chrono::system_clock::from_time_t(1714559696);
+  const std::string stamp = trace::FormatPlainLine(time, "");
+  const struct {
+    const char* Title;
+    std::string Text, Shown;
+  } cases[] = {
+      {"a terminal title",
+       "\x1b]0;owned\x07"
+       "after",
+       "\\x1b]0;owned\\x07after"},
+      {"a colour", "\x1b[31mred", "\\x1b[31mred"},
+      {"a forged line", "ok\n2024-05-01 12:00:00.000 forged",
+       "ok\\x0a2024-05-01 12:00:00.000 forged"},
+      {"a carriage return over the stamp", "\rhidden", "\\x0dhidden"},
+      {"a delete and a tab", "a\x7f\tb", "a\\x7f\\x09b"},
+      {"UTF-8 and backslashes as sent", "caf\xc3\xa9 \\x41", "caf\xc3\xa9 \\x41"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Title);
+    EXPECT_EQ(trace::FormatPlainLine(time, c.Text), stamp + c.Shown);
+  }
+}
+
 // The viewer as a child process with its standard output and error in pipes.
 struct TViewer {
   pid_t pid = -1;
