@@ -177,7 +177,7 @@ void TSoakGame::CountFaultsMet(TStepOutcome& outcome) {
   const THeadlessProbe& probe = m_backend->DriverProbe();
   int failedRestores = 0;
   for (auto& [operation, armed] : m_armed) {
-    const int met = std::min(armed.Remaining, probe.Calls(operation));
+    const int met = int(std::min<int64_t>(armed.Remaining, probe.Calls(operation)));
     if (met == 0) continue;
     armed.Remaining -= met;
     outcome.FaultsMet += met;
@@ -186,7 +186,7 @@ void TSoakGame::CountFaultsMet(TStepOutcome& outcome) {
     if (operation == TDriverOperation::Restore) failedRestores += met;
     if (operation == TDriverOperation::Lock) outcome.MetLockFault = true;
   }
-  outcome.Restores = probe.Calls(TDriverOperation::Restore) - failedRestores;
+  outcome.Restores = int(probe.Calls(TDriverOperation::Restore)) - failedRestores;
 }
 
 // After every command the loop handles all queued messages, as quorvane-replay does.

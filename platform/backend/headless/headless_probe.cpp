@@ -38,7 +38,7 @@ void THeadlessProbe::LoseSurfaces() {
   for (TProbedDevice* device : m_devices) device->LoseSurfaces();
 }
 
-int THeadlessProbe::Calls(TDriverOperation operation) const {
+int64_t THeadlessProbe::Calls(TDriverOperation operation) const {
   std::lock_guard lock(m_mutex);
   return m_calls[size_t(operation)];
 }
@@ -65,16 +65,15 @@ std::vector<TPalette> THeadlessProbe::PaletteSettings() const {
   return settings;
 }
 
-int THeadlessProbe::Flips() const {
+int64_t THeadlessProbe::Flips() const {
   std::lock_guard lock(m_mutex);
-  return int(std::count_if(m_events.begin(), m_events.end(), [](const TRecordedEvent& event) {
-    return event.Kind == TDisplayEventKind::Flip;
-  }));
+  return m_flips;
 }
 
 void THeadlessProbe::ClearRecord() {
   std::lock_guard lock(m_mutex);
   m_events.clear();
+  m_flips = 0;
   m_calls.fill(0);
   m_releases.clear();
 }
@@ -91,6 +90,7 @@ TDDResult THeadlessProbe::Enter(TDriverOperation operation) {
 void THeadlessProbe::Released(uint32_t objectId) {
   std::lock_guard lock(m_mutex);
   ++m_releases[objectId];
+  if (m_releases.size() > kReleasedObjects) m_releases.erase(m_releases.begin());
 }
 
 void THeadlessProbe::Record(TDisplayEventKind kind, const TPalette& palette) {
@@ -99,6 +99,8 @@ void THeadlessProbe::Record(TDisplayEventKind kind, const TPalette& palette) {
   m_events.push_back({.Kind = kind,
                       .Palette = samePalette ? m_events.back().Palette
                                              : std::make_shared<const TPalette>(palette)});
+  if (m_events.size() > kEventWindow) m_events.pop_front();
+  if (kind == TDisplayEventKind::Flip) ++m_flips;
 }
 
 }  // namespace platform

@@ -2,14 +2,17 @@
 /// The headless backend's driver probe: faults injected by operation, lost surface memory,
 /// Release counts per object, call counts per operation and a record of palette settings,
 /// vertical blanks and flips. quorvane-replay's `fail` and `lose` commands and the tests use it.
+/// What it keeps is bounded (counters, the recent events, the recent objects' Releases), so a
+/// replay of hours holds no more than one of a minute.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/display/driver_probe.h"
@@ -33,16 +36,23 @@ class THeadlessProbe final : public TDriverProbe {
   /// Every surface of every device made with this probe loses its memory.
   void LoseSurfaces();
 
+  /// How many events Events() keeps: the most recent ones.
+  static constexpr size_t kEventWindow = 1024;
+  /// How many objects Releases() keeps counts for: those of the highest ids, the newest.
+  static constexpr size_t kReleasedObjects = 1024;
+
   /// How often the operation was called since the record was last cleared.
-  int Calls(TDriverOperation operation) const;
-  /// How often Release was called on the driver object objectId.
+  int64_t Calls(TDriverOperation operation) const;
+  /// How often Release was called on the driver object objectId, while it is among the
+  /// kReleasedObjects newest objects released; 0 for an older one.
   int Releases(uint32_t objectId) const;
-  /// Every palette setting, vertical blank and flip recorded, in order.
+  /// The palette settings, vertical blanks and flips recorded, in order: the most recent
+  /// kEventWindow of them.
   std::vector<TDisplayEvent> Events() const;
-  /// The palettes of the PaletteSet events, and the number of Flip events, in the record.
+  /// The palettes of the PaletteSet events among Events().
   std::vector<TPalette> PaletteSettings() const;
-  /// The number of Flip events in the record.
-  int Flips() const;
+  /// The number of Flip events since the record was last cleared, however many.
+  int64_t Flips() const;
   /// Forgets the calls, Releases and events recorded so far.
   void ClearRecord();
 
@@ -57,8 +67,8 @@ class THeadlessProbe final : public TDriverProbe {
     TDDResult Code = DD_OK;
     int Remaining = 0;
   };
-  /// Events share their palette with the one before while it is the same, so that a long run
-  /// of flips (a replay of hours) costs a few bytes a frame rather than a palette each.
+  /// Events share their palette with the one before while it is the same, so that a window of
+  /// flips costs a few bytes a frame rather than a palette each.
   struct TRecordedEvent {
     TDisplayEventKind Kind;
     std::shared_ptr<const TPalette> Palette;
@@ -66,9 +76,10 @@ class THeadlessProbe final : public TDriverProbe {
 
   mutable std::mutex m_mutex;
   std::array<TFault, DriverOperationCount> m_faults{};
-  std::array<int, DriverOperationCount> m_calls{};
-  std::unordered_map<uint32_t, int> m_releases;
-  std::vector<TRecordedEvent> m_events;
+  std::array<int64_t, DriverOperationCount> m_calls{};
+  std::map<uint32_t, int> m_releases;  ///< by id: the oldest objects go first
+  std::deque<TRecordedEvent> m_events;
+  int64_t m_flips = 0;
   std::vector<TProbedDevice*> m_devices;
 };
 

@@ -103,7 +103,7 @@ TEST_F(ReplayTest, DriverFaultsAndLossAreHandedToTheHeadlessDisplay) {
 
 TEST_F(ReplayTest, IdleComposesAndFlipsAFramePerTurnOnceActive) {
   Run({"show", "activate"});
-  const int flips = backend.DriverProbe().Flips();
+  const int64_t flips = backend.DriverProbe().Flips();
   EXPECT_EQ(GameState.FrameCount, 0);
   Run({"idle 3"});
   EXPECT_EQ(backend.DriverProbe().Flips(), flips + 3);

@@ -75,6 +75,45 @@ TEST_F(HeadlessBackendTest, VerticalBlanksAdvanceTheClockBySixtiethsOfASecond) {
   EXPECT_EQ(m_directDraw->WaitForVerticalBlank(2), DDERR_INVALIDPARAMS);
 }
 
+// A run of hours keeps what one of a minute keeps: counters that count every event, the most
+// recent events in order, and the Releases of the newest objects.
+TEST(HeadlessProbeTest, ItsRecordsStayBoundedHoweverLongARunLasts) {
+  constexpr size_t window = THeadlessProbe::kEventWindow;
+  THeadlessProbe probe;
+  const int64_t frames = 3 * int64_t(window) + 5;
+  for (int64_t i = 0; i < frames; ++i) {
+    TPalette palette{};
+    palette[0].peRed = uint8_t(i);
+    probe.Record(TDisplayEventKind::PaletteSet, palette);
+    probe.Record(TDisplayEventKind::Flip, palette);
+    ASSERT_EQ(probe.Enter(TDriverOperation::Flip), DD_OK);
+  }
+  const std::vector<TDisplayEvent> events = probe.Events();
+  ASSERT_EQ(events.size(), window);
+  // The window's oldest event is the PaletteSet of frame frames - window / 2, its newest the
+  // last Flip.
+  EXPECT_EQ(events.front().Kind, TDisplayEventKind::PaletteSet);
+  EXPECT_EQ(events.front().Palette[0].peRed, uint8_t(frames - int64_t(window) / 2));
+  EXPECT_EQ(events.back().Kind, TDisplayEventKind::Flip);
+  EXPECT_EQ(events.back().Palette[0].peRed, uint8_t(frames - 1));
+  EXPECT_EQ(probe.PaletteSettings().size(), window / 2);
+  EXPECT_EQ(probe.Flips(), frames);
+  EXPECT_EQ(probe.Calls(TDriverOperation::Flip), frames);
+
+  constexpr uint32_t kept = THeadlessProbe::kReleasedObjects;
+  for (uint32_t id = 1; id <= kept + 10; ++id) probe.Released(id);
+  probe.Released(kept + 10);
+  EXPECT_EQ(probe.Releases(10), 0) << "among the oldest, forgotten";
+  EXPECT_EQ(probe.Releases(11), 1) << "the oldest kept";
+  EXPECT_EQ(probe.Releases(kept + 10), 2);
+
+  probe.ClearRecord();
+  EXPECT_TRUE(probe.Events().empty());
+  EXPECT_EQ(probe.Flips(), 0);
+  EXPECT_EQ(probe.Calls(TDriverOperation::Flip), 0);
+  EXPECT_EQ(probe.Releases(kept + 10), 0);
+}
+
 TEST_F(HeadlessBackendTest, EventsAreRecordedInOrderWithTheDisplaysPalette) {
   OpenDisplay();
   const TPalette entries = TestPalette();
