@@ -1,5 +1,10 @@
 #include "platform/system/run_main.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <new>
 
@@ -18,19 +23,34 @@ int Answer(TCommandLineExit::TReason reason, std::string_view program, std::stri
     case TCommandLineExit::Help: out << usage; break;
     case TCommandLineExit::Version: out << program << " " << quorvane::kVersion << "\n"; break;
   }
-  // The answer is what was asked for, unless it could not be given.
-  out.flush();
-  return out ? 0 : 1;
+  return 0;
+}
+
+// The reason a write failed, as the system gave it, where it gave one just now.
+std::string Reason(int error) {
+  return error != 0 ? std::string(": ") + std::strerror(error) : std::string();
+}
+
+// A run succeeds only if what it wrote reached its output: a full disk must not pass for a
+// finished job. True when the output was written; false after one line on err saying not.
+bool OutputWritten(std::string_view program, std::ostream& out, std::ostream& err) {
+  // A stream that failed earlier flushes nothing now, and the system's reason went with the
+  // write that failed: the line has the reason only when this flush is what failed.
+  errno = 0;
+  if (out.flush()) return true;
+  WriteFailureLine(err, program, std::string(kOutputLostText) + Reason(errno));
+  return false;
 }
 
 }  // namespace
 
 int RunMain(std::string_view program, std::string_view usage, const std::function<int()>& body,
             std::ostream& out, std::ostream& err) {
+  int status = 1;
   try {
-    return body();
+    status = body();
   } catch (const TCommandLineExit& exit) {
-    return Answer(exit.Reason(), program, usage, out, err);
+    status = Answer(exit.Reason(), program, usage, out, err);
   } catch (const Exception& e) {
     WriteFailureLine(err, program, e.Message());
   } catch (const std::bad_alloc&) {
@@ -38,11 +58,22 @@ int RunMain(std::string_view program, std::string_view usage, const std::functio
   } catch (const std::exception& e) {
     WriteFailureLine(err, program, e.what());
   }
-  return 1;
+  if (status == 0 && !OutputWritten(program, out, err)) return 1;
+  return status;
 }
 
 int RunMain(std::string_view program, std::string_view usage, const std::function<int()>& body) {
-  return RunMain(program, usage, body, std::cout, std::cerr);
+  const int status = RunMain(program, usage, body, std::cout, std::cerr);
+  if (status != 0) return status;
+  // std::cout writes through C's stdout (printf's too), whose last bytes leave at its flush;
+  // a file on a network disk may report its failure only when closed, which closing a copy of
+  // the descriptor shows without closing the program's own standard output.
+  errno = 0;
+  const int copy = ::dup(STDOUT_FILENO);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout) && (copy < 0 || ::close(copy) == 0))
+    return 0;
+  WriteFailureLine(std::cerr, program, std::string(kOutputLostText) + Reason(errno));
+  return 1;
 }
 
 void WriteFailureLine(std::ostream& err, std::string_view who, std::string_view message) {

@@ -1,6 +1,7 @@
 // quorvane-replay [--images FILE] SCRIPT: the game without a window, driven by a script,
 // printing JSON lines; on the pictures of a library file with --images.
 #include <iostream>
+#include <new>
 #include <optional>
 
 #include "game/form1.h"
@@ -56,7 +57,8 @@ int RunScript(std::istream& script, const std::string& scriptName, const std::st
   try {
     replay::TScriptRunner runner(backend, std::cout, imageFile);
     while (const std::optional<replay::TScriptCommand> command = reader.Next()) {
-      if (!runner.Run(*command)) break;
+      // Output that cannot be written ends the run: nothing after it would be seen either.
+      if (!runner.Run(*command) || !std::cout) break;
     }
   } catch (const replay::TScriptReadError& e) {
     WriteFailureLine(std::cerr, kProgram, e.Message());
@@ -72,8 +74,12 @@ int RunScript(std::istream& script, const std::string& scriptName, const std::st
     std::cout << replay::EventLine("exception", e.Message());
     WriteFailureLine(std::cerr, e.ClassName(), e.Message());
     return 1;
+  } catch (const std::bad_alloc&) {
+    // Memory refused is the system's failure, not the game's: RunMain's line on standard error.
+    throw;
   } catch (const std::exception& e) {
     std::cout << replay::EventLine("exception", e.what());
+    WriteFailureLine(std::cerr, kProgram, e.what());
     return 1;
   }
   return 0;

@@ -173,13 +173,27 @@ TEST(RunMainTest, AnswersRequestsRefusalsAndFailuresAlike) {
   }
 }
 
-TEST(RunMainTest, AnAnswerThatCannotBeWrittenFails) {
-  std::ostringstream out, err;
-  out.setstate(std::ios::badbit);
-  EXPECT_EQ(RunMain(
-                "prog", "usage\n", []() -> int { RefuseCommandLine(); }, out, err),
-            2);
-  EXPECT_EQ(RunMain("prog", "usage\n", Parsing({"--help"}), out, err), 1);
+// A run that would succeed fails when its output could not be written, with one line; a run
+// that failed already keeps its status and its own line.
+TEST(RunMainTest, OutputThatCannotBeWrittenFailsARunThatWouldSucceed) {
+  const struct {
+    const char* Name;
+    std::function<int()> Body;
+    int Status;
+    std::string Err;
+  } cases[] = {
+      {"help", Parsing({"--help"}), 1, "prog: cannot write standard output\n"},
+      {"a finished job", [] { return 0; }, 1, "prog: cannot write standard output\n"},
+      {"refused", []() -> int { RefuseCommandLine(); }, 2, "usage\n"},
+      {"a failed job", [] { return 3; }, 3, ""},
+      {"an exception", []() -> int { throw EConvertError("bad"); }, 1, "prog: bad\n"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    out.setstate(std::ios::badbit);
+    EXPECT_EQ(RunMain("prog", "usage\n", c.Body, out, err), c.Status) << c.Name;
+    EXPECT_EQ(err.str(), c.Err) << c.Name;
+  }
 }
 
 }  // namespace

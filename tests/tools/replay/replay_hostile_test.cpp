@@ -102,6 +102,34 @@ TEST_F(ReplayHostileTest, AScriptIsReadALineAtATimeWithinItsLimits) {
   }
 }
 
+// Memory or threads the system refuses end a run with one line on standard error and status 1,
+// never with the failure on standard output alone: under address-space limits from too small
+// to enough, a short run either succeeds quietly or says why in one line.
+TEST_F(ReplayHostileTest, ResourcesRefusedEndTheRunWithOneLineOnStandardError) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer reserves far more address space than any limit here";
+#endif
+  const std::string script = Write("script.txt", std::string(kShowAFrame) + "state\n");
+  int refusals = 0, successes = 0;
+  for (long limitMb = 8; limitMb <= 64; limitMb += 4) {
+    SCOPED_TRACE(std::to_string(limitMb) + " MB");
+    const auto [status, err] =
+        testing_support::RunCommand("ulimit -v " + std::to_string(limitMb * 1024) + "; " +
+                                    QUORVANE_REPLAY + " " + script + " 2>&1 >/dev/null");
+    if (status == 0) {
+      ++successes;
+      EXPECT_EQ(err, "");
+    } else {
+      ++refusals;
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+      EXPECT_THAT(err, testing::StartsWith("quorvane-replay: ")) << err;
+    }
+  }
+  EXPECT_GT(refusals, 0);
+  EXPECT_GT(successes, 0);
+}
+
 // A shot replaces what is at its path whole: a link there is replaced, never written through.
 TEST_F(ReplayHostileTest, AShotReplacesALinkAtItsPath) {
   const std::string theirs = Write("theirs", "another user's file");

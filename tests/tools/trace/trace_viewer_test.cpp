@@ -1,5 +1,6 @@
 // quorvane-trace: how a line is shown, and the program itself: the lines it prints, the
 // refusal of a second viewer, and its socket gone after Ctrl+C.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -74,7 +75,8 @@ struct TViewer {
   int out = -1;
   int err = -1;
 
-  explicit TViewer(std::vector<std::string> args) {
+  // Standard output goes to the file outFile names instead of a pipe when it is given.
+  explicit TViewer(std::vector<std::string> args, const char* outFile = nullptr) {
     int outPipe[2], errPipe[2];
     if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) throw std::runtime_error("pipe");
     std::vector<char*> argv;
@@ -83,7 +85,7 @@ struct TViewer {
     argv.push_back(nullptr);
     pid = ::fork();
     if (pid == 0) {
-      ::dup2(outPipe[1], 1);
+      ::dup2(outFile != nullptr ? ::open(outFile, O_WRONLY) : outPipe[1], 1);
       ::dup2(errPipe[1], 2);
       ::close(outPipe[0]);
       ::close(errPipe[0]);
@@ -188,6 +190,20 @@ TEST(TraceViewerProgramTest, SigtermEndsItTooAndADirectoryOpenToOthersIsRefused)
   TViewer refused({});
   EXPECT_EQ(refused.Wait(), 1);
   EXPECT_THAT(TViewer::ReadAll(refused.err), testing::HasSubstr("closed to others"));
+}
+
+// A viewer whose lines cannot be written ends at the first of them with one line saying so
+// and status 1, its socket removed, instead of listening on for nobody.
+TEST(TraceViewerProgramTest, OutputThatCannotBeWrittenEndsItWithOneLine) {
+  TTraceDirectory directory;
+  const std::string socket = platform::TraceSocketPath();
+  TViewer viewer({"--json"}, "/dev/full");
+  ASSERT_TRUE(WaitForSocket(socket)) << TViewer::ReadAll(viewer.err);
+  SendTrace("Flip Failed");
+  EXPECT_EQ(viewer.Wait(), 1);
+  // The line was flushed as it was written, so the reason went with that write.
+  EXPECT_EQ(TViewer::ReadAll(viewer.err), "quorvane-trace: cannot write standard output\n");
+  EXPECT_FALSE(std::filesystem::exists(socket));
 }
 
 }  // namespace
