@@ -20,17 +20,17 @@ void LoadChecked(TDGCImages& images, const std::string& fileName) {
   try {
     problem = ReadLibrary(ReadRegularFile(fileName), images);
   } catch (const TFileError& e) {
-    throw Exception(Named(fileName, e.what()));
+    throw EGameImages(Named(fileName, e.what()));
   } catch (const EOutOfMemory&) {
-    throw Exception(Named(fileName, kReadMemoryRefused));
+    throw EGameImages(Named(fileName, kReadMemoryRefused));
   } catch (const std::bad_alloc&) {
-    throw Exception(Named(fileName, kReadMemoryRefused));
+    throw EGameImages(Named(fileName, kReadMemoryRefused));
   }
-  if (problem) throw Exception(Named(fileName, "not a valid image library: " + problem->Text()));
+  if (problem) throw EGameImages(Named(fileName, "not a valid image library: " + problem->Text()));
   if (images.ImageCount() < GameImageCount) {
     const std::string count = std::to_string(images.ImageCount());
     images.Clear();
-    throw Exception(
+    throw EGameImages(
         Named(fileName, FormatText(kTooFewImages, {count, std::to_string(GameImageCount)})));
   }
 }

@@ -5,6 +5,7 @@
 
 #include "game/form1.h"
 #include "game/game_interface.h"
+#include "game/image_file.h"
 #include "platform/framework/application.h"
 #include "platform/system/run_main.h"
 
@@ -22,6 +23,12 @@ int RunGame(TBackend& backend, const std::string& imageFile) {
     Application->CreateForm(Form1);
     if (!imageFile.empty()) Form1->UseImageFile(imageFile);
     Application->Run();
+  } catch (const EGameImages& e) {
+    // The library file went bad under the running game (read again at a restore): the program
+    // ends with the line its start gives for such a file, once the forms are gone.
+    Free(Application);
+    backend.ReportException(e.ClassName(), e.Message());
+    throw;
   } catch (const Exception& e) {
     // The run ended on an exception nobody handled: the forms go first, then the report.
     Free(Application);

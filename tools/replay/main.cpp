@@ -69,6 +69,9 @@ int RunScript(std::istream& script, const std::string& scriptName, const std::st
   } catch (const replay::TRunFailure& e) {
     WriteFailureLine(std::cerr, kProgram, where() + e.Message());
     return 1;
+  } catch (const EGameImages&) {
+    // The library file went bad at a restore: RunMain's line, as at the start.
+    throw;
   } catch (const Exception& e) {
     // The game's run ended on an exception nobody handled: reported as the game reports it.
     std::cout << replay::EventLine("exception", e.Message());

@@ -122,6 +122,39 @@ TEST_F(ImagesOptionTest, AFileReplacedBeforeARestoreIsNamedWithItsProblem) {
   }
 }
 
+// The program's side of a file changed under a running replay: the file removed, cut short or
+// replaced by a shorter library between the first frames and a restore ends the run with the
+// line a start with such a file gives, status 1, and nothing runs after it. The first frames'
+// shot tells the shell when to change the file.
+TEST_F(ImagesOptionTest, AFileThatGoesBadBeforeARestoreEndsTheRunWithTheStartsLine) {
+  const std::string library = dir + "/images.iml", shot = dir + "/first.png";
+  const std::string shortLibrary = Write(
+      "short.iml", LibraryBytes(3).Image(1, 1, "a").Image(2, 2, "b").Image(3, 3, "c").Bytes());
+  const struct {
+    std::string Change;
+    std::string Problem;
+  } cases[] = {
+      {"rm " + library, "cannot open " + library + ": No such file or directory"},
+      {"truncate -s 100 " + library, "not a valid image library: "},
+      {"cp " + shortLibrary + " " + library, "the library has 3 images, the game needs 21"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Change);
+    fs::remove(library);
+    fs::remove(shot);
+    fs::copy_file("assets/images.iml", library);
+    const auto [status, err] = testing_support::RunCommand(
+        "{ printf 'show\\nactivate\\nidle 2\\nshot " + shot + "\\n'; i=0; until [ -e " + shot +
+        " ] || [ $i -ge 500 ]; do sleep 0.02; i=$((i+1)); done; " + c.Change +
+        "; printf 'lose\\nidle\\nstate\\n'; } | " + QUORVANE_REPLAY + " --images " + library +
+        " - 2>&1 >/dev/null");
+    EXPECT_EQ(status, 1);
+    EXPECT_THAT(err,
+                testing::StartsWith("quorvane-replay: --images " + library + ": " + c.Problem));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
 TEST_F(ImagesOptionTest, AFileThatWillNotDoStopsTheStartWithOneLine) {
   const std::string shortLibrary = Write(
       "short.iml", LibraryBytes(3).Image(1, 1, "a").Image(2, 2, "b").Image(3, 3, "c").Bytes());
