@@ -1,6 +1,7 @@
 // The game's program entry: the command line, the SDL backend below, the application and its
 // main form above.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/image_file.h"
@@ -31,7 +32,7 @@ std::unique_ptr<TSdlBackend> OpenSdlBackend(const TSdlBackendOptions& options) {
 
 int Play(const std::vector<std::string>& args) {
   TSdlBackendOptions backendOptions;
-  std::string imageFile;  // empty: the built-in pictures
+  std::optional<std::string> imageFile;  // none: the built-in pictures
   const TOption options[] = {
       {.Name = "--window",
        .Take = [&](const std::string&) { return backendOptions.Windowed = true; }},
@@ -44,9 +45,10 @@ int Play(const std::vector<std::string>& args) {
            }},
   };
   ParseCommandLine(args, {.Options = options});
-  // A library file that will not do stops the start before any window opens.
-  if (!imageFile.empty()) CheckGameImages(imageFile);
-  return RunGame(*OpenSdlBackend(backendOptions), imageFile);
+  // A library file that will not do stops the start before any window opens; an empty name
+  // is such a file, not a request for the built-in pictures.
+  if (imageFile) CheckGameImages(*imageFile);
+  return RunGame(*OpenSdlBackend(backendOptions), imageFile.value_or(""));
 }
 
 }  // namespace

@@ -33,16 +33,18 @@ TEST(GameImagesOptionTest, AShortOrUnreadableLibraryStopsTheStartWithOneLine) {
   std::ofstream(shortLibrary, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   struct TCase {
-    std::string File, Problem;
+    std::string Argument, File, Problem;  // the file as the shell is given it, and its name
   } const cases[] = {
-      {shortLibrary, "the library has 2 images, the game needs 21"},
+      {shortLibrary, shortLibrary, "the library has 2 images, the game needs 21"},
       // Refused at once, without waiting for a writer that never comes.
-      {fifo, "cannot open " + fifo + ": it is a FIFO"},
+      {fifo, fifo, "cannot open " + fifo + ": it is a FIFO"},
+      // No file is no request for the built-in pictures.
+      {"''", "", "cannot open : No such file or directory"},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.File);
+    SCOPED_TRACE(c.Argument);
     const auto start = std::chrono::steady_clock::now();
-    const auto [status, output] = RunGame("--window --images " + c.File);
+    const auto [status, output] = RunGame("--window --images " + c.Argument);
     // A wait for a writer would never end; the bound leaves room for a sanitizer build's start.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(output, "quorvane: --images " + c.File + ": " + c.Problem + "\n");
