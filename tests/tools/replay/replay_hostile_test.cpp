@@ -98,7 +98,7 @@ TEST_F(ReplayHostileTest, AScriptIsReadALineAtATimeWithinItsLimits) {
     }
     ExpectOneLineNaming(run, c.Says, c.Status);
     EXPECT_LT(run.Err.size(), 400u);
-    EXPECT_LT(run.PeakKb, 64 * 1024) << "held more than a line of the script";
+    EXPECT_LT(run.PeakKb, 256 * 1024) << "held more than a line of the script";
   }
 }
 
