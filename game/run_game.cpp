@@ -35,6 +35,11 @@ int RunGame(TBackend& backend, const std::string& imageFile) {
     WriteFailureLine(std::cerr, e.ClassName(), e.Message());
     backend.ReportException(e.ClassName(), e.Message());
     status = 1;
+  } catch (...) {
+    // Memory refused and the like: RunMain's line, once the forms are gone and the display is
+    // given back.
+    Free(Application);
+    throw;
   }
   if (Application != nullptr) Free(Application);
   return status;
