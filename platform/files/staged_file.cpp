@@ -85,8 +85,14 @@ TStagedFile::TStagedFile(std::string path, std::span<const uint8_t> bytes)
   TFileHandle file;
   for (int attempt = 0; attempt < 100 && !file; ++attempt) {
     m_temporary = TemporaryName(m_path, random);
+    const TInterruptsDeferred deferred;  // no interrupt between making the file and registering
     file = TFileHandle(::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!file && errno != EEXIST) break;
+    if (file) {
+      m_removal =
+          std::make_unique<TRemovedOnInterrupt>(m_temporary, TRemovedOnInterrupt::TKind::File);
+    } else if (errno != EEXIST) {
+      break;
+    }
   }
   if (!file) {
     const std::string reason = std::strerror(errno);
@@ -101,20 +107,24 @@ TStagedFile::TStagedFile(std::string path, std::span<const uint8_t> bytes)
   if (!written) {
     ::unlink(m_temporary.c_str());
     m_temporary.clear();
+    m_removal.reset();
     Fail(m_path, std::strerror(writeErrno));
   }
 }
 
+// Unlinked before the registration ends: an interrupt in between finds nothing left to remove.
 TStagedFile::~TStagedFile() {
   if (!m_temporary.empty()) ::unlink(m_temporary.c_str());
 }
 
 TStagedFile::TStagedFile(TStagedFile&& other) noexcept
-    : m_path(std::move(other.m_path)), m_temporary(std::exchange(other.m_temporary, {})) {}
+    : m_path(std::move(other.m_path)), m_temporary(std::exchange(other.m_temporary, {})),
+      m_removal(std::move(other.m_removal)) {}
 
 void TStagedFile::Commit() {
   if (::rename(m_temporary.c_str(), m_path.c_str()) != 0) Fail(m_path, std::strerror(errno));
   m_temporary.clear();
+  m_removal.reset();
 }
 
 void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {

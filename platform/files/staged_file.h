@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+
+#include "platform/files/interrupt_cleanup.h"
 
 namespace platform {
 
@@ -18,7 +21,8 @@ class TStagedFile {
   // A target that exists as anything but a regular file or a link is refused. TFileError
   // "cannot write PATH: reason".
   TStagedFile(std::string path, std::span<const uint8_t> bytes);
-  // Removes the temporary file unless it was committed.
+  // Removes the temporary file unless it was committed. Until then it is also registered for
+  // removal on an interrupt (platform/files/interrupt_cleanup.h).
   ~TStagedFile();
   TStagedFile(TStagedFile&& other) noexcept;
   TStagedFile& operator=(TStagedFile&&) = delete;
@@ -31,6 +35,7 @@ class TStagedFile {
  private:
   std::string m_path;
   std::string m_temporary;  // empty once committed
+  std::unique_ptr<TRemovedOnInterrupt> m_removal;
 };
 
 // Replaces path with bytes, or leaves it as it was and throws TFileError.

@@ -1,9 +1,18 @@
 // export: a library as one indexed PNG per image, a GIMP palette and the manifest.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <set>
 
+#include "platform/files/interrupt_cleanup.h"
+#include "platform/system/file_handle.h"
 #include "tools/iml/commands.h"
 #include "tools/iml/file_io.h"
 #include "tools/iml/gpl.h"
@@ -15,6 +24,9 @@ namespace iml {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The file an export locks in its folder while it writes there.
+constexpr const char* kLockFileName = ".quorvane-iml.lock";
 
 // "NN-NAME.png", or "NN.png" for an empty name; NN has as many digits as the last index
 // needs, at least two, so that name order is image order. Bytes other than letters, digits,
@@ -63,16 +75,95 @@ TManifest ManifestHeader(const TDGCImages& images) {
   return manifest;
 }
 
-// Makes dir unless it is there; true when it was made.
-bool MakeFolder(const std::string& dir) {
-  std::error_code error;
-  const bool made = std::filesystem::create_directories(dir, error);
-  if (error || !std::filesystem::is_directory(dir)) {
-    throw tools::TToolError("cannot make the folder " + dir +
-                            (error ? ": " + error.message() : ": a file has that name"));
+// The export's folder, made as needed (its parents too) and held under an advisory lock
+// (flock) on the file kLockFileName in it, so that exports into one folder run one at a time: a
+// second one waits for the first, then sees its result. Unless kept, the lock file and every
+// folder this export made go again, deepest first, on a failure and on an interrupt alike. A
+// folder that was there keeps its lock file: removing it would let an export waiting on the old
+// file and a new one locking a new file both go ahead.
+class TExportFolder {
+ public:
+  explicit TExportFolder(const fs::path& dir) : m_dir(dir) {
+    MakeMissingFolders();
+    for (int attempt = 0; !Lock(); ++attempt) {
+      if (attempt == 100) Fail("the lock file " + LockPath() + " keeps being replaced");
+      MakeMissingFolders();  // the export that held the lock removed the folder it had made
+    }
   }
-  return made;
-}
+
+  ~TExportFolder() {
+    if (m_kept) return;
+    if (!m_madeFolders.empty()) ::unlink(LockPath().c_str());
+    for (auto folder = m_madeFolders.rbegin(); folder != m_madeFolders.rend(); ++folder)
+      ::rmdir((*folder)->Path().c_str());
+  }
+
+  TExportFolder(const TExportFolder&) = delete;
+  TExportFolder& operator=(const TExportFolder&) = delete;
+
+  // The export is in place: what was made stays.
+  void Keep() { m_kept = true; }
+
+ private:
+  std::string LockPath() const { return (m_dir / kLockFileName).string(); }
+
+  [[noreturn]] void Fail(const std::string& reason) const {
+    throw tools::TToolError("cannot make the folder " + m_dir.string() + ": " + reason);
+  }
+
+  // mkdir for dir and each missing parent, outermost first, each registered as it is made.
+  void MakeMissingFolders() {
+    std::vector<fs::path> missing;
+    struct stat status {};
+    for (fs::path folder = m_dir; !folder.empty(); folder = folder.parent_path()) {
+      if (::stat(folder.c_str(), &status) == 0) break;
+      if (errno != ENOENT) Fail(std::strerror(errno));
+      missing.push_back(folder);
+      if (folder == folder.parent_path()) break;
+    }
+    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
+      const platform::TInterruptsDeferred deferred;
+      if (::mkdir(folder->c_str(), 0777) == 0) {
+        m_madeFolders.push_back(std::make_unique<platform::TRemovedOnInterrupt>(
+            folder->string(), platform::TRemovedOnInterrupt::TKind::Folder));
+      } else if (errno != EEXIST) {  // another export may have made it meanwhile
+        Fail(std::strerror(errno));
+      }
+    }
+    if (::stat(m_dir.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+      Fail("a file has that name");
+  }
+
+  // Opens (or makes) the lock file and waits for its lock; false when the file locked is no
+  // longer the one at its path, removed by the export that held it.
+  bool Lock() {
+    const std::string path = LockPath();
+    {
+      const platform::TInterruptsDeferred deferred;
+      m_lock = platform::TFileHandle(
+          ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+      if (m_lock && !m_madeFolders.empty() && !m_lockRemoval) {
+        m_lockRemoval = std::make_unique<platform::TRemovedOnInterrupt>(
+            path, platform::TRemovedOnInterrupt::TKind::File);
+      }
+    }
+    struct stat locked {
+    }, current{};
+    if (!m_lock || ::fstat(m_lock.Get(), &locked) != 0) Fail(path + ": " + std::strerror(errno));
+    if (!S_ISREG(locked.st_mode)) Fail(path + ": it is not a regular file");
+    while (::flock(m_lock.Get(), LOCK_EX) != 0) {
+      if (errno != EINTR) Fail("cannot lock " + path + ": " + std::strerror(errno));
+    }
+    return ::lstat(path.c_str(), &current) == 0 && current.st_dev == locked.st_dev &&
+           current.st_ino == locked.st_ino;
+  }
+
+  fs::path m_dir;
+  std::vector<std::unique_ptr<platform::TRemovedOnInterrupt>> m_madeFolders;  // outermost first
+  std::unique_ptr<platform::TRemovedOnInterrupt> m_lockRemoval;
+  platform::TFileHandle m_lock;
+  bool m_kept = false;
+};
 
 // "NN.png" or "NN-NAME.png", NN two digits or more: the names PngFileName gives.
 bool IsExportName(const std::string& file) {
@@ -162,14 +253,10 @@ int RunExport(const TArguments& args, std::ostream& out) {
   const fs::path dir = args.Positional[1];
   TDGCImages images;
   LoadLibraryFile(libraryPath, images);
-  const bool madeFolder = MakeFolder(dir.string());
-  try {
-    Export(images, libraryPath, dir);
-  } catch (...) {
-    std::error_code error;
-    if (madeFolder) fs::remove(dir, error);  // only while empty
-    throw;
-  }
+  platform::RemoveRegisteredPathsOnInterrupt();
+  TExportFolder folder(dir);
+  Export(images, libraryPath, dir);
+  folder.Keep();
   out << dir.string() << ": " << images.ImageCount() << " PNGs, palette.gpl, " << kManifestFileName
       << "\n";
   return 0;

@@ -1,11 +1,20 @@
 // quorvane-iml against files made to hurt it: PNGs that declare far more than they hold, a FIFO
 // where a file belongs, folders in the way of an export, names at the system's limits. The
 // program runs as a child, so that its time and peak resident size are its own.
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <csignal>
+#include <cstring>
 #include <map>
+#include <set>
+#include <sstream>
+#include <thread>
 
+#include "platform/system/file_handle.h"
 #include "tests/support/command_output.h"
 #include "tests/support/library_bytes.h"
 #include "tests/tools/iml/iml_fixture.h"
@@ -19,6 +28,53 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kGameLibrary = "assets/images.iml";
+constexpr const char* kLockFile = ".quorvane-iml.lock";
+
+// A library of count images of side x side pixels, each image's bytes its own.
+std::vector<uint8_t> SquaresLibrary(int32_t count, int32_t side) {
+  LibraryBytes library(count);
+  for (int32_t i = 0; i < count; ++i)
+    library.Image(side, side, "sq" + std::to_string(i), uint8_t(i));
+  return library.Bytes();
+}
+
+// quorvane-iml started with args (standard output and error to /dev/null) and the signals an
+// interrupt sends at their default actions, as a shell's foreground job has them.
+pid_t StartIml(const std::vector<std::string>& args) {
+  std::vector<char*> argv = {const_cast<char*>(QUORVANE_IML)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execv(QUORVANE_IML, argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+// The pictures a folder's library.txt lists, and the export-named pictures it holds.
+std::pair<std::set<std::string>, std::set<std::string>> ListedAndPresent(const fs::path& dir) {
+  std::set<std::string> listed, present;
+  std::istringstream manifest(ImlTest::ReadText((dir / "library.txt").string()));
+  for (std::string line; std::getline(manifest, line);) {
+    if (line.rfind("image ", 0) == 0) listed.insert(line.substr(6, line.find(' ', 6) - 6));
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".png") present.insert(name);
+  }
+  return {listed, present};
+}
 
 // Every name in the folder with a hash of its bytes and its mode, for comparing before and after.
 std::map<std::string, std::pair<size_t, mode_t>> Snapshot(const fs::path& dir) {
@@ -128,6 +184,112 @@ TEST_F(ImlHostileTest, RefusedMemoryIsNeverCalledAnInvalidLibrary) {
   }
 }
 
+// Exports into one folder run one at a time: while another holds the folder's lock, an export
+// waits and leaves the folder alone; then it goes ahead.
+TEST_F(ImlHostileTest, AnExportWaitsForTheFoldersLock) {
+  ASSERT_EQ(Iml({"export", kGameLibrary, Path("pictures")}).Status, 0);
+  WriteBytes(Path("squares.iml"), SquaresLibrary(30, 8));
+  const auto before = Snapshot(Path("pictures"));
+  platform::TFileHandle lock(
+      ::open(Path("pictures/" + std::string(kLockFile)).c_str(), O_RDWR | O_CLOEXEC));
+  ASSERT_TRUE(lock);
+  ASSERT_EQ(::flock(lock.Get(), LOCK_EX), 0);
+  const pid_t pid = StartIml({"export", Path("squares.iml"), Path("pictures")});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  int status = 0;
+  EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "finished while the folder was locked";
+  EXPECT_EQ(Snapshot(Path("pictures")), before);
+  lock.Reset();
+  status = WaitFor(pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const auto [listed, present] = ListedAndPresent(Path("pictures"));
+  EXPECT_EQ(listed.size(), 30u);
+  EXPECT_EQ(listed, present);
+}
+
+// Two exports racing into a folder over an earlier export, one of 21 images and one of 30:
+// both succeed, one after the other, and the folder always holds exactly the pictures its
+// library.txt lists, which import back to one of the two libraries.
+TEST_F(ImlHostileTest, RacingExportsLeaveAFolderThatMatchesItsManifest) {
+  WriteBytes(Path("a.iml"), SquaresLibrary(21, 24));
+  WriteBytes(Path("b.iml"), SquaresLibrary(30, 24));
+  ASSERT_EQ(Iml({"export", Path("b.iml"), Path("pictures")}).Status, 0);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const pid_t first = StartIml({"export", Path("a.iml"), Path("pictures")});
+    const pid_t second = StartIml({"export", Path("b.iml"), Path("pictures")});
+    for (const pid_t pid : {first, second}) {
+      const int status = WaitFor(pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const auto [listed, present] = ListedAndPresent(Path("pictures"));
+    ASSERT_EQ(listed, present);
+    ASSERT_EQ(Iml({"import", Path("pictures"), Path("back.iml")}).Status, 0);
+    const std::vector<uint8_t> back = ReadBytes(Path("back.iml"));
+    EXPECT_TRUE(back == ReadBytes(Path("a.iml")) || back == ReadBytes(Path("b.iml")));
+  }
+}
+
+// An export ended by SIGINT, SIGTERM or SIGHUP while it writes removes its temporary files and
+// the folders it made, then ends by that signal; a folder that was there stays as it was.
+TEST_F(ImlHostileTest, AnInterruptedExportLeavesNoTemporaryFileAndNoFolderItMade) {
+  WriteBytes(Path("many.iml"), SquaresLibrary(400, 256));
+  ASSERT_EQ(Iml({"export", kGameLibrary, Path("earlier")}).Status, 0);
+  const struct {
+    int Signal;
+    std::string Target, Made;  // Made: the outermost folder the export makes, if any
+  } cases[] = {
+      {SIGINT, Path("new/a/b"), Path("new")}, {SIGTERM, Path("new/a/b"), Path("new")},
+      {SIGHUP, Path("new/a/b"), Path("new")}, {SIGINT, Path("earlier"), ""},
+      {SIGTERM, Path("earlier"), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.Signal)) + " into " + c.Target);
+    const auto before = Snapshot(Path("earlier"));
+    const pid_t pid = StartIml({"export", Path("many.iml"), c.Target});
+    // Sent once the export has temporary files beside their places.
+    bool staging = false;
+    for (int wait = 0; wait < 20000 && !staging; ++wait) {
+      std::error_code error;
+      for (const fs::directory_entry& entry : fs::directory_iterator(c.Target, error)) {
+        const std::string name = entry.path().filename().string();
+        staging = staging || (name[0] == '.' && name != kLockFile);
+      }
+      if (!staging) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(staging);
+    ::kill(pid, c.Signal);
+    const int status = WaitFor(pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.Signal) << status;
+    if (!c.Made.empty()) {
+      EXPECT_FALSE(fs::exists(c.Made));
+    }
+    EXPECT_EQ(Snapshot(Path("earlier")), before);
+  }
+}
+
+// An export that fails after making folders (here the file size limit stands in for a full
+// disk) removes every folder it made, parents included, and only those.
+TEST_F(ImlHostileTest, AFailedExportRemovesEveryFolderItMade) {
+  fs::create_directory(Path("there"));
+  const struct {
+    std::string Target, Gone;
+  } cases[] = {
+      {Path("new/a/b"), Path("new")},
+      {Path("there/a/b"), Path("there/a")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Target);
+    const auto [status, output] =
+        testing_support::RunCommand("trap '' XFSZ; ulimit -f 4; " + std::string(QUORVANE_IML) +
+                                    " export " + kGameLibrary + " " + c.Target + " 2>&1");
+    EXPECT_EQ(status, 1);
+    EXPECT_THAT(output, HasSubstr("File too large"));
+    EXPECT_FALSE(fs::exists(c.Gone));
+  }
+  EXPECT_TRUE(fs::is_directory(Path("there")));
+}
+
 // The program's side of the file rules (tests/platform/files has the rules themselves, and the
 // refusal tests every input of the tool): a FIFO it is handed ends it at once with one line.
 TEST_F(ImlHostileTest, AFifoIsRefusedAtOnceWithOneLineNamingIt) {
@@ -164,8 +326,9 @@ TEST_F(ImlHostileTest, AnExportLeavesOnlyThePicturesItsManifestLists) {
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(Path("pictures")))
     names.push_back(entry.path().filename().string());
-  EXPECT_THAT(names, testing::UnorderedElementsAre("00-_char01n.png", "01-_char01a.png",
-                                                   "palette.gpl", "library.txt", "notes.txt"));
+  EXPECT_THAT(names,
+              testing::UnorderedElementsAre("00-_char01n.png", "01-_char01a.png", "palette.gpl",
+                                            "library.txt", "notes.txt", kLockFile));
 
   WriteText(Path("pictures/07-mine.png"), "not the export's");
   const auto before = Snapshot(Path("pictures"));
