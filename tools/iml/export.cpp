@@ -253,7 +253,6 @@ int RunExport(const TArguments& args, std::ostream& out) {
   const fs::path dir = args.Positional[1];
   TDGCImages images;
   LoadLibraryFile(libraryPath, images);
-  platform::RemoveRegisteredPathsOnInterrupt();
   TExportFolder folder(dir);
   Export(images, libraryPath, dir);
   folder.Keep();

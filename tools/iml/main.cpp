@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "platform/files/interrupt_cleanup.h"
 #include "platform/system/command_line.h"
 #include "tools/iml/commands.h"
 
@@ -11,5 +12,7 @@ int main(int argc, char** argv) {
   // keeps freed blocks of a few megabytes for reuse, and the peak grows with every copy made.
   // A setting of the whole process, so the program makes it, not the library.
   ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  // Ctrl+C during an import or an export leaves no temporary file and no folder it made.
+  platform::RemoveRegisteredPathsOnInterrupt();
   return iml::Run(platform::Arguments(argc, argv), std::cout, std::cerr);
 }
