@@ -22,7 +22,14 @@ platform::TGameInterface MakeGameInterface() {
                      .A = VK_END,
                      .X = VK_DELETE,
                      .Start = VK_ESCAPE},
-      .ControlText = "Arrows walk, End jumps, Delete attacks, Escape quits; Alt+Enter: full screen",
+      // Many laptop keyboards have no End or Delete key.
+      .SecondKeys = {{.Key = platform::VK_SPACE, .Presses = VK_END},
+                     {.Key = 'X', .Presses = VK_DELETE}},
+      .ControlText =
+          "Arrows walk. End (or Space) jumps; with Left or Right held, jumps forward; "
+          "with Down held, dashes. Delete (or X) attacks; Down, Up, Delete: rising "
+          "attack. Escape quits. Controller: d-pad or left stick walks, A jumps, "
+          "X attacks, Start quits. Alt+Enter: full screen.",
       // 100 ms of 880 Hz, soft at both ends so that it does not click.
       .Beep = {.Frequency = 880.0,
                .Seconds = 0.100,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/framework/controller_keys.h"
+#include "platform/framework/second_keys.h"
 #include "platform/system/beep_tone.h"
 
 namespace platform {
@@ -17,6 +18,8 @@ struct TGameInterface {
   // them (scrolling, leaving full screen); every other key keeps its browser action.
   std::vector<uint16_t> PlayKeys;
   TControllerMap Controller;
+  // Keys that press a play key on keyboards without it, on the desktop and the page alike.
+  std::vector<TSecondKey> SecondKeys;
   // One line naming the controls, for a backend that shows one beside the picture.
   std::string ControlText;
   TBeepTone Beep;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -33,9 +34,22 @@ TEST(GameInterfaceTest, TheControllerAndThePagePlayWithTheGamesKeys) {
   EXPECT_EQ(controllerKeys, gameKeys);
 }
 
+// Space and X stand in for End and Delete, which many laptop keyboards lack; a second key is
+// never a game key itself, which it would stop being.
+TEST(GameInterfaceTest, SpaceAndXPressEndAndDelete) {
+  const platform::TGameInterface& game = GameInterface();
+  std::map<uint16_t, uint16_t> second;
+  for (const platform::TSecondKey& key : game.SecondKeys) {
+    for (const TGameKey& gameKey : GameKeys) EXPECT_NE(key.Key, gameKey.Key) << gameKey.Name;
+    second[key.Key] = key.Presses;
+  }
+  EXPECT_EQ(second, (std::map<uint16_t, uint16_t>{{' ', VK_END}, {'X', VK_DELETE}}));
+}
+
 TEST(GameInterfaceTest, TheControlTextNamesEveryKeyAndTheBeepSounds) {
   const platform::TGameInterface& game = GameInterface();
-  for (const char* word : {"Arrows", "End", "Delete", "Escape"})
+  for (const char* word : {"Arrows", "End", "Space", "forward", "dashes", "Delete", "X",
+                           "rising attack", "Escape", "d-pad", "A jumps", "Start"})
     EXPECT_NE(game.ControlText.find(word), std::string::npos) << word;
   EXPECT_FALSE(platform::BeepSamples(game.Beep, 48000).empty());
 }

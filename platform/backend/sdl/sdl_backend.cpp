@@ -106,10 +106,10 @@ bool TSdlBackend::TranslateWindowEvent(uint8_t windowEvent, TBackendEvent& event
 void TSdlBackend::TakeKey(const SDL_Event& e) {
   const uint16_t key = VirtualKeyFromSdl(e.key.keysym.sym);
   if (key == 0) return;
-  const TBackendEvent event{
-      .Kind = e.type == SDL_KEYDOWN ? TBackendEvent::KeyDown : TBackendEvent::KeyUp,
-      .Key = key,
-      .Shift = ShiftFromSdl(e.key.keysym.mod)};
+  TBackendEvent event{.Kind = e.type == SDL_KEYDOWN ? TBackendEvent::KeyDown : TBackendEvent::KeyUp,
+                      .Key = key,
+                      .Shift = ShiftFromSdl(e.key.keysym.mod)};
+  if (!m_secondKeys.Take(event)) return;
   if (m_altEnter.Take(event, e.key.repeat != 0, m_keys)) m_display->WindowMode().Switch();
 }
 
@@ -124,6 +124,7 @@ void TSdlBackend::WaitForEvents(int64_t deadlineMicroseconds) {
 
 void TSdlBackend::UseGameInterface(const TGameInterface& game) {
   m_controllers.Bind(game.Controller);
+  m_secondKeys.Bind(game.SecondKeys);
   m_beep.SetTone(game.Beep);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/backend/sdl/sdl_controllers.h"
 #include "platform/backend/sdl/sdl_keyboard.h"
 #include "platform/framework/backend.h"
+#include "platform/framework/second_keys.h"
 #include "platform/system/clock.h"
 
 struct SDL_Window;
@@ -86,6 +87,7 @@ class TSdlBackend final : public TBackend {
   TSdlBeep m_beep;
   TSdlControllers m_controllers;
   TAltEnterFilter m_altEnter;
+  TSecondKeys m_secondKeys;
   std::deque<TBackendEvent> m_keys;  ///< key events made but not yet taken, oldest first
   uint32_t m_wakeEvent = 0;
 };

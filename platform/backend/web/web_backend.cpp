@@ -34,6 +34,8 @@ void TWebBackend::UseGameInterface(const TGameInterface& game) {
       beep.data(), int(beep.size()), kSampleRate);
   const std::lock_guard lock(m_mutex);
   m_playKeys = game.PlayKeys;
+  for (const TSecondKey& key : game.SecondKeys) m_playKeys.push_back(key.Key);
+  m_secondKeys.Bind(game.SecondKeys);
   m_gamepads.Bind(game.Controller);
 }
 
@@ -124,9 +126,9 @@ bool TWebBackend::Key(std::string_view code, bool down, TShiftState shift) {
   const std::lock_guard lock(m_mutex);
   const TWebKey key = WebKeyFromCode(code, m_playKeys);
   if (key.Key == 0) return false;
-  Push({.Kind = down ? TBackendEvent::KeyDown : TBackendEvent::KeyUp,
-        .Key = key.Key,
-        .Shift = shift});
+  TBackendEvent event{
+      .Kind = down ? TBackendEvent::KeyDown : TBackendEvent::KeyUp, .Key = key.Key, .Shift = shift};
+  if (m_secondKeys.Take(event)) Push(event);
   return key.StopsDefault;
 }
 

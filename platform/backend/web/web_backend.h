@@ -15,6 +15,7 @@
 #include "platform/backend/web/web_display.h"
 #include "platform/backend/web/web_gamepad.h"
 #include "platform/framework/backend.h"
+#include "platform/framework/second_keys.h"
 #include "platform/system/clock.h"
 #include "platform/system/message_channel.h"
 
@@ -76,7 +77,8 @@ class TWebBackend final : public TBackend {
   std::deque<TBackendEvent> m_events;
   bool m_woken = false;
   TWebGamepads m_gamepads;
-  std::vector<uint16_t> m_playKeys;  // whose browser default the page stops
+  TSecondKeys m_secondKeys;
+  std::vector<uint16_t> m_playKeys;  // whose browser default the page stops, second keys too
   bool m_formShown = false;
   bool m_pageActive = false;
   bool m_boxOpen = false;

@@ -183,6 +183,22 @@ void PushAltEnter() {
   PushKey(SDLK_LALT, false, KMOD_NONE);
 }
 
+// The keyboard's keys pass through the game's second keys: Space reaches the form as the key it
+// presses, and other keys as themselves.
+TEST_F(SdlBackendTest, SecondKeysReachTheFormAsTheKeyTheyPress) {
+  TSdlBackend backend;
+  TGameInterface game;
+  game.SecondKeys = {{.Key = VK_SPACE, .Presses = VK_END}};
+  backend.UseGameInterface(game);
+  TakeKeys(backend);
+  PushKey(SDLK_SPACE, true, KMOD_NONE);
+  PushKey(SDLK_RIGHT, true, KMOD_NONE);
+  PushKey(SDLK_SPACE, false, KMOD_NONE);
+  PushKey(SDLK_RIGHT, false, KMOD_NONE);
+  const std::string End = std::to_string(VK_END);
+  EXPECT_EQ(TakeKeys(backend), "+" + End + "+" + Right + "-" + End + "-" + Right);
+}
+
 struct TWindowState {
   bool FullScreen = false;
   int Width = 0, Height = 0;
