@@ -2,8 +2,6 @@
 // out to the page (its functions in quorvane-page.js, called on the page's thread).
 #include "platform/backend/web/web_backend.h"
 
-#include <emscripten.h>
-
 #include <chrono>
 #include <string>
 
@@ -12,26 +10,33 @@
 #include "platform/framework/game_interface.h"
 #include "platform/system/trace_channel.h"
 
+// The page's side of the calls out (web_page_library.js), each run on the page's thread.
+extern "C" {
+void quorvane_page_start(platform::TWebBackend* backend);
+void quorvane_page_stop();
+void quorvane_page_set_controls(const char* text);
+void quorvane_page_set_beep(const float* samples, int count, int sampleRate);
+void quorvane_page_beep();
+void quorvane_page_trace(const char* text);
+void quorvane_page_set_title(const char* title);
+void quorvane_page_set_cursor_visible(int visible);
+void quorvane_page_show_box(const char* title, const char* text);
+}
+
 namespace platform {
 
-TWebBackend::TWebBackend() {
-  MAIN_THREAD_ASYNC_EM_ASM({ quorvanePage.start($0); }, this);
-}
+TWebBackend::TWebBackend() { quorvane_page_start(this); }
 
 // The page stops calling in before the game's thread goes on past this.
-TWebBackend::~TWebBackend() {
-  MAIN_THREAD_EM_ASM({ quorvanePage.stop(); });
-}
+TWebBackend::~TWebBackend() { quorvane_page_stop(); }
 
 // The page keeps a copy of the beep's samples (the program's memory is shared, which an audio
 // buffer does not take) and plays them at their own rate, which the browser converts.
 void TWebBackend::UseGameInterface(const TGameInterface& game) {
   constexpr int kSampleRate = 48000;
   const std::vector<float> beep = BeepSamples(game.Beep, kSampleRate);
-  MAIN_THREAD_EM_ASM({ quorvanePage.setControls(UTF8ToString($0)); }, game.ControlText.c_str());
-  MAIN_THREAD_EM_ASM(
-      { quorvanePage.setBeep(new Float32Array(HEAPF32.subarray($0 >> 2, ($0 >> 2) + $1)), $2); },
-      beep.data(), int(beep.size()), kSampleRate);
+  quorvane_page_set_controls(game.ControlText.c_str());
+  quorvane_page_set_beep(beep.data(), int(beep.size()), kSampleRate);
   const std::lock_guard lock(m_mutex);
   m_playKeys = game.PlayKeys;
   for (const TSecondKey& key : game.SecondKeys) m_playKeys.push_back(key.Key);
@@ -39,13 +44,11 @@ void TWebBackend::UseGameInterface(const TGameInterface& game) {
   m_gamepads.Bind(game.Controller);
 }
 
-void TWebBackend::Beep() {
-  MAIN_THREAD_ASYNC_EM_ASM({ quorvanePage.beep(); });
-}
+void TWebBackend::Beep() { quorvane_page_beep(); }
 
 bool TWebBackend::TConsoleChannel::Send(std::string_view data) {
   const std::string text = TraceText(data);
-  MAIN_THREAD_EM_ASM({ console.log(UTF8ToString($0)); }, text.c_str());
+  quorvane_page_trace(text.c_str());
   return true;
 }
 
@@ -92,13 +95,9 @@ void TWebBackend::ShowForm(TForm& form) {
   if (m_pageActive) Push({.Kind = TBackendEvent::Activate});
 }
 
-void TWebBackend::UpdateForm(TForm& form) {
-  MAIN_THREAD_EM_ASM({ quorvanePage.setTitle(UTF8ToString($0)); }, form.Caption().c_str());
-}
+void TWebBackend::UpdateForm(TForm& form) { quorvane_page_set_title(form.Caption().c_str()); }
 
-void TWebBackend::SetCursorVisible(bool visible) {
-  MAIN_THREAD_ASYNC_EM_ASM({ quorvanePage.setCursorVisible($0); }, visible);
-}
+void TWebBackend::SetCursorVisible(bool visible) { quorvane_page_set_cursor_visible(visible); }
 
 void TWebBackend::ReportException(const std::string& className, const std::string& message) {
   ShowBox(className, message);
@@ -111,8 +110,7 @@ void TWebBackend::ShowMessageBox(const std::string& title, const std::string& te
 void TWebBackend::ShowBox(const std::string& title, const std::string& text) {
   std::unique_lock lock(m_mutex);
   m_boxOpen = true;
-  MAIN_THREAD_ASYNC_EM_ASM({ quorvanePage.showBox(UTF8ToString($0), UTF8ToString($1)); },
-                           title.c_str(), text.c_str());
+  quorvane_page_show_box(title.c_str(), text.c_str());
   m_changed.wait(lock, [&] { return !m_boxOpen; });
 }
 
