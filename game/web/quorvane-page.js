@@ -1,15 +1,18 @@
-// The page around the game: it loads the program (whose main runs on a worker thread), hands
-// the keyboard, the controllers, its focus and its refreshes to the web backend, copies each
-// new frame to the canvas, and shows what the backend asks for (boxes, the pointer, the beep,
-// the control text, the end). The backend calls the functions of quorvanePage on this, the
-// page's thread. The game's own words (its title, its controls) come from the program and
-// index.html.
+// The page around the game: it makes itself cross-origin isolated where the server does not
+// (service-worker.js, registered once, then one reload), loads the program (whose main runs on
+// a worker thread) with a progress bar, hands the keyboard, the touch controls, the
+// controllers, its focus and its refreshes to the web backend, copies each new frame to the
+// canvas, and shows what the backend asks for (boxes, the pointer, the beep, the control text,
+// the end) and what a player must be told (the pause). The backend calls the functions of
+// quorvanePage on this, the page's thread. The game's own words (its title, its controls) come
+// from the program and index.html.
 'use strict';
 (function () {
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const stage = document.getElementById('stage');
-  const bar = document.getElementById('bar');
+  const view = document.getElementById('view');
+  const progress = document.getElementById('progress');
   let backend = 0;  // the web backend, while the program runs
   let frameSize = 0;  // two words of the program's memory for a frame's width and height
   let image = null;
@@ -18,23 +21,38 @@
   let sounding = null;     // the beep playing now
   let enterTaken = false;  // the Enter held now was an Alt+Enter: its release is the page's too
   let focused = document.hasFocus();  // followed by the window's focus and blur events
+  let touch = false;                  // the on-screen controls are shown
   const pageTitle = document.title;   // while the form has no caption
 
   function show(id, shown) {
     document.getElementById(id).classList.toggle('shown', shown);
   }
 
-  // The picture at the largest whole factor that fits (at least 1), in device pixels, so
-  // that every pixel of the frame is a square of whole screen pixels.
+  // The picture at the largest whole factor that fits beside the touch controls or above them
+  // (at least 1), in device pixels, so that every pixel of the frame is a square of whole
+  // screen pixels.
+  // The picture is placed by whole CSS pixels from the view's corner: centred by layout, it may
+  // start between two device pixels (a third of a CSS pixel on many phones) and be smoothed.
   function fit() {
-    const full = document.fullscreenElement === stage;
-    const width = full ? stage.clientWidth : window.innerWidth;
-    const height = full ? stage.clientHeight : window.innerHeight - bar.offsetHeight;
+    const upright = touch && window.matchMedia('(orientation: portrait)').matches;
+    const width = view.clientWidth;
+    let height = view.clientHeight;
+    if (upright) {
+      const below = ['pad', 'moves', 'turn'].map(id => document.getElementById(id));
+      height = stage.clientHeight - Math.max(below[0].offsetHeight, below[1].offsetHeight) -
+               below[2].offsetHeight - 64;
+    }
     const ratio = window.devicePixelRatio || 1;
     const factor = Math.max(1, Math.floor(Math.min(width * ratio / canvas.width,
                                                    height * ratio / canvas.height)));
-    canvas.style.width = canvas.width * factor / ratio + 'px';
-    canvas.style.height = canvas.height * factor / ratio + 'px';
+    // Layout counts in 64ths of a CSS pixel: a size it cannot hold (640 / 3) is rounded up, not
+    // down, so that the picture still covers its last device pixel.
+    const css = pixels => Math.ceil(pixels * factor / ratio * 64) / 64;
+    const cssWidth = css(canvas.width), cssHeight = css(canvas.height);
+    canvas.style.width = cssWidth + 'px';
+    canvas.style.height = cssHeight + 'px';
+    canvas.style.marginLeft = Math.max(0, Math.floor((width - cssWidth) / 2)) + 'px';
+    canvas.style.marginTop = upright ? '0' : Math.max(0, Math.floor((height - cssHeight) / 2)) + 'px';
   }
 
   function toggleFullScreen() {
@@ -42,7 +60,16 @@
     else stage.requestFullscreen().catch(() => {});
   }
 
+  // A key by its KeyboardEvent.code, pressed or released: true when the page should stop the
+  // browser's own action for it.
+  function sendKey(code, down, shift = false, alt = false, ctrl = false) {
+    return Module.ccall('quorvane_web_key', 'number',
+      ['number', 'string', 'number', 'number', 'number', 'number'],
+      [backend, code, down, shift, alt, ctrl]);
+  }
+
   function key(event, down) {
+    hideNeeds();
     if (!backend) return;
     if (event.code === 'Enter' && (event.altKey || (!down && enterTaken))) {
       if (down && !event.repeat) toggleFullScreen();
@@ -50,16 +77,55 @@
       event.preventDefault();
       return;
     }
-    const stops = Module.ccall('quorvane_web_key', 'number',
-      ['number', 'string', 'number', 'number', 'number', 'number'],
-      [backend, event.code, down, event.shiftKey, event.altKey, event.ctrlKey]);
-    if (stops) event.preventDefault();
+    if (sendKey(event.code, down, event.shiftKey, event.altKey, event.ctrlKey)) event.preventDefault();
   }
 
+  // Losing the focus or the view pauses the game; the page says so, and what coming back does.
   function reportActive() {
     if (!backend) return;
     const active = document.visibilityState === 'visible' && focused;
+    show('paused', !active);
     Module._quorvane_web_page_active(backend, active);
+  }
+
+  // The on-screen controls press a key while a finger stays on them, as the keyboard's would.
+  function holdTouchKey(button) {
+    let held = false;
+    const release = () => {
+      if (!held) return;
+      held = false;
+      button.classList.remove('held');
+      if (backend) sendKey(button.dataset.code, false);
+    };
+    button.addEventListener('pointerdown', event => {
+      event.preventDefault();
+      if (held || !backend) return;
+      held = true;
+      button.setPointerCapture(event.pointerId);
+      button.classList.add('held');
+      sendKey(button.dataset.code, true);
+    });
+    for (const name of ['pointerup', 'pointercancel', 'lostpointercapture']) {
+      button.addEventListener(name, release);
+    }
+  }
+
+  function useTouch() {
+    if (touch) return;
+    touch = true;
+    document.body.classList.add('touch');
+    hideNeeds();
+    fit();
+  }
+
+  function hideNeeds() { document.getElementById('needs').hidden = true; }
+
+  // Escape ends the game: on a touch screen only after a question.
+  function quitAsked(quit) {
+    show('quitting', false);
+    if (!quit || !backend) return;
+    sendKey('Escape', true);
+    sendKey('Escape', false);
   }
 
   function sampleGamepads() {
@@ -130,6 +196,8 @@
 
   function ended(text) {
     backend = 0;
+    show('paused', false);
+    show('quitting', false);
     if (text) document.getElementById('ended-text').textContent = text + ' Press a key or click to play again.';
     show('ended', true);
     const again = () => location.reload();
@@ -140,6 +208,8 @@
   window.quorvanePage = {
     start(handed) {
       backend = handed;
+      show('loading', false);
+      keepForOffline();
       frameSize = Module._malloc(8);
       reportActive();
       requestAnimationFrame(refresh);
@@ -157,33 +227,145 @@
     showBox,
   };
 
+  // The program's bytes fetched here rather than by the runtime, so that the bar shows them
+  // arriving; then compiled, with the bar waiting.
+  async function fetchProgram(url) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+    const total = Number(response.headers.get('Content-Length')) || 0;
+    if (!response.body) return response.arrayBuffer();
+    const reader = response.body.getReader();
+    const parts = [];
+    let received = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      received += value.length;
+      // A compressed answer's length counts fewer bytes than arrive.
+      progress.max = Math.max(total, received);
+      progress.value = received;
+      document.getElementById('loading-text').textContent =
+        `Loading the game: ${(received / 1e6).toFixed(1)} of ${(progress.max / 1e6).toFixed(1)} MB`;
+    }
+    const bytes = new Uint8Array(received);
+    let at = 0;
+    for (const part of parts) { bytes.set(part, at); at += part.length; }
+    return bytes;
+  }
+
+  function instantiateProgram(imports, receive) {
+    fetchProgram('quorvane.wasm').then(bytes => {
+      progress.removeAttribute('value');
+      document.getElementById('loading-text').textContent = 'Starting the game\u2026';
+      return WebAssembly.instantiate(bytes, imports);
+    }).then(result => receive(result.instance, result.module))
+      .catch(error => ended('It could not load: ' + error.message + '.'));
+    return {};  // the exports come later, through receive
+  }
+
+  function loadProgram() {
+    window.Module = {
+      print: text => console.log(text),
+      printErr: text => console.error(text),
+      instantiateWasm: instantiateProgram,
+      onExit: status => ended(status ? 'It stopped with exit status ' + status + '.' : ''),
+      onAbort: what => ended('It stopped: ' + what + '.'),
+    };
+    const program = document.createElement('script');
+    program.src = 'quorvane.js';
+    program.onerror = () => ended('It could not load quorvane.js.');
+    document.body.appendChild(program);
+  }
+
+  // Where the server isolates the page itself, the worker only keeps the site for offline play;
+  // registered once the game runs, so that its fetching does not slow the first start.
+  function keepForOffline() {
+    if ('serviceWorker' in navigator && !navigator.serviceWorker.controller) {
+      navigator.serviceWorker.register('service-worker.js', { scope: './' }).catch(() => {});
+    }
+  }
+
+  // Why the page cannot make itself isolated, shown with what a player can do.
+  function cannotIsolate(why) {
+    show('loading', false);
+    show('preparing', false);
+    document.getElementById('isolation-why').textContent = why;
+    show('isolation', true);
+  }
+
+  // A page whose server sends no isolation headers gets them from the site's service worker:
+  // registered, then one reload that the worker answers. A second reload in the same tab
+  // would be a loop, so it stops with the reason instead.
+  function isolate() {
+    const mark = 'quorvane-isolating';
+    if (location.protocol === 'file:') {
+      cannotIsolate('It was opened as a file. Serve its folder with any web server (for ' +
+                    'example python3 -m http.server in that folder) and open the address it gives.');
+      return;
+    }
+    if (!('serviceWorker' in navigator)) {
+      cannotIsolate('This browser runs no service worker on this page.');
+      return;
+    }
+    try {
+      if (sessionStorage.getItem(mark)) {
+        sessionStorage.removeItem(mark);
+        cannotIsolate('The page reloaded with its service worker and is still not isolated.');
+        return;
+      }
+      sessionStorage.setItem(mark, '1');
+    } catch (error) {
+      cannotIsolate('This browser keeps no storage for this page, which a reload needs.');
+      return;
+    }
+    show('loading', false);
+    show('preparing', true);
+    navigator.serviceWorker.register('service-worker.js', { scope: './' }).then(registration => {
+      const worker = registration.installing || registration.waiting || registration.active;
+      const reloadWhenActive = () => {
+        if (worker.state === 'activated') location.reload();
+        if (worker.state === 'redundant') {
+          cannotIsolate('The service worker could not fetch the site\'s files.');
+        }
+      };
+      worker.addEventListener('statechange', reloadWhenActive);
+      reloadWhenActive();
+    }).catch(error => cannotIsolate('The browser refused the service worker: ' + error.message));
+  }
+
   context.fillRect(0, 0, canvas.width, canvas.height);
-  fit();
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
   document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
   document.getElementById('box-ok').addEventListener('click', closeBox);
+  document.getElementById('quit').addEventListener('click', () => show('quitting', true));
+  document.getElementById('quit-yes').addEventListener('click', () => quitAsked(true));
+  document.getElementById('quit-no').addEventListener('click', () => quitAsked(false));
+  document.getElementById('paused').addEventListener('click', () => window.focus());
+  document.querySelectorAll('.touch-key[data-code]').forEach(holdTouchKey);
+  document.addEventListener('contextmenu', event => event.preventDefault());
+  window.addEventListener('pointerdown', event => { if (event.pointerType === 'touch') useTouch(); });
   window.addEventListener('keydown', event => key(event, true));
   window.addEventListener('keyup', event => key(event, false));
   window.addEventListener('focus', () => { focused = true; reportActive(); });
   window.addEventListener('blur', () => { focused = false; reportActive(); });
   document.addEventListener('visibilitychange', reportActive);
+  window.addEventListener('gamepadconnected', hideNeeds);
   window.addEventListener('gamepaddisconnected', event => {
     if (backend) Module._quorvane_web_gamepad_gone(backend, event.gamepad.index);
   });
+  if (window.matchMedia('(pointer: coarse)').matches) useTouch();
+  // Nothing to play with: no touch screen, no mouse, so likely no keyboard either (a TV).
+  if (!touch && !window.matchMedia('(any-pointer: fine)').matches) {
+    document.getElementById('needs').hidden = false;
+  }
+  fit();
 
-  // Without isolation the threads' shared memory does not exist: say so instead of starting.
   if (!window.crossOriginIsolated) {
-    show('isolation', true);
+    isolate();
     return;
   }
-  window.Module = {
-    print: text => console.log(text),
-    printErr: text => console.error(text),
-    onExit: status => ended(status ? 'It stopped with exit status ' + status + '.' : ''),
-    onAbort: what => ended('It stopped: ' + what + '.'),
-  };
-  const program = document.createElement('script');
-  program.src = 'quorvane.js';
-  document.body.appendChild(program);
+  try { sessionStorage.removeItem('quorvane-isolating'); } catch (error) { /* none kept */ }
+  loadProgram();
 })();
