@@ -1,15 +1,24 @@
 // The game's page in headless Chromium, driven in real time over the DevTools protocol and
-// looked at through screenshots of its canvas, as a player would: black during the start-up
-// fade, the scene at the page's scale, full screen and back, walking right, losing the focus
-// and the page's visibility and coming back, Escape's fade, the page's end message and a key
-// to play again; and the page served without the isolation headers, which must say so. The
-// screenshots are checked by scene-check (tests/e2e), against the game's own pictures.
-// Usage: node --test browser_test.mjs, with QUORVANE_URL (the page, isolated),
-// QUORVANE_PLAIN_URL (the same site without the headers), QUORVANE_CHECK (scene-check),
-// QUORVANE_ART (quorvane-iml export of the pictures), QUORVANE_REFERENCE (a replay's frame),
-// QUORVANE_WORK (an empty scratch folder of the caller's, which the caller removes).
+// looked at through screenshots of its canvas, as a player would. Served with the isolation
+// headers: black during the start-up fade, the scene at the page's scale, full screen and
+// back, walking right, Space jumping as End does, losing the focus (the pause overlay) and the
+// page's visibility and coming back, Escape's fade in full screen, the page's end message
+// there and a key to play again, all without a reload; on a throttled line, the loading bar.
+// Served by a plain static server under a sub-path: the page isolates itself with one reload
+// and plays, Chromium counts it installable, a phone's touch screen upright and sideways plays
+// with the on-screen controls and a swipe does not leave the page, and with the server gone a
+// reload plays again. Opened as a file, it says why it cannot start. The screenshots are
+// checked by scene-check (tests/e2e), against the game's own pictures.
+// Usage: node --test browser_test.mjs, with QUORVANE_URL (the page, isolated), QUORVANE_HOST
+// (a folder holding a copy of the site at QUORVANE_SUBPATH), QUORVANE_SITE (the site),
+// QUORVANE_CHECK (scene-check), QUORVANE_ART (quorvane-iml export of the pictures),
+// QUORVANE_REFERENCE (a replay's frame), QUORVANE_WORK (an empty scratch folder of the
+// caller's, which the caller removes); QUORVANE_SHOTS, when set, a folder for screenshots of
+// the whole page (the phone upright and sideways, the loading bar, the pause) to look at.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
+import { writeFile } from 'node:fs/promises';
+import net from 'node:net';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
@@ -47,10 +56,40 @@ function check(command, ...args) {
   }
 }
 
+// A screenshot of the whole page for a person to look at, when QUORVANE_SHOTS names a folder.
+async function keepShot(page, name) {
+  if (process.env.QUORVANE_SHOTS)
+    await page.screenshot({ path: path.join(process.env.QUORVANE_SHOTS, `${name}.png`) });
+}
+
+// The game has started: the form's caption is the page's title from the moment it is shown.
+const gameStarted = (page, timeout = 60_000) =>
+  page.waitForFunction(() => document.title !== 'Quorvane', { timeout });
+
+// Counts the page's loads of its document (the first one included).
+function countLoads(page) {
+  const loads = { count: 0 };
+  page.on('framenavigated', frame => { if (frame === page.mainFrame()) ++loads.count; });
+  return loads;
+}
+
+const shown = (page, id) =>
+  page.$eval(`#${id}`, element => getComputedStyle(element).display !== 'none');
+
+// The canvas's pixels as the screen shows them. On a phone (3 device pixels to a CSS pixel) a
+// picture at a whole factor of device pixels has a size that layout, in 64ths of a CSS pixel,
+// cannot hold exactly, and the browser's screenshot of it may lose its last column: there the
+// canvas's own frame is taken, and the page's layout is checked apart.
 let shots = 0;
 async function shot(page) {
   const file = path.join(work, `shot-${++shots}.png`);
-  await (await page.$('#screen')).screenshot({ path: file, optimizeForSpeed: true });
+  const canvas = await page.$('#screen');
+  if ((page.viewport()?.deviceScaleFactor || 1) === 1) {
+    await canvas.screenshot({ path: file, optimizeForSpeed: true });
+  } else {
+    const png = await canvas.evaluate(element => element.toDataURL('image/png'));
+    await writeFile(file, Buffer.from(png.slice(png.indexOf(',') + 1), 'base64'));
+  }
   return file;
 }
 
@@ -82,25 +121,63 @@ async function framesStand(page) {
   return check('same', first, await shot(page));
 }
 
-// Right held for a moment, again while he has not walked far enough: a loaded machine slows
-// the game's ticks, and one short hold may then cover too few of them.
-async function walkRight(page) {
+// Right held for a moment (by holdRight, the keyboard's arrow unless told), again while he has
+// not walked far enough: a loaded machine slows the game's ticks, and one short hold may then
+// cover too few of them.
+async function walkRight(page, from = startX, holdRight = keyboardRight) {
   for (let hold = 1; ; ++hold) {
-    await page.keyboard.down('ArrowRight');
-    await sleep(300);
-    await page.keyboard.up('ArrowRight');
+    await holdRight(page);
     try {
-      return await within(5, () => scene(page, '--fighter-past', startX + 20));
+      return await within(5, () => scene(page, '--fighter-past', from + 20));
     } catch (error) {
       if (hold === 5) throw error;
     }
   }
 }
 
-test('a session with the game in the page', { timeout: 180_000 }, async () => {
+async function keyboardRight(page) {
+  await page.keyboard.down('ArrowRight');
+  await sleep(300);
+  await page.keyboard.up('ArrowRight');
+}
+
+// A finger on the on-screen right arrow for a moment.
+async function touchRight(page) {
+  const box = await (await page.$('#pad [data-code=ArrowRight]')).boundingBox();
+  await page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
+  await sleep(300);
+  await page.touchscreen.touchEnd();
+}
+
+// Space is End for the game: from standing he jumps (his standing picture leaves his start
+// place for a moment) and comes down where he was; and the page keeps Space from scrolling.
+async function spaceJumps(page) {
+  await page.evaluate(() => {
+    window.spaceStopped = null;
+    window.addEventListener('keydown', event => {
+      if (event.code === 'Space') window.spaceStopped = event.defaultPrevented;
+    }, { once: true });
+  });
+  for (let attempt = 1; ; ++attempt) {
+    await page.keyboard.down('Space');
+    const deadline = Date.now() + 1500;
+    let left = false;
+    while (!left && Date.now() < deadline) {
+      left = await scene(page, '--fighter-at', startX).then(() => false, () => true);
+    }
+    await page.keyboard.up('Space');
+    if (left) break;
+    assert.ok(attempt < 5, 'Space never made him leave his standing place');
+  }
+  assert.equal(await page.evaluate(() => window.spaceStopped), true, 'Space scrolled the page');
+  return within(10, () => scene(page, '--fighter-at', startX));
+}
+
+test('a session with the game in the page', { timeout: 240_000 }, async () => {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', error => errors.push(error.message));
+  const loads = countLoads(page);
   await page.goto(env('QUORVANE_URL'));
 
   console.log('-- the start-up fade');
@@ -121,6 +198,10 @@ test('a session with the game in the page', { timeout: 180_000 }, async () => {
     requestAnimationFrame(step);
   }));
   console.log(`the page refreshes ${rate} times a second`);
+  assert.equal(await shown(page, 'loading'), false, 'the loading bar stays after the start');
+
+  console.log('-- Space jumps as End does');
+  console.log(await spaceJumps(page));
 
   console.log('-- full screen by the button, back by Alt+Enter');
   await page.click('#full-screen');
@@ -140,7 +221,13 @@ test('a session with the game in the page', { timeout: 180_000 }, async () => {
   await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
   // The game may take a moment to hear of it; from then on it composes nothing.
   console.log(await within(10, () => framesStand(page)), '(paused, though the page still refreshes)');
+  const pause = await page.$eval('#paused', notice =>
+    getComputedStyle(notice).display !== 'none' ? notice.innerText.trim() : '');
+  assert.equal(pause, 'Paused: click or press a key to go on (he returns to his start)');
+  console.log(pause);
+  await keepShot(page, 'paused');
   await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+  assert.equal(await shown(page, 'paused'), false, 'the pause overlay stays after the focus came back');
   console.log(await within(20, () => scene(page, '--fighter-at', startX)));
   console.log(await within(10, () => framesGoOn(page)));
 
@@ -154,7 +241,10 @@ test('a session with the game in the page', { timeout: 180_000 }, async () => {
   await other.close();
   console.log(await within(20, () => scene(page, '--fighter-at', startX)));
 
-  console.log('-- Escape');
+  console.log('-- Escape, in full screen');
+  await page.click('#full-screen');
+  await page.waitForFunction(() => document.fullscreenElement?.id === 'stage', { timeout: 10_000 });
+  await within(10, () => scene(page, '--fighter-at', startX));
   const before = Number(check('brightest', await shot(page)));
   await page.keyboard.press('Escape');
   const fade = [];
@@ -177,10 +267,19 @@ test('a session with the game in the page', { timeout: 180_000 }, async () => {
   assert.ok(new Set(levels.filter(level => level < before)).size >= 3,
             'the picture did not darken step by step');
   assert.equal(levels.at(-1), 0, 'the fade did not end black');
+  // The box is where the player looks: inside the full-screen element, or full screen left.
+  assert.ok(await page.evaluate(() => {
+    const box = document.querySelector('#ended > div').getBoundingClientRect();
+    const seen = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
+    return (!document.fullscreenElement || document.fullscreenElement.contains(seen)) &&
+           document.getElementById('ended').contains(seen);
+  }), 'the end box is not seen in full screen');
   const message = await page.$eval('#ended', notice => notice.innerText);
   assert.match(message, /The game has ended/);
   assert.match(message, /Press a key or click to play again/);
   console.log(message.replace(/\s+/g, ' '));
+
+  assert.equal(loads.count, 1, 'the page served with the headers reloaded');
 
   console.log('-- a key plays again');
   await Promise.all([page.waitForNavigation(), page.keyboard.press('Space')]);
@@ -190,13 +289,184 @@ test('a session with the game in the page', { timeout: 180_000 }, async () => {
   await page.close();
 });
 
-test('the page without the isolation headers says so', { timeout: 60_000 }, async () => {
+// A line of about 2 Mbit/s, on which the program takes seconds to arrive: the bar shows the
+// bytes arriving, then goes when the game starts. A context of its own, so nothing is kept.
+test('on a slow line the page shows its loading bar', { timeout: 120_000 }, async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const devtools = await page.createCDPSession();
+  await devtools.send('Network.enable');
+  await devtools.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 80, downloadThroughput: 250_000, uploadThroughput: 250_000,
+  });
+  await page.goto(env('QUORVANE_URL'), { waitUntil: 'domcontentloaded' });
+  const samples = [];
+  let kept = false;
+  for (const deadline = Date.now() + 60_000; Date.now() < deadline;) {
+    const sample = await page.evaluate(() => {
+      const bar = document.getElementById('progress');
+      return { shown: getComputedStyle(document.getElementById('loading')).display !== 'none',
+               value: bar.hasAttribute('value') ? bar.value : null, max: bar.max,
+               text: document.getElementById('loading-text').textContent };
+    });
+    samples.push(sample);
+    if (!kept && sample.value > sample.max / 3) {
+      await keepShot(page, 'loading');
+      kept = true;
+    }
+    if (!sample.shown) break;
+    await sleep(200);
+  }
+  const counted = samples.filter(sample => sample.shown && sample.value !== null);
+  const values = [...new Set(counted.map(sample => sample.value))];
+  console.log(`the bar: ${values.length} values up to ${counted.at(-1)?.max} bytes;`,
+              `${samples.length} samples; "${counted.at(-1)?.text}"`);
+  assert.ok(values.length >= 3, 'the bar did not advance while the program arrived');
+  assert.ok(values.every((value, i) => i === 0 || value > values[i - 1]), 'the bar went back');
+  assert.ok(counted.at(-1).max > 1_000_000, 'the bar does not count the program\'s bytes');
+  assert.equal(samples.at(-1).shown, false, 'the bar stayed');
+  await gameStarted(page);
+  await context.close();
+});
+
+// A free port on this machine's loopback address.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer().listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    }).on('error', reject);
+  });
+}
+
+// Python's own static server, which sends no isolation header: what a plain host does.
+async function plainServer(port) {
+  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port),
+                                   '--directory', env('QUORVANE_HOST')], { stdio: 'ignore' });
+  await within(10, () => new Promise((resolve, reject) => {
+    const socket = net.connect(port, '127.0.0.1', () => { socket.end(); resolve(); });
+    socket.on('error', reject);
+  }));
+  return server;
+}
+
+async function stopServer(server) {
+  const gone = new Promise(resolve => server.once('exit', resolve));
+  server.kill();
+  await gone;
+}
+
+// The game plays: the scene at his start, frames going on, Right walking him.
+async function plays(page, holdRight = keyboardRight) {
+  console.log(await within(30, () => scene(page, '--fighter-at', startX)));
+  console.log(await within(10, () => framesGoOn(page)));
+  console.log(await walkRight(page, startX, holdRight));
+}
+
+test('on a plain static host the page isolates itself, installs and plays offline',
+     { timeout: 300_000 }, async () => {
+  const port = await freePort();
+  let server = await plainServer(port);
+  const url = `http://127.0.0.1:${port}/${env('QUORVANE_SUBPATH')}`;
+  try {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', error => errors.push(error.message));
+    const loads = countLoads(page);
+
+    console.log('-- the first visit: the service worker, one reload');
+    await page.goto(url);
+    await gameStarted(page);
+    assert.equal(await page.evaluate(() => crossOriginIsolated), true);
+    assert.equal(loads.count, 2, 'the page did not reload exactly once');
+    const scope = await page.evaluate(() => navigator.serviceWorker.controller &&
+      navigator.serviceWorker.getRegistration().then(registration => registration.scope));
+    assert.equal(scope, url, 'the service worker is not scoped to the site\'s folder');
+    await plays(page);
+
+    console.log('-- installable');
+    const devtools = await page.createCDPSession();
+    const { installabilityErrors: installErrors } = await devtools.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installErrors, [], 'Chromium does not count the page installable');
+    const { url: manifestUrl, data, errors: manifestErrors } =
+      await devtools.send('Page.getAppManifest');
+    assert.deepEqual(manifestErrors, []);
+    const manifest = JSON.parse(data);
+    assert.equal(manifest.name, 'Quorvane');
+    assert.deepEqual(manifest.icons.map(icon => icon.sizes).sort(), ['192x192', '512x512']);
+    assert.equal(new URL(manifest.start_url, manifestUrl).href, url);
+    console.log(`installable; ${manifestUrl}: ${manifest.name}, icons`,
+                manifest.icons.map(icon => icon.sizes).join(' '), `start ${manifest.start_url}`);
+
+    console.log('-- a phone, upright and sideways');
+    for (const [width, height, name] of [[390, 844, 'phone-upright'], [844, 390, 'phone-sideways']]) {
+      const phone = await browser.newPage();
+      phone.on('pageerror', error => errors.push(error.message));
+      await phone.setViewport({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+      const phoneLoads = countLoads(phone);
+      await phone.goto(url);
+      await gameStarted(phone);
+      assert.equal(phoneLoads.count, 1, 'the isolated worker\'s page reloaded');
+      const layout = await phone.evaluate(() => {
+        const box = id => document.getElementById(id).getBoundingClientRect();
+        const screen = box('screen'), pad = box('pad'), moves = box('moves');
+        return { screen: [screen.x, screen.y, screen.width, screen.height],
+                 pad: [pad.x, pad.y, pad.width, pad.height], movesX: moves.x, movesY: moves.y,
+                 turn: getComputedStyle(document.getElementById('turn')).display !== 'none',
+                 html: getComputedStyle(document.documentElement).touchAction + ' ' +
+                       getComputedStyle(document.documentElement).overscrollBehaviorX };
+      });
+      console.log(`${width} x ${height}:`, JSON.stringify(layout));
+      assert.equal(layout.html, 'none none');
+      const [x, y, w, h] = layout.screen;
+      assert.ok(x >= 0 && y >= 0 && x + w <= width && y + h <= height, 'the picture does not fit');
+      assert.equal(Math.round(w * 3) % 640, 0, 'the picture is not at a whole factor');
+      assert.equal(layout.turn, height > width, 'the hint to turn the phone');
+      const [padX, padY, padW, padH] = layout.pad;
+      if (height > width) assert.ok(padY >= y + h, 'the pad is not below the picture');
+      else assert.ok(padX + padW <= x && layout.movesX >= x + w, 'the controls are not beside it');
+      await within(30, () => scene(phone, '--fighter-at', startX));
+      console.log(await walkRight(phone, startX, touchRight));
+      await keepShot(phone, name);
+
+      const history = await phone.evaluate(() => history.length);
+      await phone.touchscreen.touchStart(width - 10, height / 2);
+      for (let step = 1; step <= 8; ++step)
+        await phone.touchscreen.touchMove(width - 10 - step * (width - 20) / 8, height / 2);
+      await phone.touchscreen.touchEnd();
+      await sleep(500);
+      assert.equal(phone.url(), url, 'a swipe left the page');
+      assert.equal(await phone.evaluate(() => history.length), history);
+      assert.equal(await phone.evaluate(() => window.scrollX + window.scrollY), 0, 'the page moved');
+      await phone.close();
+    }
+
+    console.log('-- the network off: a reload plays again');
+    await stopServer(server);
+    server = null;
+    // The page's own reload, as a player's: the protocol's reload passes the service worker by.
+    await page.bringToFront();
+    await Promise.all([page.waitForNavigation(), page.evaluate(() => location.reload())]);
+    await gameStarted(page);
+    assert.equal(await page.evaluate(() => crossOriginIsolated), true);
+    await plays(page);
+    assert.deepEqual(errors, []);
+    await page.close();
+  } finally {
+    if (server) await stopServer(server);
+  }
+});
+
+test('the page opened as a file says why it cannot start and what to do', { timeout: 60_000 },
+     async () => {
   const page = await browser.newPage();
-  await page.goto(env('QUORVANE_PLAIN_URL'));
+  await page.goto(`file://${path.join(env('QUORVANE_SITE'), 'index.html')}`);
   assert.equal(await page.evaluate(() => crossOriginIsolated), false);
   const notice = await page.$eval('#isolation', element =>
     getComputedStyle(element).display !== 'none' ? element.innerText : '');
   assert.match(notice, /not cross-origin isolated/);
+  assert.match(notice, /opened as a file/);
+  assert.match(notice, /python3 -m http.server/);
   assert.match(notice, /Cross-Origin-Opener-Policy: same-origin/);
   assert.match(notice, /Cross-Origin-Embedder-Policy: require-corp/);
   console.log(notice.replace(/\s+/g, ' '));

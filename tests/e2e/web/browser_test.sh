@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Serves the browser build's site twice, with the isolation headers and without them, and runs
-# the browser test (browser_test.mjs) on it in headless Chromium.
+# Serves the browser build's site with the isolation headers, puts a copy of it under a sub-path
+# of a folder that the test serves with a plain static server of its own, checks the site's and
+# its upload archive's size, and runs the browser test (browser_test.mjs) in headless Chromium.
+# QUORVANE_SHOTS, when set, names a folder for screenshots of the page to look at.
 # Usage: browser_test.sh SITE TOOLS REPLAY IML IMAGES (TOOLS: the folder of scene-check). The
 # test's node modules must be installed (npm ci in this folder).
 set -uo pipefail
@@ -37,6 +39,23 @@ serve() {
 }
 
 [ -f "$site/index.html" ] || fail "no site in $site: build the web preset first"
+
+# What a player downloads, and what is uploaded to a game host, within 2.5 MB each.
+limit=$((2500 * 1024))
+site_bytes=$(cat "$site"/* | wc -c)
+archives=("$site"/../quorvane-web-*.zip)
+[ -f "${archives[0]}" ] || fail "no upload archive beside $site: build quorvane-site-zip"
+archive_bytes=$(wc -c <"${archives[0]}")
+echo "the site: $site_bytes bytes, $(cat "$site"/* | gzip -9 | wc -c) with gzip; $(basename "${archives[0]}"): $archive_bytes bytes"
+[ "$site_bytes" -le "$limit" ] || fail "the site is over 2.5 MB"
+[ "$archive_bytes" -le "$limit" ] || fail "the archive is over 2.5 MB"
+python3 - "${archives[0]}" "$site" <<'PY' || fail "the archive does not hold the site's files at its root"
+import os, sys, zipfile
+names = sorted(zipfile.ZipFile(sys.argv[1]).namelist())
+assert names == sorted(os.listdir(sys.argv[2])), names
+PY
+mkdir -p "$work/host/games" && cp -r "$site" "$work/host/games/quorvane" ||
+  fail "cannot copy the site under a sub-path"
 "$iml" export "$images" "$work/art" >/dev/null || fail "cannot export the game's pictures"
 printf 'show\nactivate\nidle 1\nshot %s\n' "$work/reference.png" | "$replay" - >/dev/null ||
   fail "quorvane-replay could not make the reference frame"
@@ -44,10 +63,9 @@ printf 'show\nactivate\nidle 1\nshot %s\n' "$work/reference.png" | "$replay" - >
 mkdir "$work/browser" || fail "cannot make the browser's scratch folder"
 serve
 isolated=$url
-serve --no-isolation
-plain=$url
 
 cd "$here" &&
-  QUORVANE_URL=$isolated QUORVANE_PLAIN_URL=$plain QUORVANE_CHECK=$tools/scene-check \
+  QUORVANE_URL=$isolated QUORVANE_HOST=$work/host QUORVANE_SUBPATH=games/quorvane/ \
+  QUORVANE_SITE=$site QUORVANE_CHECK=$tools/scene-check \
   QUORVANE_ART=$work/art QUORVANE_REFERENCE=$work/reference.png QUORVANE_WORK=$work/browser \
   node --test --test-reporter=spec browser_test.mjs
