@@ -17,7 +17,7 @@
 // the whole page (the phone upright and sideways, the loading bar, the pause) to look at.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { writeFile } from 'node:fs/promises';
+import { readFile, writeFile } from 'node:fs/promises';
 import net from 'node:net';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -452,6 +452,28 @@ test('on a plain static host the page isolates itself, installs and plays offlin
     await plays(page);
     assert.deepEqual(errors, []);
     await page.close();
+
+    console.log('-- a new build on the host replaces the kept one');
+    const folder = path.join(env('QUORVANE_HOST'), env('QUORVANE_SUBPATH'));
+    const worker = path.join(folder, 'service-worker.js');
+    await writeFile(worker, (await readFile(worker, 'utf8'))
+      .replace(/const version = '[^']*'/, "const version = 'next-build'"));
+    await writeFile(path.join(folder, 'index.html'),
+                    (await readFile(path.join(folder, 'index.html'), 'utf8'))
+                      .replace('</body>', '<!-- next build --></body>'));
+    server = await plainServer(port);
+    const visits = [];
+    for (let visit = 1; visit <= 3 && !visits.at(-1); ++visit) {
+      const next = await browser.newPage();
+      await next.goto(url);
+      await gameStarted(next);
+      visits.push(await next.evaluate(() => document.documentElement.outerHTML.includes('next build')));
+      // Leaving the game's last tab lets a new version that is waiting take over.
+      await next.close();
+      await sleep(1000);
+    }
+    console.log(`the new build's page on visit ${visits.indexOf(true) + 1} after it was put up`);
+    assert.ok(visits.at(-1), 'the new build never replaced the kept one');
   } finally {
     if (server) await stopServer(server);
   }
