@@ -1,7 +1,16 @@
-# Warnings and sanitizers shared by every target of the project.
+# Warnings and sanitizers shared by every target of the project, and the one include folder.
+# Headers are included by their path from the source root ("engine/screen/screen.h"); installed,
+# they keep those paths under include/quorvane/, which is then the include folder, so a program
+# includes the same lines against a checkout or the package. The warnings are the project's own
+# and do not reach a program built against the package.
+include(GNUInstallDirs)
 add_library(quorvane_options INTERFACE)
-target_compile_options(quorvane_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
-target_include_directories(quorvane_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_options(quorvane_options INTERFACE
+  "$<BUILD_INTERFACE:-Wall;-Wextra;-Wpedantic;-Wno-unused-parameter>")
+# The headers are C++20, so a program built on them is too.
+target_compile_features(quorvane_options INTERFACE cxx_std_20)
+target_include_directories(quorvane_options INTERFACE
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/quorvane>)
 
 if(QUORVANE_SANITIZE)
   list(JOIN QUORVANE_SANITIZE "," sanitizers)

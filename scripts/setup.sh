@@ -9,6 +9,7 @@ QUORVANE_PACKAGES=(
   xvfb xdotool x11-utils
   python3 scdoc          # the icons and the man pages, made at build time
   desktop-file-utils appstream dpkg-dev groff-base man-db  # checking the install and the .deb
+  pkgconf                # building a program against the installed engine with pkg-config
   clang libclang-rt-dev  # the fuzz targets: clang and its libFuzzer runtime (libclang-rt-14-dev)
   clang-format           # the house format, which ./test checks
   doxygen                # the API reference (the docs target), which ./test checks

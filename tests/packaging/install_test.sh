@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# cmake --install into a scratch prefix: exactly the four programs and the desktop files land
-# there; the desktop entry and the AppStream metainfo validate; the icons have their sizes; the
-# README's replay example runs from the prefix; and the game started by the desktop entry's
+# cmake --install of the game into a scratch prefix: exactly the four programs, the desktop files
+# and the copyright file land there (the engine for other programs is package_test.sh's); the
+# desktop entry and the AppStream metainfo validate; the icons have their sizes; the README's
+# replay example runs from the prefix; and the game started by the desktop entry's
 # Exec line has the window class the entry names, so that the menu's icon follows the window.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -22,7 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 prefix=$work/prefix
-cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log"
+cmake --install "$build_dir" --prefix "$prefix" --component game >"$work/install.log"
 
 expected_files=(
   bin/quorvane bin/quorvane-iml bin/quorvane-replay bin/quorvane-trace
@@ -30,6 +31,7 @@ expected_files=(
   share/man/man1/quorvane.1.gz share/man/man1/quorvane-iml.1.gz
   share/man/man1/quorvane-replay.1.gz share/man/man1/quorvane-trace.1.gz
   share/man/man5/quorvane-iml.5.gz share/man/man5/quorvane-replay.5.gz
+  share/doc/quorvane/copyright
 )
 for size in 16 24 32 48 64 128 256; do
   expected_files+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png")

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# cmake --install into a fresh prefix gives the engine as a library: the headers under
+# include/quorvane/ (each including only installed headers), the libraries, the CMake package
+# with its version file (a request for another major version refused) and the pkg-config
+# files; a program outside the tree builds against that prefix alone with find_package and with
+# pkg-config, links and runs headless.
+# Usage: package_test.sh BUILD_DIR SOURCE_DIR VERSION [COMPILER_FLAGS]
+set -euo pipefail
+build_dir=$1
+source_dir=$2
+version=$3
+export CXXFLAGS=${4:-}
+fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$source_dir/tests/packaging/consumer/build_consumer.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log"
+
+for file in include/quorvane/engine/screen/screen.h include/quorvane/platform/framework/forms.h \
+            include/quorvane/platform/backend/headless/headless_backend.h \
+            include/quorvane/platform/backend/sdl/sdl_backend.h \
+            lib/libquorvane_screen.a lib/libquorvane_headless.a lib/libquorvane_sdl.a \
+            lib/cmake/Quorvane/QuorvaneConfig.cmake lib/cmake/Quorvane/QuorvaneConfigVersion.cmake \
+            lib/cmake/Quorvane/QuorvaneTargets.cmake lib/pkgconfig/quorvane.pc \
+            lib/pkgconfig/quorvane-sdl.pc lib/pkgconfig/quorvane-headless.pc \
+            share/doc/quorvane/copyright share/doc/quorvane-dev/copyright; do
+  [ -f "$prefix/$file" ] || fail "no $file in the prefix"
+done
+[ ! -e "$prefix/include/quorvane/platform/backend/web" ] || fail "the browser's backend is installed"
+grep -q 'SPDX-License-Identifier: Zlib' "$prefix/lib/cmake/Quorvane/QuorvaneConfig.cmake" ||
+  fail "the CMake package names no licence"
+echo "ok: headers, libraries, CMake and pkg-config files installed"
+
+# Every header's own includes are installed headers: a program can include any of them.
+missing=$(cd "$prefix/include/quorvane" &&
+  grep -rhoE '^#include "[^"]+"' . | sed -E 's/#include "(.*)"/\1/' | sort -u |
+  while read -r header; do [ -f "$header" ] || echo "$header"; done)
+[ -z "$missing" ] || fail "installed headers include headers that are not installed: $missing"
+echo "ok: $(find "$prefix/include/quorvane" -name '*.h' | wc -l) headers, each including only installed ones"
+
+PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --exact-version="$version" quorvane ||
+  fail "pkg-config's quorvane is not version $version"
+
+# The version file takes 1.x and refuses another major version.
+mkdir -p "$work/major"
+echo 'cmake_minimum_required(VERSION 3.25)
+project(Major NONE)
+find_package(Quorvane 2.0 REQUIRED)' >"$work/major/CMakeLists.txt"
+if cmake -S "$work/major" -B "$work/major/build" -DCMAKE_PREFIX_PATH="$prefix" >"$work/major.log" 2>&1; then
+  fail "find_package(Quorvane 2.0) was satisfied by $version"
+fi
+grep -q 'version: *'"$version" "$work/major.log" || { cat "$work/major.log" >&2; fail "no version refusal"; }
+echo "ok: find_package(Quorvane 2.0) refused"
+
+consumer_builds "$prefix" "$work"
+
+# A program that vendors a checkout gets the same targets through add_subdirectory.
+mkdir -p "$work/vendor"
+echo "cmake_minimum_required(VERSION 3.25)
+project(Vendor LANGUAGES CXX)
+add_subdirectory(\"$source_dir\" quorvane)
+foreach(target Quorvane::engine Quorvane::sdl Quorvane::headless)
+  if(NOT TARGET \${target})
+    message(FATAL_ERROR \"no \${target}\")
+  endif()
+endforeach()
+add_executable(consumer \"$source_dir/tests/packaging/consumer/consumer.cpp\")
+target_link_libraries(consumer PRIVATE Quorvane::engine Quorvane::headless)" >"$work/vendor/CMakeLists.txt"
+cmake -S "$work/vendor" -B "$work/vendor/build" -G Ninja >"$work/vendor.log" 2>&1 ||
+  { grep -v "^--" "$work/vendor.log" >&2; fail "add_subdirectory of the checkout did not configure"; }
+echo "ok: add_subdirectory of the checkout gives Quorvane::engine, Quorvane::sdl, Quorvane::headless"
