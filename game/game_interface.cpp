@@ -11,6 +11,13 @@ std::vector<uint16_t> PlayKeys() {
   return keys;
 }
 
+std::vector<platform::TKeyName> KeyNames() {
+  std::vector<platform::TKeyName> names;
+  for (const TGameKey& key : GameKeys)
+    names.push_back({.Name = std::string(key.Name), .Key = key.Key});
+  return names;
+}
+
 platform::TGameInterface MakeGameInterface() {
   return {
       .PlayKeys = PlayKeys(),
@@ -36,6 +43,7 @@ platform::TGameInterface MakeGameInterface() {
                .AttackSeconds = 0.005,
                .DecaySeconds = 0.060,
                .Amplitude = 0.25},
+      .KeyNames = KeyNames(),
   };
 }
 

@@ -13,6 +13,12 @@
 
 namespace platform {
 
+// A key by the name a script gives it ("Left").
+struct TKeyName {
+  std::string Name;
+  uint16_t Key = 0;
+};
+
 struct TGameInterface {
   // The keys the game plays with, which a browser page keeps from the browser's own use of
   // them (scrolling, leaving full screen); every other key keeps its browser action.
@@ -23,6 +29,8 @@ struct TGameInterface {
   // One line naming the controls, for a backend that shows one beside the picture.
   std::string ControlText;
   TBeepTone Beep;
+  // The keys a script may name (headless runs); any key may be given by its decimal code.
+  std::vector<TKeyName> KeyNames;
 };
 
 }  // namespace platform

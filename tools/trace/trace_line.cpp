@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/system/json_string.h"
 #include "platform/system/message_text.h"
-#include "tools/json/json_string.h"
 
 namespace trace {
 
@@ -55,7 +55,7 @@ std::string FormatPlainLine(TTime time, const std::string& text) {
 std::string FormatJsonLine(TTime time, const std::string& text) {
   const TLocalTime local = Local(time);
   return "{\"time\":\"" + Timestamp(local, 'T') + UtcOffset(local) +
-         "\",\"text\":" + tools::JsonString(text) + "}";
+         "\",\"text\":" + platform::JsonString(text) + "}";
 }
 
 }  // namespace trace

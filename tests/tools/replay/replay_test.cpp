@@ -83,13 +83,13 @@ TEST_F(ReplayTest, MalformedLinesAreRefusedClearly) {
        {"jump", "down", "down Space", "down 70000", "tick -1", "tick many", "tick 1 2", "up 1 2",
         "fail Flip", "fail Explode 0x887601C2", "fail Flip 0xZZ", "fail Flip 1 -2",
         "fail Flip 1 2 3", "shot", "show now", "state 1"}) {
-    EXPECT_THROW(runner->RunLine(line), replay::TScriptError) << line;
+    EXPECT_THROW(runner->RunLine(line), TScriptError) << line;
   }
 }
 
 TEST_F(ReplayTest, DriverFaultsAndLossAreHandedToTheHeadlessDisplay) {
   const testing_support::TScratchFolder scratch;
-  EXPECT_THROW(runner->RunLine("shot " + scratch.Path("nothing-shown.png")), replay::TScriptError)
+  EXPECT_THROW(runner->RunLine("shot " + scratch.Path("nothing-shown.png")), TScriptError)
       << "nothing has been shown yet";
   EXPECT_FALSE(std::filesystem::exists(scratch.Path("nothing-shown.png")));
   Run({"show", "activate", "fail Flip 0x887601C2 2", "fail WaitForVerticalBlank 5", "lose"});
@@ -133,7 +133,7 @@ TEST_F(ReplayTest, AnUnknownCommandOrAWrongArgumentCountListsTheCommands) {
     try {
       runner->RunLine(line);
       ADD_FAILURE() << line << " was run";
-    } catch (const replay::TScriptError& e) {
+    } catch (const TScriptError& e) {
       EXPECT_THAT(e.what(),
                   testing::HasSubstr(
                       "the commands are: show, activate, deactivate, down K, up K, tick [N], "

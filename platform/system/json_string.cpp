@@ -1,8 +1,8 @@
-#include "tools/json/json_string.h"
+#include "platform/system/json_string.h"
 
 #include <cstdio>
 
-namespace tools {
+namespace platform {
 
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
@@ -22,4 +22,4 @@ std::string JsonString(std::string_view text) {
   return out + "\"";
 }
 
-}  // namespace tools
+}  // namespace platform

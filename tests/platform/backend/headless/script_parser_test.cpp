@@ -1,6 +1,6 @@
-// quorvane-replay's script parser: what each line parses to, and where a script's reader
-// reports a malformed line.
-#include "tools/replay/script_parser.h"
+// The headless runs' script parser: what each line parses to, with a program's key names and
+// commands, and where a script's reader reports a malformed line.
+#include "platform/backend/headless/script_parser.h"
 
 #include <gmock/gmock.h>
 
@@ -8,10 +8,16 @@
 
 #include "platform/files/regular_file.h"
 
-using namespace replay;
-using platform::TDriverOperation;
+using namespace platform;
 
 namespace {
+
+// A program's syntax, as the game's: its keys by name, and one command of its own.
+const TScriptSyntax kSyntax = {.Keys = {{"Escape", 27}, {"End", 35}}, .Commands = {"state"}};
+
+std::optional<TScriptCommand> Parse(std::string_view line) {
+  return ParseScriptLine(line, kSyntax);
+}
 
 TEST(ScriptParserTest, ALineParsesToItsCommandWithCheckedArguments) {
   const struct {
@@ -19,7 +25,7 @@ TEST(ScriptParserTest, ALineParsesToItsCommandWithCheckedArguments) {
     TScriptCommand expected;
   } cases[] = {
       {"show", {.Kind = TCommandKind::Show}},
-      {"  state  # now", {.Kind = TCommandKind::State}},
+      {"  state  # now", {.Kind = TCommandKind::Program, .Name = "state"}},
       {"down Escape", {.Kind = TCommandKind::Down, .Key = 27}},
       {"up 65535", {.Kind = TCommandKind::Up, .Key = 65535}},
       {"tick", {.Kind = TCommandKind::Tick, .Count = 1}},
@@ -42,7 +48,7 @@ TEST(ScriptParserTest, ALineParsesToItsCommandWithCheckedArguments) {
       {"shot frame.png\r", {.Kind = TCommandKind::Shot, .File = "frame.png"}},
   };
   for (const auto& c : cases) {
-    const std::optional<TScriptCommand> parsed = ParseScriptLine(c.line);
+    const std::optional<TScriptCommand> parsed = Parse(c.line);
     ASSERT_TRUE(parsed.has_value()) << c.line;
     EXPECT_EQ(parsed->Kind, c.expected.Kind) << c.line;
     EXPECT_EQ(parsed->Key, c.expected.Key) << c.line;
@@ -50,12 +56,13 @@ TEST(ScriptParserTest, ALineParsesToItsCommandWithCheckedArguments) {
     EXPECT_EQ(parsed->Operation, c.expected.Operation) << c.line;
     EXPECT_EQ(parsed->Code, c.expected.Code) << c.line;
     EXPECT_EQ(parsed->File, c.expected.File) << c.line;
+    EXPECT_EQ(parsed->Name, c.expected.Name) << c.line;
   }
 }
 
 TEST(ScriptParserTest, BlankAndCommentLinesHoldNoCommand) {
   for (const char* line : {"", " \t\r", "# show", "   #"})
-    EXPECT_FALSE(ParseScriptLine(line).has_value()) << line;
+    EXPECT_FALSE(Parse(line).has_value()) << line;
 }
 
 TEST(ScriptParserTest, MalformedArgumentsAreNamed) {
@@ -91,7 +98,7 @@ TEST(ScriptParserTest, MalformedArgumentsAreNamed) {
   };
   for (const auto& c : cases) {
     try {
-      ParseScriptLine(c.line);
+      Parse(c.line);
       ADD_FAILURE() << "accepted: " << c.line;
     } catch (const TScriptError& e) {
       EXPECT_EQ(e.what(), c.message) << c.line;
@@ -101,14 +108,14 @@ TEST(ScriptParserTest, MalformedArgumentsAreNamed) {
 
 TEST(ScriptParserTest, TheReaderSkipsBlankLinesAndNamesTheMalformedLine) {
   std::istringstream script("show\n\n# comment\ntick 2\n\nfly\nstate\n");
-  TScriptReader reader(script);
+  TScriptReader reader(script, kSyntax);
   EXPECT_EQ(reader.Next()->Kind, TCommandKind::Show);
   EXPECT_EQ(reader.Line(), 1);
   EXPECT_EQ(reader.Next()->Count, 2);
   EXPECT_EQ(reader.Line(), 4);
   EXPECT_THROW(reader.Next(), TScriptError);
   EXPECT_EQ(reader.Line(), 6);
-  EXPECT_EQ(reader.Next()->Kind, TCommandKind::State);
+  EXPECT_EQ(reader.Next()->Name, "state");
   EXPECT_FALSE(reader.Next().has_value());
 }
 
@@ -121,19 +128,21 @@ TEST(ScriptParserTest, TheReaderRefusesALineLongerThanItsLimitNamingScriptAndLin
     std::vector<TCommandKind> read;
     std::string refusal;  // empty when the whole script is read
   } cases[] = {
-      {"show\n#" + std::string(15, 'x') + "\nstate", {TCommandKind::Show, TCommandKind::State}, ""},
+      {"show\n#" + std::string(15, 'x') + "\nstate",
+       {TCommandKind::Show, TCommandKind::Program},
+       ""},
       {"show\n#" + std::string(16, 'x') + "\nstate\n",
        {TCommandKind::Show},
        "s.txt: line 2: longer than 16 bytes, the most a line may hold"},
       {std::string(1000, '\0'),
        {},
        "s.txt: line 1: longer than 16 bytes, the most a line may hold"},
-      {"\n\n\nstate\n\n", {TCommandKind::State}, ""},
+      {"\n\n\nstate\n\n", {TCommandKind::Program}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script.substr(0, 40));
     std::istringstream script(c.script);
-    TScriptReader reader(script, "s.txt", 16);
+    TScriptReader reader(script, kSyntax, "s.txt", 16);
     std::vector<TCommandKind> read;
     try {
       while (const std::optional<TScriptCommand> command = reader.Next())
@@ -150,14 +159,39 @@ TEST(ScriptParserTest, TheReaderRefusesALineLongerThanItsLimitNamingScriptAndLin
 // stream would have taken the failure for the script's end. The process's own memory file
 // fails its read at offset 0 (nothing is mapped there).
 TEST(ScriptParserTest, AFailedReadEndsTheScriptNamingTheLine) {
-  platform::TRegularFileBuffer file("/proc/self/mem");
+  TRegularFileBuffer file("/proc/self/mem");
   std::istream script(&file);
-  TScriptReader reader(script, "mem");
+  TScriptReader reader(script, kSyntax, "mem");
   try {
     reader.Next();
     ADD_FAILURE() << "read on";
   } catch (const TScriptReadError& e) {
     EXPECT_EQ(e.Message(), "mem: line 1: cannot read: Input/output error");
+  }
+}
+}
+
+TEST(ScriptParserTest, AProgramsOwnCommandsAndKeyNamesAreKnownOnlyInItsScripts) {
+  const std::string commands =
+      "the commands are: show, activate, deactivate, down K, up K, tick [N], hires [N], idle [N], "
+      "lose, fail OP CODE [N], shot FILE";
+  const struct {
+    const char* line;
+    const TScriptSyntax* syntax;
+    std::string message;
+  } cases[] = {
+      {"state", nullptr, "unknown command 'state'; " + commands},
+      {"state now", &kSyntax, "wrong number of arguments to 'state'; " + commands + ", state"},
+      {"down End", nullptr, "unknown key 'End'"},
+  };
+  const TScriptSyntax none;
+  for (const auto& c : cases) {
+    try {
+      ParseScriptLine(c.line, c.syntax != nullptr ? *c.syntax : none);
+      ADD_FAILURE() << "accepted: " << c.line;
+    } catch (const TScriptError& e) {
+      EXPECT_EQ(e.what(), c.message) << c.line;
+    }
   }
 }
 

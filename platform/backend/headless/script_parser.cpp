@@ -1,16 +1,14 @@
-#include "tools/replay/script_parser.h"
+#include "platform/backend/headless/script_parser.h"
 
 #include <new>
-#include <span>
 #include <sstream>
 #include <stdexcept>
 
-#include "game/game_interface.h"
 #include "platform/files/file_error.h"
 #include "platform/system/message_text.h"
 #include "platform/system/whole_number.h"
 
-namespace replay {
+namespace platform {
 
 namespace {
 
@@ -22,33 +20,34 @@ constexpr size_t kWordShown = 40;
 // A long word is cut, "..." after the quote saying so.
 std::string Word(std::string_view text) {
   const bool cut = text.size() > kWordShown;
-  return "'" + platform::Printable(text.substr(0, kWordShown)) + (cut ? "'..." : "'");
+  return "'" + Printable(text.substr(0, kWordShown)) + (cut ? "'..." : "'");
 }
 
 // A script's number, as scripts have always written one: a '+' may lead it, and "-0" is 0.
 std::optional<int64_t> ScriptNumber(std::string_view text) {
   if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
-  return platform::WholeNumber<int64_t>(text);
+  return WholeNumber<int64_t>(text);
 }
 
 using TArgs = std::vector<std::string>;
 
-void ParseKeyArgument(const TArgs& args, TScriptCommand& command) {
-  command.Key = ParseKey(args[0]);
+void ParseKeyArgument(const TArgs& args, const TScriptSyntax& syntax, TScriptCommand& command) {
+  command.Key = ParseKey(args[0], syntax.Keys);
 }
 
-void ParseCountArgument(const TArgs& args, TScriptCommand& command) {
+void ParseCountArgument(const TArgs& args, const TScriptSyntax&, TScriptCommand& command) {
   command.Count = ParseCount(args, 0);
 }
 
-void ParseFileArgument(const TArgs& args, TScriptCommand& command) { command.File = args[0]; }
+void ParseFileArgument(const TArgs& args, const TScriptSyntax&, TScriptCommand& command) {
+  command.File = args[0];
+}
 
 // fail OP CODE [N]: the count is checked first, then the code, then the operation's name.
-void ParseFailArguments(const TArgs& args, TScriptCommand& command) {
+void ParseFailArguments(const TArgs& args, const TScriptSyntax&, TScriptCommand& command) {
   command.Count = ParseCount(args, 2);
   command.Code = ParseResultCode(args[1]);
-  const std::optional<platform::TDriverOperation> operation =
-      platform::FindDriverOperation(args[0]);
+  const std::optional<TDriverOperation> operation = FindDriverOperation(args[0]);
   if (!operation) throw TScriptError("unknown driver operation " + Word(args[0]));
   command.Operation = *operation;
 }
@@ -59,7 +58,8 @@ struct TCommandSyntax {
   size_t MinArgs = 0;
   size_t MaxArgs = 0;
   TCommandKind Kind = TCommandKind::Show;
-  void (*ParseArguments)(const TArgs& args, TScriptCommand& command) = nullptr;
+  void (*ParseArguments)(const TArgs& args, const TScriptSyntax& syntax,
+                         TScriptCommand& command) = nullptr;
 };
 
 constexpr TCommandSyntax kCommands[] = {
@@ -106,35 +106,41 @@ constexpr TCommandSyntax kCommands[] = {
      .MaxArgs = 1,
      .Kind = TCommandKind::Shot,
      .ParseArguments = ParseFileArgument},
-    {.Name = "state", .Kind = TCommandKind::State},
 };
 
-// "show, activate, ..., down K, ..., fail OP CODE [N], ..."
-std::string CommandList() {
+// "show, activate, ..., down K, ..., fail OP CODE [N], ..., the program's own"
+std::string CommandList(const TScriptSyntax& syntax) {
   std::string list;
   for (const TCommandSyntax& command : kCommands) {
     if (!list.empty()) list += ", ";
     list += command.Name;
     if (!command.Usage.empty()) (list += ' ') += command.Usage;
   }
+  for (const std::string& command : syntax.Commands) (list += ", ") += command;
   return list;
 }
 
-const TCommandSyntax& FindCommand(const std::string& name, size_t argCount) {
-  for (const TCommandSyntax& command : kCommands) {
-    if (command.Name != name) continue;
-    if (argCount < command.MinArgs || argCount > command.MaxArgs)
-      throw TScriptError("wrong number of arguments to " + Word(name) +
-                         "; the commands are: " + CommandList());
-    return command;
-  }
-  throw TScriptError("unknown command " + Word(name) + "; the commands are: " + CommandList());
+// The command's syntax; a program's own command is one that takes no arguments.
+TCommandSyntax FindCommand(const std::string& name, size_t argCount, const TScriptSyntax& syntax) {
+  std::optional<TCommandSyntax> found;
+  for (const TCommandSyntax& command : kCommands)
+    if (command.Name == name) found = command;
+  for (const std::string& command : syntax.Commands)
+    if (!found && command == name) found = TCommandSyntax{.Kind = TCommandKind::Program};
+  if (!found)
+    throw TScriptError("unknown command " + Word(name) +
+                       "; the commands are: " + CommandList(syntax));
+  if (argCount < found->MinArgs || argCount > found->MaxArgs)
+    throw TScriptError("wrong number of arguments to " + Word(name) +
+                       "; the commands are: " + CommandList(syntax));
+  return *found;
 }
 
 }  // namespace
 
-uint16_t ParseKey(const std::string& text) {
-  if (const std::optional<uint16_t> key = GameKeyByName(text)) return *key;
+uint16_t ParseKey(const std::string& text, std::span<const TKeyName> keys) {
+  for (const TKeyName& key : keys)
+    if (key.Name == text) return key.Key;
   const std::optional<int64_t> code = ScriptNumber(text);
   if (!code || *code < 0 || *code > 0xFFFF) throw TScriptError("unknown key " + Word(text));
   return static_cast<uint16_t>(*code);
@@ -144,8 +150,7 @@ uint32_t ParseResultCode(const std::string& text) {
   // 0x887601C2 or decimal; a leading zero is no octal prefix ("010" is ten).
   const bool hex = text.starts_with("0x") || text.starts_with("0X");
   const std::optional<int64_t> code =
-      hex ? std::optional<int64_t>(platform::WholeNumber<uint32_t>(text.substr(2), 16))
-          : ScriptNumber(text);
+      hex ? std::optional<int64_t>(WholeNumber<uint32_t>(text.substr(2), 16)) : ScriptNumber(text);
   if (!code || *code < 0 || *code > UINT32_MAX)
     throw TScriptError("invalid result code " + Word(text));
   return static_cast<uint32_t>(*code);
@@ -164,24 +169,26 @@ std::string_view CommandName(TCommandKind kind) {
   for (const TCommandSyntax& command : kCommands) {
     if (command.Kind == kind) return command.Name;
   }
+  if (kind == TCommandKind::Program) return "";
   throw std::invalid_argument("no such command kind");
 }
 
-std::optional<TScriptCommand> ParseScriptLine(std::string_view line) {
+std::optional<TScriptCommand> ParseScriptLine(std::string_view line, const TScriptSyntax& syntax) {
   std::istringstream words(std::string(line.substr(0, line.find('#'))));
   std::string name;
   if (!(words >> name)) return std::nullopt;
   TArgs args;
   for (std::string arg; words >> arg;) args.push_back(arg);
-  const TCommandSyntax& syntax = FindCommand(name, args.size());
-  TScriptCommand command{.Kind = syntax.Kind};
-  if (syntax.ParseArguments != nullptr) syntax.ParseArguments(args, command);
+  const TCommandSyntax found = FindCommand(name, args.size(), syntax);
+  TScriptCommand command{.Kind = found.Kind};
+  if (found.Kind == TCommandKind::Program) command.Name = name;
+  if (found.ParseArguments != nullptr) found.ParseArguments(args, syntax, command);
   return command;
 }
 
 std::optional<TScriptCommand> TScriptReader::Next() {
   while (const std::optional<std::string> line = ReadLine()) {
-    if (std::optional<TScriptCommand> command = ParseScriptLine(*line)) return command;
+    if (std::optional<TScriptCommand> command = ParseScriptLine(*line, m_syntax)) return command;
   }
   return std::nullopt;
 }
@@ -207,10 +214,10 @@ std::optional<std::string> TScriptReader::ReadLine() {
         Refuse("longer than " + std::to_string(m_maxLine) + " bytes, the most a line may hold");
       line.push_back(TTraits::to_char_type(c));
     }
-  } catch (const platform::TFileError& e) {
+  } catch (const TFileError& e) {
     Refuse("cannot read: " + e.Reason());
   } catch (const std::bad_alloc&) {
-    Refuse(platform::kOutOfMemoryText);
+    Refuse(kOutOfMemoryText);
   }
   return line;
 }
@@ -219,4 +226,4 @@ void TScriptReader::Refuse(const std::string& reason) const {
   throw TScriptReadError(m_name + ": line " + std::to_string(m_line) + ": " + reason);
 }
 
-}  // namespace replay
+}  // namespace platform
