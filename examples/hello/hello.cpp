@@ -1,0 +1,50 @@
+// The smallest program on the engine: a form whose screen is made in code, and a flip handler
+// that writes a greeting on the back surface every frame. Escape closes it.
+#include "common/example_main.h"
+#include "engine/screen/screen.h"
+#include "engine/surface/surface_scopes.h"
+#include "platform/framework/application.h"
+#include "platform/framework/messages.h"
+
+using namespace platform;
+
+class THelloForm : public TForm {
+ public:
+  // The form owns what it makes: the screen is freed with the form.
+  explicit THelloForm(TComponent* owner) : TForm(owner) {
+    Screen1 = new TDGCScreen(this);
+    Screen1->OnFlip = MakeEvent(this, &THelloForm::Screen1Flip, "Screen1Flip");
+    // Flipping: a frame whenever the application is idle, once the display opens (the form's
+    // first activation opens it).
+    Screen1->SetFlippingEnabled(true);
+    OnKeyDown = MakeEvent(this, &THelloForm::FormKeyDown, "FormKeyDown");
+  }
+
+  // One frame, drawn on the back surface; the screen shows it as soon as this returns.
+  void Screen1Flip(TObject*) {
+    TDGCSurface& back = *Screen1->BackSurface();
+    back.Erase(252);  // the default palette's blue
+    const TScopedCanvas canvas(back);
+    canvas->Font().Color = clYellow;
+    canvas->Brush().Style = bsClear;  // the text only, no box behind it
+    canvas->TextOut(270, 233, "Hello, Quorvane!");
+  }
+
+  void FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
+    if (Key == VK_ESCAPE) Close();
+  }
+
+  TDGCScreen* Screen1 = nullptr;
+};
+
+THelloForm* HelloForm = nullptr;
+
+int main(int argc, char** argv) {
+  return ExampleMain(argc, argv,
+                     {.Title = "Hello",
+                      .Interface = {.PlayKeys = {VK_ESCAPE},
+                                    .Controller = {.Start = VK_ESCAPE},
+                                    .ControlText = "Escape: quit",
+                                    .KeyNames = {{"Escape", VK_ESCAPE}}},
+                      .CreateForms = [] { Application->CreateForm(HelloForm); }});
+}

@@ -1,0 +1,57 @@
+// Where the sprites example's pictures are in each frame: the rules the example draws by, and
+// the ones its test checks the frames against.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/framework/messages.h"
+
+// The image library's pictures, in the order of their PNG files.
+enum TSpritesImage { TileImage = 0, BallImage = 1, ShipImage = 2 };
+
+inline constexpr int BallCount = 48;
+inline constexpr int32_t ScreenWidth = 640, ScreenHeight = 480;
+inline constexpr int32_t BallSize = 24, ShipWidth = 32, ShipHeight = 20;
+inline constexpr int32_t ShipStep = 4;  // pixels a frame while an arrow is held
+
+struct TPlace {
+  int32_t X = 0, Y = 0;
+  bool operator==(const TPlace&) const = default;
+};
+
+inline constexpr TPlace ShipStart = {.X = 304, .Y = 440};
+
+// A coordinate that has travelled the given distance from 0 while bouncing between 0 and
+// span: a triangle wave of period 2 * span.
+constexpr int32_t Bounce(int64_t travelled, int32_t span) {
+  const int64_t place = travelled % (2 * span);
+  return int32_t(place <= span ? place : 2 * span - place);
+}
+
+// Ball number ball in frame number frame (the first frame is 0): each starts at a place and
+// moves at a speed of its own, bouncing off the screen's edges.
+constexpr TPlace BallPosition(int ball, int frame) {
+  return {.X = Bounce(ball * 97 + int64_t(frame) * (1 + ball % 4), ScreenWidth - BallSize),
+          .Y = Bounce(ball * 61 + int64_t(frame) * (1 + ball / 4 % 3), ScreenHeight - BallSize)};
+}
+
+// The arrows held down now.
+struct THeldArrows {
+  bool Left = false, Up = false, Right = false, Down = false;
+
+  void Press(uint16_t key, bool down) {
+    if (key == platform::VK_LEFT) Left = down;
+    if (key == platform::VK_UP) Up = down;
+    if (key == platform::VK_RIGHT) Right = down;
+    if (key == platform::VK_DOWN) Down = down;
+  }
+};
+
+// The ship one frame on: a step for each arrow held, kept on the screen.
+constexpr TPlace MoveShip(TPlace ship, const THeldArrows& held) {
+  ship.X += ShipStep * (int32_t(held.Right) - int32_t(held.Left));
+  ship.Y += ShipStep * (int32_t(held.Down) - int32_t(held.Up));
+  return {.X = std::clamp(ship.X, 0, ScreenWidth - ShipWidth),
+          .Y = std::clamp(ship.Y, 0, ScreenHeight - ShipHeight)};
+}

@@ -1,0 +1,95 @@
+// Sprites and tiles: a backdrop tiled from one picture, 48 colour-keyed balls bouncing over it
+// and a ship the arrow keys (or a controller's d-pad and stick) move, from an image library that
+// quorvane-iml made from PNG files at build time; the frame rate in the top-left corner, counted
+// by a high-resolution timer. Escape quits.
+#include <atomic>
+#include <string>
+
+#include "common/example_main.h"
+#include "engine/imagelib/image_lib.h"
+#include "engine/screen/screen.h"
+#include "engine/surface/surface_scopes.h"
+#include "engine/timer/hi_res_timer.h"
+#include "platform/framework/application.h"
+#include "platform/framework/messages.h"
+#include "sprites/motion.h"
+
+using namespace platform;
+
+class TSpritesForm : public TForm {
+ public:
+  explicit TSpritesForm(TComponent* owner) : TForm(owner) {
+    Images = new TDGCImageLib(this);
+    Images->LoadFromFile(SPRITES_LIBRARY);  // the library's file, made by the build
+    Screen1 = new TDGCScreen(this);
+    // Attached when the display opens, with its palette; read again after lost display memory.
+    Screen1->SetImageLibraryProperty(Images);
+    Screen1->OnFlip = MakeEvent(this, &TSpritesForm::Screen1Flip, "Screen1Flip");
+    Screen1->SetFlippingEnabled(true);
+    FrameRate = new THiResTimer(this);
+    FrameRate->SetInterval(1000);
+    FrameRate->SetOnTimer(MakeEvent(this, &TSpritesForm::FrameRateTimer, "FrameRateTimer"));
+    OnShow = MakeEvent(this, &TSpritesForm::FormShow, "FormShow");
+    OnKeyDown = MakeEvent(this, &TSpritesForm::FormKeyDown, "FormKeyDown");
+    OnKeyUp = MakeEvent(this, &TSpritesForm::FormKeyUp, "FormKeyUp");
+  }
+
+  void FormShow(TObject*) { FrameRate->SetEnabled(true); }
+
+  // On the timer's own thread: it touches only the two atomic counters.
+  void FrameRateTimer(TObject*) { FramesPerSecond = FrameCount.exchange(0); }
+
+  // A surface of the library is fetched for each use, never kept: any drawing can restore lost
+  // display memory, which makes every image surface anew.
+  void Screen1Flip(TObject*) {
+    TDGCSurface& back = *Screen1->BackSurface();
+    back.TileDraw(0, 0, *Screen1->GetImageSurface(TileImage), false);
+    for (int ball = 0; ball < BallCount; ++ball) {
+      const TPlace at = BallPosition(ball, Frame);
+      back.Draw(at.X, at.Y, *Screen1->GetImageSurface(BallImage), true);
+    }
+    Ship = MoveShip(Ship, Held);
+    back.Draw(Ship.X, Ship.Y, *Screen1->GetImageSurface(ShipImage), true);
+    const TScopedCanvas canvas(back);
+    canvas->Font().Color = clWhite;
+    canvas->Brush().Color = clBlack;
+    canvas->TextOut(0, 0, std::to_string(FramesPerSecond.load()) + " FPS");
+    ++Frame;
+    ++FrameCount;
+  }
+
+  void FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
+    if (Key == VK_ESCAPE) Close();
+    Held.Press(Key, true);
+  }
+  void FormKeyUp(TObject*, uint16_t& Key, TShiftState) { Held.Press(Key, false); }
+
+  TDGCImageLib* Images = nullptr;
+  TDGCScreen* Screen1 = nullptr;
+  THiResTimer* FrameRate = nullptr;
+  int Frame = 0;
+  TPlace Ship = ShipStart;
+  THeldArrows Held;
+  std::atomic<int> FrameCount = 0;
+  std::atomic<int> FramesPerSecond = 0;
+};
+
+TSpritesForm* SpritesForm = nullptr;
+
+int main(int argc, char** argv) {
+  return ExampleMain(argc, argv,
+                     {.Title = "Sprites",
+                      .Interface = {.PlayKeys = {VK_ESCAPE, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN},
+                                    .Controller = {.Up = VK_UP,
+                                                   .Down = VK_DOWN,
+                                                   .Left = VK_LEFT,
+                                                   .Right = VK_RIGHT,
+                                                   .Start = VK_ESCAPE},
+                                    .ControlText = "Arrows: move the ship   Escape: quit",
+                                    .KeyNames = {{"Escape", VK_ESCAPE},
+                                                 {"Left", VK_LEFT},
+                                                 {"Up", VK_UP},
+                                                 {"Right", VK_RIGHT},
+                                                 {"Down", VK_DOWN}}},
+                      .CreateForms = [] { Application->CreateForm(SpritesForm); }});
+}

@@ -1,0 +1,196 @@
+// The examples run headless (--script), each frame they show checked pixel by pixel against
+// what the example must draw.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "examples/sprites/motion.h"
+#include "platform/files/png_file.h"
+#include "tests/support/command_output.h"
+#include "tests/support/scratch_folder.h"
+
+using namespace platform;
+using testing_support::RunCommand;
+
+namespace {
+
+class ExamplesTest : public testing::Test {
+ protected:
+  // Runs program headless on the script's lines; returns its status, and the output on failure.
+  int Run(const std::string& program, const std::vector<std::string>& lines) {
+    std::ofstream script(scratch.Path("script"));
+    for (const std::string& line : lines) script << line << "\n";
+    script.close();
+    const auto [status, output] =
+        RunCommand("cd '" + scratch.Path() + "' && '" + program + "' --script script 2>&1");
+    EXPECT_EQ(status, 0) << output;
+    return status;
+  }
+
+  TPngImage Shot(const std::string& name) const {
+    TPngImage image = ReadPngFile(scratch.Path(name));
+    EXPECT_TRUE(image.Indexed);
+    EXPECT_EQ(image.Width, ScreenWidth);
+    EXPECT_EQ(image.Height, ScreenHeight);
+    return image;
+  }
+
+  testing_support::TScratchFolder scratch{"examples"};
+};
+
+uint8_t At(const TPngImage& image, int32_t x, int32_t y) {
+  return image.Pixels[size_t(y) * size_t(image.Width) + size_t(x)];
+}
+
+bool SameColour(const TRgba& a, const TRgba& b) { return a.R == b.R && a.G == b.G && a.B == b.B; }
+
+// A rectangle, Right and Bottom one past its edge.
+struct TBox {
+  int32_t Left, Top, Right, Bottom;
+  bool Holds(int32_t x, int32_t y) const {
+    return x >= Left && x < Right && y >= Top && y < Bottom;
+  }
+};
+
+// Where a line of text written from (left, top) in index text over a box in index under ends:
+// one past its box's right edge.
+int32_t TextRight(const TPngImage& image, int32_t left, int32_t top, uint8_t text, uint8_t under) {
+  int32_t right = left;
+  while (right < image.Width && (At(image, right, top) == text || At(image, right, top) == under))
+    ++right;
+  return right;
+}
+
+// Every pixel outside box is expected(x, y); inside it, each is one of the text's two indexes
+// and there are at least minText of text; returns how many pixels differ from expected outside.
+template <class TExpected>
+int CheckFrame(const TPngImage& image, TExpected expected, TBox box, uint8_t text, uint8_t under,
+               int minText) {
+  int wrong = 0, written = 0;
+  for (int32_t y = 0; y < image.Height; ++y)
+    for (int32_t x = 0; x < image.Width; ++x) {
+      const uint8_t pixel = At(image, x, y);
+      if (!box.Holds(x, y)) {
+        wrong += pixel != expected(x, y);
+      } else {
+        EXPECT_TRUE(pixel == text || pixel == under) << x << ", " << y << ": " << int(pixel);
+        written += pixel == text;
+      }
+    }
+  EXPECT_GE(written, minText);
+  return wrong;
+}
+
+TEST_F(ExamplesTest, HelloWritesItsGreetingOnBlueAndEscapeEndsIt) {
+  ASSERT_EQ(Run(HELLO, {"show", "activate", "idle 2", "shot hello.png", "down Escape", "idle 5"}),
+            0);
+  const TPngImage frame = Shot("hello.png");
+  // The default palette's blue (252) and yellow (251).
+  EXPECT_TRUE(SameColour(frame.Palette[252], {.R = 0, .G = 0, .B = 255}));
+  EXPECT_TRUE(SameColour(frame.Palette[251], {.R = 255, .G = 255, .B = 0}));
+  const int wrong = CheckFrame(
+      frame, [](int32_t, int32_t) { return 252; }, {270, 233, 400, 246}, 251, 252, 100);
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(ExamplesTest, PalettesCyclesItsRampAndFadesOutAndIn) {
+  ASSERT_EQ(
+      Run(PALETTES, {"show", "activate", "idle", "shot 1.png", "idle", "shot 2.png", "down Space",
+                     "up Space", "shot out.png", "down Space", "up Space", "shot in.png"}),
+      0);
+  const TPngImage first = Shot("1.png"), second = Shot("2.png");
+  const TPngImage out = Shot("out.png"), in = Shot("in.png");
+  const auto band = [](int32_t x, int32_t y) { return uint8_t(16 + (x + y) / 8 % 64); };
+  for (const TPngImage* frame : {&first, &second, &out, &in}) {
+    // The text's box: white on black from (8, 8), one 13-pixel line.
+    const int32_t right = TextRight(*frame, 8, 8, 255, 0);
+    EXPECT_GT(right, 150);
+    EXPECT_EQ(CheckFrame(*frame, band, {8, 8, right, 21}, 255, 0, 100), 0);
+  }
+  // The pixels stay; the ramp's colours move one entry a frame, and there are 64 of them.
+  std::set<std::tuple<int, int, int>> colours;
+  for (int i = 0; i < 64; ++i) {
+    const TRgba& now = second.Palette[16 + i];
+    EXPECT_TRUE(SameColour(now, first.Palette[16 + (i + 1) % 64])) << i;
+    colours.insert({now.R, now.G, now.B});
+  }
+  EXPECT_EQ(colours.size(), 64u);
+  // Faded out: every entry black; faded in again: the palette as it was before the fade.
+  for (int i = 0; i < 256; ++i) {
+    EXPECT_TRUE(SameColour(out.Palette[i], {})) << i;
+    EXPECT_TRUE(SameColour(in.Palette[i], second.Palette[i])) << i;
+  }
+}
+
+// The sprites example's frame number frame as it must look: the tile repeated from the top-left
+// corner, then each ball and the ship with their colour key (index 0) left out.
+class TSpritesScene {
+ public:
+  TSpritesScene()
+      : m_tile(ReadPngFile(SPRITE_PICTURES "/00-tile.png")),
+        m_ball(ReadPngFile(SPRITE_PICTURES "/01-ball.png")),
+        m_ship(ReadPngFile(SPRITE_PICTURES "/02-ship.png")) {}
+
+  std::vector<uint8_t> Frame(int frame, TPlace ship) const {
+    std::vector<uint8_t> pixels(size_t(ScreenWidth) * ScreenHeight);
+    for (int32_t y = 0; y < ScreenHeight; ++y)
+      for (int32_t x = 0; x < ScreenWidth; ++x)
+        pixels[size_t(y) * ScreenWidth + x] = At(m_tile, x % m_tile.Width, y % m_tile.Height);
+    for (int ball = 0; ball < BallCount; ++ball) Put(pixels, m_ball, BallPosition(ball, frame));
+    Put(pixels, m_ship, ship);
+    return pixels;
+  }
+  const std::vector<TRgba>& Palette() const { return m_tile.Palette; }
+
+ private:
+  static void Put(std::vector<uint8_t>& pixels, const TPngImage& sprite, TPlace at) {
+    for (int32_t y = 0; y < sprite.Height; ++y)
+      for (int32_t x = 0; x < sprite.Width; ++x)
+        if (const uint8_t pixel = At(sprite, x, y); pixel != 0)
+          pixels[size_t(at.Y + y) * ScreenWidth + size_t(at.X + x)] = pixel;
+  }
+
+  TPngImage m_tile, m_ball, m_ship;
+};
+
+TEST_F(ExamplesTest, SpritesBounceOverTheTilesTheShipMovesAndTheFrameRateShows) {
+  ASSERT_EQ(Run(SPRITES, {"show", "activate", "idle 3", "shot 1.png", "down Right", "idle 10",
+                          "up Right", "shot 2.png", "hires", "idle", "shot 3.png"}),
+            0);
+  const TSpritesScene scene;
+  const struct {
+    const char* shot;
+    int frame;
+    TPlace ship;
+  } frames[] = {
+      {"1.png", 2, ShipStart},
+      {"2.png", 12, {.X = ShipStart.X + 10 * ShipStep, .Y = ShipStart.Y}},
+      {"3.png", 13, {.X = ShipStart.X + 10 * ShipStep, .Y = ShipStart.Y}},
+  };
+  std::vector<std::vector<uint8_t>> boxes;
+  for (const auto& f : frames) {
+    const TPngImage shot = Shot(f.shot);
+    // "N FPS", white on black in the top-left corner.
+    const TBox frameRate{0, 0, TextRight(shot, 0, 0, 255, 0), 13};
+    EXPECT_GT(frameRate.Right, 20);
+    const std::vector<uint8_t> expected = scene.Frame(f.frame, f.ship);
+    const int wrong = CheckFrame(
+        shot, [&](int32_t x, int32_t y) { return expected[size_t(y) * ScreenWidth + x]; },
+        frameRate, 255, 0, 20);
+    EXPECT_EQ(wrong, 0) << f.shot;
+    for (int i = 0; i < 40; ++i) EXPECT_TRUE(SameColour(shot.Palette[i], scene.Palette()[i])) << i;
+    boxes.push_back({});
+    for (int32_t y = frameRate.Top; y < frameRate.Bottom; ++y)
+      for (int32_t x = frameRate.Left; x < frameRate.Right; ++x)
+        boxes.back().push_back(At(shot, x, y));
+  }
+  // The timer's second went by before the last frame: its count shows instead of 0.
+  EXPECT_EQ(boxes[0], boxes[1]);
+  EXPECT_NE(boxes[1], boxes[2]);
+}
+
+}  // namespace
