@@ -33,6 +33,8 @@ inline constexpr size_t kMaxScriptLine = 64 * 1024;
 /// The most a count (tick, hires, idle, fail) may ask for: about a minute of idle turns.
 inline constexpr int64_t kMaxScriptCount = 1'000'000;
 
+/// The commands every program's scripts have, in the order of the usage's list, and the
+/// program's own (quorvane-replay(5) says what each does).
 enum class TCommandKind {
   Show,
   Activate,
@@ -47,6 +49,7 @@ enum class TCommandKind {
   Shot,
   Program  ///< one of the program's own commands (TScriptSyntax::Commands), by its Name
 };
+/// How many kinds of command there are.
 inline constexpr size_t CommandKindCount = size_t(TCommandKind::Program) + 1;
 
 /// What a program's scripts may say beyond the commands every program has.
@@ -59,13 +62,13 @@ struct TScriptSyntax {
 
 /// One parsed line; only the fields its kind uses are set.
 struct TScriptCommand {
-  TCommandKind Kind = TCommandKind::Show;
-  uint16_t Key = 0;              // down, up
-  int64_t Count = 1;             // tick, hires, idle, fail
-  TDriverOperation Operation{};  ///< fail
-  uint32_t Code = 0;             ///< fail
-  std::string File{};            ///< shot
-  std::string Name{};            ///< a program's own command
+  TCommandKind Kind = TCommandKind::Show;  ///< what the line asks
+  uint16_t Key = 0;                        ///< down, up
+  int64_t Count = 1;                       ///< tick, hires, idle, fail
+  TDriverOperation Operation{};            ///< fail
+  uint32_t Code = 0;                       ///< fail
+  std::string File{};                      ///< shot
+  std::string Name{};                      ///< a program's own command
 };
 
 /// The command's name as scripts spell it ("fail"); "" for a program's own command.
@@ -87,6 +90,7 @@ class TScriptReader {
   /// Empty at the end of the script; TScriptError for a malformed line, TScriptReadError
   /// ("NAME: line N: reason") for a line longer than maxLine bytes or one that cannot be read.
   std::optional<TScriptCommand> Next();
+  /// The number of the line last read, from 1; 0 before any.
   int64_t Line() const { return m_line; }
 
  private:

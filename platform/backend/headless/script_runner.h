@@ -23,6 +23,8 @@ QUORVANE_EXCEPTION(TRunFailure, Exception);
 /// A program's own script command, by its name: it prints what it has to say on out.
 using TProgramCommands = std::map<std::string, std::function<void(std::ostream& out)>>;
 
+/// Runs one program's script commands: makes the application and the program's forms, runs
+/// each command on them and the headless backend, and frees them when the run ends.
 class TScriptRunner {
  public:
   /// Prints its JSON lines to out. The application and the program's forms are made here

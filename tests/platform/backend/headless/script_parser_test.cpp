@@ -169,7 +169,6 @@ TEST(ScriptParserTest, AFailedReadEndsTheScriptNamingTheLine) {
     EXPECT_EQ(e.Message(), "mem: line 1: cannot read: Input/output error");
   }
 }
-}
 
 TEST(ScriptParserTest, AProgramsOwnCommandsAndKeyNamesAreKnownOnlyInItsScripts) {
   const std::string commands =
