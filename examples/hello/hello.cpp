@@ -1,5 +1,7 @@
 // The smallest program on the engine: a form whose screen is made in code, and a flip handler
 // that writes a greeting on the back surface every frame. Escape closes it.
+#include <string>
+
 #include "common/example_main.h"
 #include "engine/screen/screen.h"
 #include "engine/surface/surface_scopes.h"
@@ -27,7 +29,8 @@ class THelloForm : public TForm {
     const TScopedCanvas canvas(back);
     canvas->Font().Color = clYellow;
     canvas->Brush().Style = bsClear;  // the text only, no box behind it
-    canvas->TextOut(270, 233, "Hello, Quorvane!");
+    const std::string greeting = "Hello, Quorvane!";
+    canvas->TextOut((640 - int32_t(canvas->TextWidth(greeting))) / 2, 233, greeting);
   }
 
   void FormKeyDown(TObject*, uint16_t& Key, TShiftState) {

@@ -93,7 +93,7 @@ TEST_F(ExamplesTest, HelloWritesItsGreetingOnBlueAndEscapeEndsIt) {
   EXPECT_TRUE(SameColour(frame.Palette[252], {.R = 0, .G = 0, .B = 255}));
   EXPECT_TRUE(SameColour(frame.Palette[251], {.R = 255, .G = 255, .B = 0}));
   const int wrong = CheckFrame(
-      frame, [](int32_t, int32_t) { return 252; }, {270, 233, 400, 246}, 251, 252, 100);
+      frame, [](int32_t, int32_t) { return 252; }, {200, 233, 440, 246}, 251, 252, 100);
   EXPECT_EQ(wrong, 0);
 }
 
