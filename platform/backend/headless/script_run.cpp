@@ -57,10 +57,9 @@ int RunScript(const TProgram& program, std::istream& script, const std::string& 
 int RunScriptFile(const TProgram& program, const std::string& scriptFile,
                   std::string_view programName, const TProgramCommands& commands) {
   const THeadlessRunOutput output{.Out = std::cout, .Err = std::cerr, .ProgramName = programName};
+  // RunMain flushes standard output and answers for output that was lost.
   const auto run = [&](std::istream& script, const std::string& scriptName) {
-    const int status = RunScript(program, script, scriptName, output, commands);
-    std::cout.flush();
-    return status;
+    return RunScript(program, script, scriptName, output, commands);
   };
   if (scriptFile == "-") return run(std::cin, "standard input");
   // A regular file only (a FIFO would block the start for ever), read a line at a time as it
