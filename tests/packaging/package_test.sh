@@ -3,7 +3,7 @@
 # include/quorvane/ (each including only installed headers), the libraries, the CMake package
 # with its version file (a request for another major version refused) and the pkg-config
 # files; a program outside the tree builds against that prefix alone with find_package and with
-# pkg-config, links and runs headless.
+# pkg-config, links and runs headless; so do the installed examples.
 # Usage: package_test.sh BUILD_DIR SOURCE_DIR VERSION [COMPILER_FLAGS]
 set -euo pipefail
 build_dir=$1
@@ -70,3 +70,15 @@ target_link_libraries(consumer PRIVATE Quorvane::engine Quorvane::headless)" >"$
 cmake -S "$work/vendor" -B "$work/vendor/build" -G Ninja >"$work/vendor.log" 2>&1 ||
   { grep -v "^--" "$work/vendor.log" >&2; fail "add_subdirectory of the checkout did not configure"; }
 echo "ok: add_subdirectory of the checkout gives Quorvane::engine, Quorvane::sdl, Quorvane::headless"
+
+# The examples' sources, as the development package installs them, build on their own against
+# the prefix (quorvane-iml from its bin/ makes the sprites' library), and one runs headless.
+PATH=$prefix/bin:$PATH cmake -S "$prefix/share/doc/quorvane-dev/examples" -B "$work/examples" \
+  -G Ninja -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_EXE_LINKER_FLAGS="${CXXFLAGS:-}" \
+  >"$work/examples.log" 2>&1 &&
+  cmake --build "$work/examples" >>"$work/examples.log" 2>&1 ||
+  { cat "$work/examples.log" >&2; fail "the installed examples did not build against the prefix"; }
+printf 'show\nactivate\nidle 3\nshot sprites.png\n' >"$work/sprites.script"
+(cd "$work" && examples/sprites --script sprites.script) || fail "the installed sprites example failed"
+[ -s "$work/sprites.png" ] || fail "the installed sprites example wrote no frame"
+echo "ok: the installed examples build against the prefix alone: $(cd "$work/examples" && ls hello palettes sprites | tr '\n' ' ')"
