@@ -8,15 +8,19 @@
 
 namespace platform {
 
-int RunProgram(TBackend& backend, const TProgram& program) {
-  const TBackendInstallation installed(backend);
-  int status = 0;
+void StartProgram(TBackend& backend, const TProgram& program) {
   Application = new TApplication();
   Application->SetTitle(program.Title);
   backend.UseGameInterface(program.Interface);
+  Application->Initialize();
+  if (program.CreateForms) program.CreateForms();
+}
+
+int RunProgram(TBackend& backend, const TProgram& program) {
+  const TBackendInstallation installed(backend);
+  int status = 0;
   try {
-    Application->Initialize();
-    if (program.CreateForms) program.CreateForms();
+    StartProgram(backend, program);
     Application->Run();
   } catch (const Exception& e) {
     // The run ended on an exception nobody handled: the forms go first, then the report.

@@ -28,6 +28,11 @@ struct TProgram {
   std::function<bool(const Exception& e)> PassesOn;
 };
 
+/// Makes the application with the program's title, hands backend the program's interface and
+/// makes the program's forms: the start RunProgram and headless runs share. A failure passes
+/// on with the application left for the caller to free.
+void StartProgram(TBackend& backend, const TProgram& program);
+
 /// Installs backend for the run, makes the application and the program's forms and runs the
 /// loop until the main form closes; the application and its forms are freed at the end. Returns
 /// the program's exit status: 0, or 1 when the run ended on an exception nobody handled, which

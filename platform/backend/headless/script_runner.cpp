@@ -27,12 +27,8 @@ TScriptRunner::TScriptRunner(THeadlessBackend& backend, std::ostream& out, const
   m_backend.TraceChannel().OnLine = [this](const std::string& text) {
     m_out << EventLine("trace", text);
   };
-  Application = new TApplication();
-  Application->SetTitle(program.Title);
-  m_backend.UseGameInterface(program.Interface);
   try {
-    Application->Initialize();
-    if (program.CreateForms) program.CreateForms();
+    StartProgram(m_backend, program);
   } catch (...) {
     Finish();
     throw;
