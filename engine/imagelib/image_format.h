@@ -61,7 +61,7 @@ static_assert(sizeof(LibHdr) == 1036 && offsetof(LibHdr, Palette) == 12);
 struct ImgHdr {
   int32_t Width = 0;        ///< Pixels per row, from 0 to kMaxImageWidth.
   int32_t Height = 0;       ///< Rows, from 0.
-  TImageName Name;          ///< The stored name, carried unchanged.
+  TImageName Name{};        ///< The stored name, carried unchanged.
   uint8_t* Bits = nullptr;  ///< The pixel rows, owned by the set the record came from.
 };
 static_assert(offsetof(ImgHdr, Name) == 8 && offsetof(ImgHdr, Bits) >= 20);
