@@ -27,15 +27,15 @@ struct TGameInterface {
   /// them (scrolling, leaving full screen); every other key keeps its browser action.
   std::vector<uint16_t> PlayKeys;
   /// The key each controller input presses.
-  TControllerMap Controller;
+  TControllerMap Controller{};
   /// Keys that press a play key on keyboards without it, on the desktop and the page alike.
-  std::vector<TSecondKey> SecondKeys;
+  std::vector<TSecondKey> SecondKeys{};
   /// One line naming the controls, for a backend that shows one beside the picture.
-  std::string ControlText;
+  std::string ControlText{};
   /// The beep's tone.
-  TBeepTone Beep;
+  TBeepTone Beep{};
   /// The keys a script may name (headless runs); any key may be given by its decimal code.
-  std::vector<TKeyName> KeyNames;
+  std::vector<TKeyName> KeyNames{};
 };
 
 }  // namespace platform
