@@ -25,7 +25,7 @@ struct TKeyName {
 struct TGameInterface {
   /// The keys the game plays with, which a browser page keeps from the browser's own use of
   /// them (scrolling, leaving full screen); every other key keeps its browser action.
-  std::vector<uint16_t> PlayKeys;
+  std::vector<uint16_t> PlayKeys{};
   /// The key each controller input presses.
   TControllerMap Controller{};
   /// Keys that press a play key on keyboards without it, on the desktop and the page alike.
