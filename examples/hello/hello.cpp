@@ -15,12 +15,14 @@ class THelloForm : public TForm {
   // The form owns what it makes: the screen is freed with the form.
   explicit THelloForm(TComponent* owner) : TForm(owner) {
     Screen1 = new TDGCScreen(this);
+    Screen1->OnInitialize = MakeEvent(this, &THelloForm::Screen1Initialize, "Screen1Initialize");
     Screen1->OnFlip = MakeEvent(this, &THelloForm::Screen1Flip, "Screen1Flip");
-    // Flipping: a frame whenever the application is idle, once the display opens (the form's
-    // first activation opens it).
-    Screen1->SetFlippingEnabled(true);
     OnKeyDown = MakeEvent(this, &THelloForm::FormKeyDown, "FormKeyDown");
   }
+
+  // The display is open (the form's first activation opens it): a frame whenever the
+  // application is idle from now on.
+  void Screen1Initialize(TObject*) { Screen1->SetFlippingEnabled(true); }
 
   // One frame, drawn on the back surface; the screen shows it as soon as this returns.
   void Screen1Flip(TObject*) {

@@ -25,7 +25,7 @@ struct TProgram {
   std::function<void()> CreateForms;
   /// Says which of the exceptions that end the run the program's main answers itself: those
   /// are reported through the backend and passed on to RunProgram's caller, not printed.
-  std::function<bool(const Exception& e)> PassesOn;
+  std::function<bool(const Exception& e)> PassesOn{};
 };
 
 /// Makes the application with the program's title, hands backend the program's interface and
