@@ -15,8 +15,9 @@ QUORVANE_PACKAGES=(
   doxygen                # the API reference (the docs target), which ./test checks
 )
 
-# The browser build (./run web) and its test (./test web), installed only by those: Emscripten
-# and the acorn module its optimiser loads; Debian's Chromium for the test, which node drives
+# The browser build (./run web) and its test (./test web), installed only by those (with
+# QUORVANE_PACKAGES, for the desktop build whose tools make the examples' image library):
+# Emscripten and the acorn module its optimiser loads; Debian's Chromium for the test, which node drives
 # (npm fetches the test's driver, where node came without npm).
 QUORVANE_WEB_PACKAGES=(cmake ninja-build python3 emscripten node-acorn)
 QUORVANE_WEB_TEST_PACKAGES=(chromium)
@@ -65,10 +66,14 @@ quorvane_web_environment() {
   fi
 }
 
-# Builds the browser page into build-web/site/ (the web preset, configured through emcmake).
+# Builds the browser pages (the web preset, configured through emcmake): the game's into
+# build-web/site/ and each example's into build-web/examples/NAME/. The sprites' image library
+# is made by programs that run on this machine, which the desktop build (the default preset)
+# builds first.
 quorvane_build_web() {
+  quorvane_build default --target quorvane-iml make_pictures
   quorvane_web_environment
-  emcmake cmake --preset web >/dev/null
+  emcmake cmake --preset web -DQUORVANE_NATIVE_BIN="$PWD/build/bin" >/dev/null
   cmake --build --preset web
 }
 

@@ -8,13 +8,15 @@
 // and plays, Chromium counts it installable, a phone's touch screen upright and sideways plays
 // with the on-screen controls and a swipe does not leave the page, and with the server gone a
 // reload plays again. Opened as a file, it says why it cannot start. The screenshots are
-// checked by scene-check (tests/e2e), against the game's own pictures.
+// checked by scene-check (tests/e2e), against the game's own pictures. Each example's page
+// starts and draws what it must (its canvas's colours, read in the page).
 // Usage: node --test browser_test.mjs, with QUORVANE_URL (the page, isolated), QUORVANE_HOST
 // (a folder holding a copy of the site at QUORVANE_SUBPATH), QUORVANE_SITE (the site),
 // QUORVANE_CHECK (scene-check), QUORVANE_ART (quorvane-iml export of the pictures),
 // QUORVANE_REFERENCE (a replay's frame), QUORVANE_WORK (an empty scratch folder of the
-// caller's, which the caller removes); QUORVANE_SHOTS, when set, a folder for screenshots of
-// the whole page (the phone upright and sideways, the loading bar, the pause) to look at.
+// caller's, which the caller removes), QUORVANE_EXAMPLES_URL (the folder of the examples'
+// pages, isolated); QUORVANE_SHOTS, when set, a folder for screenshots of the whole page (the
+// phone upright and sideways, the loading bar, the pause, each example) to look at.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { readFile, writeFile } from 'node:fs/promises';
@@ -493,4 +495,70 @@ test('the page opened as a file says why it cannot start and what to do', { time
   assert.match(notice, /Cross-Origin-Embedder-Policy: require-corp/);
   console.log(notice.replace(/\s+/g, ' '));
   await page.close();
+});
+
+// The picture on an example's canvas: its size, the share of each colour (as 'r,g,b'), and a
+// digest of its pixels that tells one frame from the next.
+const canvasPicture = page => page.$eval('#screen', canvas => {
+  const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+  const counts = new Map();
+  let digest = 0;
+  for (let at = 0; at < data.length; at += 4) {
+    const colour = `${data[at]},${data[at + 1]},${data[at + 2]}`;
+    counts.set(colour, (counts.get(colour) || 0) + 1);
+    digest = (digest * 31 + data[at] * 65536 + data[at + 1] * 256 + data[at + 2]) | 0;
+  }
+  const pixels = data.length / 4;
+  const shares = [...counts].map(([colour, count]) => [colour.split(',').map(Number), count / pixels])
+    .sort((a, b) => b[1] - a[1]);
+  return { width: canvas.width, height: canvas.height, shares, digest };
+});
+
+const share = (picture, test) =>
+  picture.shares.filter(([rgb]) => test(...rgb)).reduce((sum, [, part]) => sum + part, 0);
+
+// What each example must show once it runs: hello, yellow text on a blue screen that stays as it
+// is; palettes, bands of many colours that move; sprites, a backdrop of several colours with
+// the balls moving over it.
+const examples = {
+  hello(first, second) {
+    const [[background, part]] = first.shares;
+    assert.ok(part > 0.9 && background[2] > 2 * Math.max(background[0], background[1]),
+              `not a blue screen: ${JSON.stringify(first.shares.slice(0, 3))}`);
+    const text = share(first, (r, g, b) => r > 200 && g > 200 && b < 100);
+    assert.ok(text * 640 * 480 > 100 && text < 0.05, `no greeting's text (${text})`);
+    assert.equal(second.digest, first.digest, 'the picture changes with nothing moving');
+  },
+  palettes(first, second) {
+    const colours = first.shares.filter(([, part]) => part > 0.002).length;
+    assert.ok(colours >= 32, `only ${colours} colours`);
+    assert.notEqual(second.digest, first.digest, 'the colours do not cycle');
+  },
+  sprites(first, second) {
+    const colours = first.shares.filter(([, part]) => part > 0.005).length;
+    assert.ok(colours >= 3 && first.shares[0][1] < 0.9,
+              `not a picture: ${JSON.stringify(first.shares.slice(0, 3))}`);
+    assert.notEqual(second.digest, first.digest, 'the balls do not move');
+  },
+};
+
+test('each example\'s page starts and draws its picture', { timeout: 180_000 }, async () => {
+  for (const [name, shows] of Object.entries(examples)) {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', error => errors.push(error.message));
+    await page.goto(new URL(`${name}/`, env('QUORVANE_EXAMPLES_URL')).href);
+    await page.waitForFunction(() => !document.getElementById('loading').classList.contains('shown'),
+                               { timeout: 60_000 });
+    await within(10, async () => {
+      const first = await canvasPicture(page);
+      assert.deepEqual([first.width, first.height], [640, 480]);
+      await sleep(500);
+      shows(first, await canvasPicture(page));
+    });
+    assert.ok(!(await shown(page, 'ended')), `${name} ended`);
+    assert.deepEqual(errors, []);
+    await keepShot(page, `web-${name}`);
+    await page.close();
+  }
 });

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Serves the browser build's site with the isolation headers, puts a copy of it under a sub-path
 # of a folder that the test serves with a plain static server of its own, checks the site's and
-# its upload archive's size, and runs the browser test (browser_test.mjs) in headless Chromium.
-# QUORVANE_SHOTS, when set, names a folder for screenshots of the page to look at.
-# Usage: browser_test.sh SITE TOOLS REPLAY IML IMAGES (TOOLS: the folder of scene-check). The
-# test's node modules must be installed (npm ci in this folder).
+# its upload archive's size, serves the examples' pages (each a site of its own in EXAMPLES/NAME)
+# with the isolation headers, and runs the browser test (browser_test.mjs) in headless Chromium.
+# QUORVANE_SHOTS, when set, names a folder for screenshots of the pages to look at.
+# Usage: browser_test.sh SITE EXAMPLES TOOLS REPLAY IML IMAGES (TOOLS: the folder of
+# scene-check). The test's node modules must be installed (npm ci in this folder).
 set -uo pipefail
-[ $# -eq 5 ] || { echo "usage: $0 SITE TOOLS REPLAY IML IMAGES" >&2; exit 2; }
-site=$(realpath "$1") tools=$(realpath "$2") replay=$(realpath "$3") iml=$(realpath "$4")
-images=$(realpath "$5")
+[ $# -eq 6 ] || { echo "usage: $0 SITE EXAMPLES TOOLS REPLAY IML IMAGES" >&2; exit 2; }
+site=$(realpath "$1") examples=$(realpath "$2") tools=$(realpath "$3") replay=$(realpath "$4")
+iml=$(realpath "$5") images=$(realpath "$6")
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 work=$(mktemp -d)
@@ -24,10 +25,11 @@ fail() {
   exit 1
 }
 
-# Starts the site's server on a free port; sets url to its address.
+# Starts a server of the folder on a free port, with the isolation headers; sets url to its
+# address.
 serve() {
-  local log=$work/server-$#.log
-  python3 "$root/scripts/serve_site.py" "$site" --port 0 "$@" >"$log" 2>&1 &
+  local log=$work/server-${#pids[@]}.log
+  python3 "$root/scripts/serve_site.py" "$1" --port 0 >"$log" 2>&1 &
   pids+=($!)
   for _ in $(seq 50); do
     url=$(grep -o 'http://[^ ]*' "$log")
@@ -39,6 +41,9 @@ serve() {
 }
 
 [ -f "$site/index.html" ] || fail "no site in $site: build the web preset first"
+for name in hello palettes sprites; do
+  [ -f "$examples/$name/index.html" ] || fail "no page of the example $name in $examples"
+done
 
 # What a player downloads, and what is uploaded to a game host, within 2.5 MB each.
 limit=$((2500 * 1024))
@@ -61,11 +66,13 @@ printf 'show\nactivate\nidle 1\nshot %s\n' "$work/reference.png" | "$replay" - >
   fail "quorvane-replay could not make the reference frame"
 
 mkdir "$work/browser" || fail "cannot make the browser's scratch folder"
-serve
+serve "$site"
 isolated=$url
+serve "$examples"
+examples_url=$url
 
 cd "$here" &&
-  QUORVANE_URL=$isolated QUORVANE_HOST=$work/host QUORVANE_SUBPATH=games/quorvane/ \
+  QUORVANE_URL=$isolated QUORVANE_EXAMPLES_URL=$examples_url QUORVANE_HOST=$work/host QUORVANE_SUBPATH=games/quorvane/ \
   QUORVANE_SITE=$site QUORVANE_CHECK=$tools/scene-check \
   QUORVANE_ART=$work/art QUORVANE_REFERENCE=$work/reference.png QUORVANE_WORK=$work/browser \
   node --test --test-reporter=spec browser_test.mjs

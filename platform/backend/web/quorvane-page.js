@@ -1,11 +1,12 @@
-// The page around the game: it makes itself cross-origin isolated where the server does not
-// (service-worker.js, registered once, then one reload), loads the program (whose main runs on
-// a worker thread) with a progress bar, hands the keyboard, the touch controls, the
-// controllers, its focus and its refreshes to the web backend, copies each new frame to the
-// canvas, and shows what the backend asks for (boxes, the pointer, the beep, the control text,
-// the end) and what a player must be told (the pause). The backend calls the functions of
-// quorvanePage on this, the page's thread. The game's own words (its title, its controls) come
-// from the program and index.html.
+// The page around a program on the engine (the game's, an example's): it makes itself
+// cross-origin isolated where the server does not (service-worker.js, registered once, then one
+// reload), loads the program (whose main runs on a worker thread) with a progress bar, hands the
+// keyboard, the touch controls, the controllers, its focus and its refreshes to the web backend,
+// copies each new frame to the canvas, and shows what the backend asks for (boxes, the pointer,
+// the beep, the control text, the end) and what a player must be told (the pause). The backend
+// calls the functions of quorvanePage on this, the page's thread. The program's own words (its
+// title, its controls, what the loading bar loads: loading-text's data-what) come from the
+// program and its index.html, which holds the elements named here.
 'use strict';
 (function () {
   const canvas = document.getElementById('screen');
@@ -13,6 +14,8 @@
   const stage = document.getElementById('stage');
   const view = document.getElementById('view');
   const progress = document.getElementById('progress');
+  const loadingText = document.getElementById('loading-text');
+  const loading = loadingText.dataset.what || 'the program';
   let backend = 0;  // the web backend, while the program runs
   let frameSize = 0;  // two words of the program's memory for a frame's width and height
   let image = null;
@@ -245,8 +248,8 @@
       // A compressed answer's length counts fewer bytes than arrive.
       progress.max = Math.max(total, received);
       progress.value = received;
-      document.getElementById('loading-text').textContent =
-        `Loading the game: ${(received / 1e6).toFixed(1)} of ${(progress.max / 1e6).toFixed(1)} MB`;
+      loadingText.textContent =
+        `Loading ${loading}: ${(received / 1e6).toFixed(1)} of ${(progress.max / 1e6).toFixed(1)} MB`;
     }
     const bytes = new Uint8Array(received);
     let at = 0;
@@ -257,7 +260,7 @@
   function instantiateProgram(imports, receive) {
     fetchProgram('quorvane.wasm').then(bytes => {
       progress.removeAttribute('value');
-      document.getElementById('loading-text').textContent = 'Starting the game\u2026';
+      loadingText.textContent = `Starting ${loading}\u2026`;
       return WebAssembly.instantiate(bytes, imports);
     }).then(result => receive(result.instance, result.module))
       .catch(error => ended('It could not load: ' + error.message + '.'));
