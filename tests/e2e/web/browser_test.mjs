@@ -9,13 +9,14 @@
 // with the on-screen controls and a swipe does not leave the page, and with the server gone a
 // reload plays again. Opened as a file, it says why it cannot start. The screenshots are
 // checked by scene-check (tests/e2e), against the game's own pictures. Each example's page
-// starts and draws what it must (its canvas's colours, read in the page).
+// isolates itself on a plain static host beside the others, and starts and draws what it must
+// (its canvas's colours, read in the page).
 // Usage: node --test browser_test.mjs, with QUORVANE_URL (the page, isolated), QUORVANE_HOST
 // (a folder holding a copy of the site at QUORVANE_SUBPATH), QUORVANE_SITE (the site),
 // QUORVANE_CHECK (scene-check), QUORVANE_ART (quorvane-iml export of the pictures),
 // QUORVANE_REFERENCE (a replay's frame), QUORVANE_WORK (an empty scratch folder of the
 // caller's, which the caller removes), QUORVANE_EXAMPLES_URL (the folder of the examples'
-// pages, isolated); QUORVANE_SHOTS, when set, a folder for screenshots of the whole page (the
+// pages, served without the isolation headers); QUORVANE_SHOTS, when set, a folder for screenshots of the whole page (the
 // phone upright and sideways, the loading bar, the pause, each example) to look at.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
@@ -542,14 +543,23 @@ const examples = {
   },
 };
 
+// Served as a static host would, side by side on one origin: each page isolates itself with its
+// own service worker and one reload, and each worker keeps its own site's files.
 test('each example\'s page starts and draws its picture', { timeout: 180_000 }, async () => {
+  const scopes = [];
   for (const [name, shows] of Object.entries(examples)) {
     const page = await browser.newPage();
     const errors = [];
     page.on('pageerror', error => errors.push(error.message));
-    await page.goto(new URL(`${name}/`, env('QUORVANE_EXAMPLES_URL')).href);
-    await page.waitForFunction(() => !document.getElementById('loading').classList.contains('shown'),
-                               { timeout: 60_000 });
+    const loads = countLoads(page);
+    const address = new URL(`${name}/`, env('QUORVANE_EXAMPLES_URL')).href;
+    scopes.push(address);
+    await page.goto(address);
+    // The reload replaces the document that is being waited on.
+    await within(60, () => page.waitForFunction(
+      () => crossOriginIsolated && !document.getElementById('loading').classList.contains('shown'),
+      { timeout: 5_000 }));
+    assert.equal(loads.count, 2, `${name}: not one reload to isolate itself`);
     await within(10, async () => {
       const first = await canvasPicture(page);
       assert.deepEqual([first.width, first.height], [640, 480]);
@@ -559,6 +569,13 @@ test('each example\'s page starts and draws its picture', { timeout: 180_000 }, 
     assert.ok(!(await shown(page, 'ended')), `${name} ended`);
     assert.deepEqual(errors, []);
     await keepShot(page, `web-${name}`);
+    const kept = await within(10, async () => {
+      const names = await page.evaluate(() => caches.keys());
+      assert.deepEqual(scopes.map(scope => names.filter(cache => cache.includes(scope)).length),
+                       scopes.map(() => 1), `the sites' caches: ${names}`);
+      return names;
+    });
+    if (name === 'sprites') console.log(`the examples' caches: ${kept.join(' ')}`);
     await page.close();
   }
 });

@@ -2,7 +2,7 @@
 # Serves the browser build's site with the isolation headers, puts a copy of it under a sub-path
 # of a folder that the test serves with a plain static server of its own, checks the site's and
 # its upload archive's size, serves the examples' pages (each a site of its own in EXAMPLES/NAME)
-# with the isolation headers, and runs the browser test (browser_test.mjs) in headless Chromium.
+# with a plain static server, and runs the browser test (browser_test.mjs) in headless Chromium.
 # QUORVANE_SHOTS, when set, names a folder for screenshots of the pages to look at.
 # Usage: browser_test.sh SITE EXAMPLES TOOLS REPLAY IML IMAGES (TOOLS: the folder of
 # scene-check). The test's node modules must be installed (npm ci in this folder).
@@ -25,11 +25,11 @@ fail() {
   exit 1
 }
 
-# Starts a server of the folder on a free port, with the isolation headers; sets url to its
-# address.
+# Starts a server of the folder on a free port, with the isolation headers unless told
+# (--no-isolation); sets url to its address.
 serve() {
   local log=$work/server-${#pids[@]}.log
-  python3 "$root/scripts/serve_site.py" "$1" --port 0 >"$log" 2>&1 &
+  python3 "$root/scripts/serve_site.py" "$@" --port 0 >"$log" 2>&1 &
   pids+=($!)
   for _ in $(seq 50); do
     url=$(grep -o 'http://[^ ]*' "$log")
@@ -68,7 +68,7 @@ printf 'show\nactivate\nidle 1\nshot %s\n' "$work/reference.png" | "$replay" - >
 mkdir "$work/browser" || fail "cannot make the browser's scratch folder"
 serve "$site"
 isolated=$url
-serve "$examples"
+serve "$examples" --no-isolation
 examples_url=$url
 
 cd "$here" &&
