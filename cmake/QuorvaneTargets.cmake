@@ -115,14 +115,21 @@ endfunction()
 # Adds a CTest test that runs a script on programs of the project, under a time limit:
 #   quorvane_add_script_test(name TIMEOUT seconds COMMAND script args... [LEAKS_IN_SYSTEM_LIBRARIES])
 # LEAKS_IN_SYSTEM_LIBRARIES is for tests that open a real window: LeakSanitizer then passes over
-# what the system's libraries that SDL loads keep (tests/lsan.supp), and reports the rest.
+# what the system's libraries that SDL loads keep (tests/lsan.supp), and reports the rest. Under
+# AddressSanitizer Mesa finds no driver to load: its software rasteriser (which the presenter
+# refuses in favour of the window's own pixels all the same) keeps a block that goes unreachable
+# when the driver is unloaded, reported from frames no suppression can name.
 function(quorvane_add_script_test name)
   cmake_parse_arguments(ARG "LEAKS_IN_SYSTEM_LIBRARIES" "TIMEOUT" "COMMAND" ${ARGN})
   add_test(NAME ${name} COMMAND ${ARG_COMMAND})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LEAKS_IN_SYSTEM_LIBRARIES)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT
-      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    set(environment
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    if("address" IN_LIST QUORVANE_SANITIZE)
+      list(APPEND environment "LIBGL_DRIVERS_PATH=${CMAKE_CURRENT_BINARY_DIR}/no-gl-drivers")
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
   endif()
 endfunction()
 

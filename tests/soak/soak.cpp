@@ -104,6 +104,14 @@ struct TMix {
 
 constexpr int64_t kEarlyFrame = 10'000;
 constexpr int64_t kMaxResidentGrowthKiB = 512;
+// AddressSanitizer keeps freed blocks in its quarantine (up to 256 MB) to catch their later use,
+// so there the resident size grows with every block freed, not with what the run keeps: the
+// growth is checked in the builds without it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSizeCheck = false;
+#else
+constexpr bool kResidentSizeCheck = true;
+#endif
 
 struct TOptions {
   int64_t Frames = 100'000;
@@ -181,7 +189,7 @@ bool TSoak::Run() {
     if (m_frame == kEarlyFrame) m_residentEarly = ResidentKiB();
   }
   m_residentEnd = ResidentKiB();
-  if (!Failed() && m_options.Frames >= kEarlyFrame &&
+  if (!Failed() && kResidentSizeCheck && m_options.Frames >= kEarlyFrame &&
       m_residentEnd - m_residentEarly > kMaxResidentGrowthKiB) {
     Fail("resident size grew by " + std::to_string(m_residentEnd - m_residentEarly) +
          " KiB from frame 10000 to the end");
