@@ -3,6 +3,7 @@
 #include "common/example_main.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/system/run_main.h"
@@ -19,7 +20,7 @@ using namespace platform;
 
 #ifdef __EMSCRIPTEN__
 
-int ExampleMain(int, char** argv, const TProgram& program) {
+int ExampleMain(int, char**, const TProgram& program) {
   return RunMain(program.Title, "", [&] {
     TWebBackend backend;
     return RunProgram(backend, program);
@@ -36,7 +37,7 @@ int ExampleMain(int argc, char** argv, const TProgram& program) {
                             "script to run headless, - standard input)\n";
   return RunMain(name, usage, [&] {
     TSdlBackendOptions window;
-    std::string script;
+    std::optional<std::string> script;  // none: a real window
     const TOption options[] = {
         {.Name = "--window", .Take = [&](const std::string&) { return window.Windowed = true; }},
         {.Name = "--script",
@@ -48,7 +49,7 @@ int ExampleMain(int argc, char** argv, const TProgram& program) {
              }},
     };
     ParseCommandLine(Arguments(argc, argv), {.Options = options});
-    if (!script.empty()) return RunScriptFile(program, script, name);
+    if (script) return RunScriptFile(program, *script, name);
     TSdlBackend backend(window);
     return RunProgram(backend, program);
   });
