@@ -3,11 +3,18 @@
 # missing. Sourced by ./run and ./test.
 set -euo pipefail
 
-QUORVANE_PACKAGES=(
+# Each package is named once, in the list of what first needs it; a command installs the lists
+# it uses. What building and playing the game needs (./run, and everything else on top):
+QUORVANE_PLAY_PACKAGES=(
   build-essential cmake ninja-build
-  libsdl2-dev libpng-dev libx11-dev libxext-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils
+  libsdl2-dev libpng-dev
   python3 scdoc          # the icons and the man pages, made at build time
+)
+
+# What the tests and benchmarks need besides (./test):
+QUORVANE_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libx11-dev libxext-dev xvfb xdotool x11-utils  # the game in a real window under an X server
   desktop-file-utils appstream dpkg-dev groff-base man-db  # checking the install and the .deb
   pkgconf                # building a program against the installed engine with pkg-config
   clang libclang-rt-dev  # the fuzz targets: clang and its libFuzzer runtime (libclang-rt-14-dev)
@@ -15,18 +22,17 @@ QUORVANE_PACKAGES=(
   doxygen                # the API reference (the docs target), which ./test checks
 )
 
-# The browser build (./run web) and its test (./test web), installed only by those (with
-# QUORVANE_PACKAGES, for the desktop build whose tools make the examples' image library):
-# Emscripten and the acorn module its optimiser loads; Debian's Chromium for the test, which node drives
-# (npm fetches the test's driver, where node came without npm).
-QUORVANE_WEB_PACKAGES=(cmake ninja-build python3 emscripten node-acorn)
+# The browser build (./run web; with the play packages, for the desktop build whose tools make
+# the examples' image library): Emscripten and the acorn module its optimiser loads.
+QUORVANE_WEB_PACKAGES=(emscripten node-acorn)
+# Its test (./test web; with all of the above): Debian's Chromium, which node drives (npm
+# fetches the test's driver, where node came without npm).
 QUORVANE_WEB_TEST_PACKAGES=(chromium)
 
-# The named packages (QUORVANE_PACKAGES when none are named) that are not installed.
+# The named packages that are not installed.
 quorvane_missing_packages() {
-  local missing=() wanted=("$@")
-  [ $# -gt 0 ] || wanted=("${QUORVANE_PACKAGES[@]}")
-  for package in "${wanted[@]}"; do
+  local missing=()
+  for package in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$package")
     fi
@@ -34,7 +40,7 @@ quorvane_missing_packages() {
   echo "${missing[@]:-}"
 }
 
-# Installs the named packages (QUORVANE_PACKAGES when none are named) that are missing.
+# Installs the named packages that are missing.
 quorvane_install_missing() {
   local missing
   missing=$(quorvane_missing_packages "$@")
@@ -50,11 +56,24 @@ quorvane_install_missing() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }
 
-# Configures and builds a preset; further arguments go to the build (--target NAME...).
+# Options for configuring the default, asan and tsan presets: ./test asks for the tests and
+# benchmarks (quorvane_with_tests); without their packages (a machine that only ran ./run) they
+# are left out, so that playing never needs them.
+quorvane_configure_options=()
+quorvane_with_tests() {
+  quorvane_configure_options=(-DQUORVANE_BUILD_TESTS=ON -DQUORVANE_BUILD_BENCHMARKS=ON)
+}
+if [ -n "$(quorvane_missing_packages "${QUORVANE_TEST_PACKAGES[@]}")" ]; then
+  quorvane_configure_options=(-DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCHMARKS=OFF)
+fi
+
+# Configures and builds a preset; further arguments go to the build (--target NAME...). The
+# fuzz and web presets say themselves what they build.
 quorvane_build() {
-  local preset=$1
+  local preset=$1 options=()
   shift
-  cmake --preset "$preset" >/dev/null
+  case $preset in default | asan | tsan) options=("${quorvane_configure_options[@]}") ;; esac
+  cmake --preset "$preset" "${options[@]}" >/dev/null
   cmake --build --preset "$preset" "$@"
 }
 

@@ -39,6 +39,7 @@ EXTRACT_ALL = NO
 WARN_IF_UNDOCUMENTED = YES
 WARN_AS_ERROR = FAIL_ON_WARNINGS
 GENERATE_LATEX = NO
+HAVE_DOT = NO
 QUIET = YES
 DOXYFILE
   printf '/// @file\n/// Adds.\n\n/// The sum of a and b.\nint Sum(int a, int b);\n' >"$planted/documented.h"

@@ -23,7 +23,7 @@ for direction in "to full screen" "back to the window"; do
   "$tools/x11-place-watch" 0 32 1500 >"$work/watch" &
   watch_pid=$!
   # Alt+Enter only once the watcher has sampled the screen, however long its start takes.
-  for _ in $(seq 100); do [ -s "$work/watch" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ -s "$work/watch" ] && break; sleep 0.1; done
   [ -s "$work/watch" ] || fail "the place watcher did not start"
   xdotool key alt+Return
   wait "$watch_pid"

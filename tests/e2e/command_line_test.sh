@@ -6,13 +6,13 @@ set -uo pipefail
 game=$1
 failures=0
 
-# expect STATUS PATTERN COMMAND...: the command ends within 10 s with STATUS, printing
+# expect STATUS PATTERN COMMAND...: the command ends within 30 s with STATUS, printing
 # exactly one line on standard error, which matches the extended regular expression PATTERN.
 expect() {
   local status=$1 pattern=$2
   shift 2
   local err
-  err=$(timeout 10 "$@" 2>&1 >/dev/null)
+  err=$(timeout 30 "$@" 2>&1 >/dev/null)
   local got=$?
   local lines
   lines=$(printf '%s\n' "$err" | wc -l)

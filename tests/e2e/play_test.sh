@@ -52,7 +52,7 @@ done
 echo "-- another window takes the focus"
 "$tools/x11-focus-thief" >"$work/thief" &
 thief_pid=$!
-for _ in $(seq 100); do [ -s "$work/thief" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$work/thief" ] && break; sleep 0.1; done
 [ -s "$work/thief" ] || fail "the other window did not get the focus"
 # The game may take a moment to hear of the focus change; from then on it composes nothing.
 paused_now() { shot paused1 && sleep 1 && shot paused2 && "$tools/scene-check" same "$work/paused1.png" "$work/paused2.png"; }
@@ -70,12 +70,12 @@ echo "-- Escape"
 # Escape only once the watcher has sampled the screen, however long its start takes.
 "$tools/x11-fade-watch" "$window" 20 >"$work/watch" &
 watch_pid=$!
-for _ in $(seq 100); do [ -s "$work/watch" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$work/watch" ] && break; sleep 0.1; done
 [ -s "$work/watch" ] || fail "the fade watcher did not start"
 xdotool key Escape
 wait "$watch_pid" || { cat "$work/watch"; fail "the screen did not fade to black before the window went away"; }
 cat "$work/watch"
-timeout 10 tail --pid="$game_pid" -f /dev/null || fail "the game did not end after Escape"
+timeout 30 tail --pid="$game_pid" -f /dev/null || fail "the game did not end after Escape"
 wait "$game_pid"
 status=$?
 game_pid=

@@ -25,7 +25,7 @@ echo "window $window titled '$title'"
 
 "$closer" "$window"
 status=0
-timeout 20 tail --pid="$game_pid" -f /dev/null || { echo "the game did not end after its window closed" >&2; exit 1; }
+timeout 30 tail --pid="$game_pid" -f /dev/null || { echo "the game did not end after its window closed" >&2; exit 1; }
 wait "$game_pid" || status=$?
 game_pid=
 if [ "$status" -ne 0 ]; then

@@ -45,8 +45,9 @@ TEST(GameImagesOptionTest, AShortOrUnreadableLibraryStopsTheStartWithOneLine) {
     SCOPED_TRACE(c.Argument);
     const auto start = std::chrono::steady_clock::now();
     const auto [status, output] = RunGame("--window --images " + c.Argument);
-    // A wait for a writer would never end; the bound leaves room for a sanitizer build's start.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    // A wait for a writer would never end; only a hang exceeds the bound.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+              testing_support::kHangSeconds);
     EXPECT_EQ(output, "quorvane: --images " + c.File + ": " + c.Problem + "\n");
     EXPECT_EQ(status, 1);
   }

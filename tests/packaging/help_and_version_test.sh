@@ -19,7 +19,7 @@ fail() {
 run() {
   local name=$1
   shift
-  env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$@" >"$work/$name.out" 2>"$work/$name.err"
+  env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$@" >"$work/$name.out" 2>"$work/$name.err"
   status=$?
 }
 

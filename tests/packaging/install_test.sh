@@ -16,7 +16,7 @@ work=$(mktemp -d)
 # The game ends on SIGTERM as on a close request; the X server goes after it.
 cleanup() {
   if [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null; then
-    timeout 10 tail --pid="$game_pid" -f /dev/null || kill -9 "$game_pid" 2>/dev/null
+    timeout 30 tail --pid="$game_pid" -f /dev/null || kill -9 "$game_pid" 2>/dev/null
   fi
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"

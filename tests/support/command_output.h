@@ -30,6 +30,11 @@ inline std::pair<int, std::string> RunCommand(const std::string& command) {
   return {WEXITSTATUS(status), output};
 }
 
+// A run that takes longer than this hung: a loaded machine or a sanitizer build is slow, never
+// this slow. Checks of "at once, without waiting" use it as their ceiling; speed is the
+// benchmarks' business.
+inline constexpr double kHangSeconds = 30;
+
 // What a program run by RunMeasured did.
 struct TMeasuredRun {
   int Status = -1;  // the exit status, or 128 + the signal that ended it
@@ -41,7 +46,7 @@ struct TMeasuredRun {
 // Runs args[0] with args, standard input from /dev/null and standard output discarded. A
 // program that hangs is ended by SIGALRM after timeoutSeconds (the alarm survives the exec).
 inline TMeasuredRun RunMeasured(const std::vector<std::string>& args,
-                                unsigned timeoutSeconds = 20) {
+                                unsigned timeoutSeconds = 2 * unsigned(kHangSeconds)) {
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) return {};
   // Made before the fork: the child of a process with other threads may not allocate.

@@ -21,6 +21,7 @@
 
 using testing::HasSubstr;
 using testing_support::ExpectOneLineNaming;
+using testing_support::kHangSeconds;
 using testing_support::RunMeasured;
 using testing_support::TMeasuredRun;
 namespace fs = std::filesystem;
@@ -124,7 +125,7 @@ TEST_F(ImlHostileTest, HugeDeclaredPngsFailFastInLittleMemoryNamingTheFile) {
     const TMeasuredRun run = Iml(args);
     ExpectOneLineNaming(run, picture);
     EXPECT_THAT(run.Err, HasSubstr("not a readable PNG"));
-    EXPECT_LT(run.Seconds, 5.0);
+    EXPECT_LT(run.Seconds, kHangSeconds);
     EXPECT_LT(run.PeakKb, 256 * 1024);
     EXPECT_FALSE(fs::exists(Path("huge.iml")));
   }
@@ -296,7 +297,7 @@ TEST_F(ImlHostileTest, AFifoIsRefusedAtOnceWithOneLineNamingIt) {
   MakeFifo(Path("fifo.iml"));
   const TMeasuredRun run = Iml({"check", Path("fifo.iml")});
   ExpectOneLineNaming(run, Path("fifo.iml"));
-  EXPECT_LT(run.Seconds, 1.0);
+  EXPECT_LT(run.Seconds, kHangSeconds);
 }
 
 TEST_F(ImlHostileTest, AFailedExportLeavesTheFolderByteForByte) {

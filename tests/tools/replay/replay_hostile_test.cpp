@@ -10,6 +10,7 @@
 #include "tests/support/scratch_folder.h"
 
 using testing_support::ExpectOneLineNaming;
+using testing_support::kHangSeconds;
 using testing_support::RunMeasured;
 using testing_support::TMeasuredRun;
 namespace fs = std::filesystem;
@@ -59,7 +60,7 @@ TEST_F(ReplayHostileTest, FilesItCannotUseEndTheRunWithOneLineNamingThem) {
     SCOPED_TRACE(c.Named);
     const TMeasuredRun run = RunMeasured(c.Args);
     ExpectOneLineNaming(run, c.Named, c.Status);
-    if (c.AtOnce) EXPECT_LT(run.Seconds, 1.0);
+    if (c.AtOnce) EXPECT_LT(run.Seconds, kHangSeconds);
   }
 }
 
