@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/blit_loops.h"
-#include "platform/display/display_driver.h"
+#include "quorvane/platform/display/blit_loops.h"
+#include "quorvane/platform/display/display_driver.h"
 
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 

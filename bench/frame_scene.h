@@ -9,27 +9,27 @@
 #include <memory>
 #include <vector>
 
-#include "engine/imagelib/image_set.h"
-#include "engine/surface/surface.h"
-#include "engine/surface/surface_scopes.h"
 #include "game/pictures.h"
-#include "platform/display/display_driver.h"
-#include "platform/framework/graphics.h"
+#include "quorvane/engine/imagelib/image_set.h"
+#include "quorvane/engine/surface/surface.h"
+#include "quorvane/engine/surface/surface_scopes.h"
+#include "quorvane/platform/display/display_driver.h"
+#include "quorvane/platform/framework/graphics.h"
 
 namespace frame_scene {
 
-using namespace platform;
+using namespace quorvane;
 
 constexpr int32_t kScrollX = 37, kScrollY = 91;  // a backdrop offset mid-drift
 constexpr int32_t kFighterX = 250, kFighterY = 200;
 
 struct TPictures {
-  TDGCImages Images;
+  quorvane::TDGCImages Images;
   int Fighter = 0;  // the first picture of the fighter's size
 
   TPictures() {
     Images.LoadFromFile(QUORVANE_ASSET_DIR "/images.iml");
-    ImgHdr hdr;
+    quorvane::ImgHdr hdr;
     for (int i = 0; i < FighterImageCount; ++i) {
       Images.GetImage(i, hdr);
       if (hdr.Width == 135 && hdr.Height == 165) {
@@ -38,8 +38,8 @@ struct TPictures {
       }
     }
   }
-  ImgHdr Get(int index) const {
-    ImgHdr hdr;
+  quorvane::ImgHdr Get(int index) const {
+    quorvane::ImgHdr hdr;
     Images.GetImage(index, hdr);
     return hdr;
   }
@@ -60,8 +60,8 @@ struct TEngineFrame {
     DirectDrawCreate(&Device);
     Device->SetCooperativeLevel(1, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
     Device->SetDisplayMode(640, 480, 8);
-    Primary = TDGCSurface::CreatePrimary(Device);
-    Back = TDGCSurface::CreateBackBuffer(*Primary);
+    Primary = quorvane::TDGCSurface::CreatePrimary(Device);
+    Back = quorvane::TDGCSurface::CreateBackBuffer(*Primary);
     Device->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, Pictures().Images.Palette().data(),
                           &Palette);
     Primary->DDSurface()->SetPalette(Palette);
@@ -76,13 +76,13 @@ struct TEngineFrame {
     Device->Release();
   }
   std::unique_ptr<TDGCSurface> Surface(int index) {
-    const ImgHdr hdr = Pictures().Get(index);
-    auto surface = TDGCSurface::CreateOffscreen(Device, hdr.Width, hdr.Height);
+    const quorvane::ImgHdr hdr = Pictures().Get(index);
+    auto surface = quorvane::TDGCSurface::CreateOffscreen(Device, hdr.Width, hdr.Height);
     {
-      const TLockedSurface locked(*surface);
+      const quorvane::TLockedSurface locked(*surface);
       for (int32_t y = 0; y < hdr.Height; ++y)
-        std::memcpy(locked.Pixels() + y * surface->Pitch(), hdr.Bits + y * RowStride(hdr.Width),
-                    size_t(hdr.Width));
+        std::memcpy(locked.Pixels() + y * surface->Pitch(),
+                    hdr.Bits + y * quorvane::RowStride(hdr.Width), size_t(hdr.Width));
     }
     surface->SetTransparentColor(0);
     return surface;
@@ -91,7 +91,7 @@ struct TEngineFrame {
     Back->TileDraw(-kScrollX, -kScrollY, *Images[0], false);
     Back->Draw(kFighterX, kFighterY, *Images[1], true);
     Back->TileDraw(0, 0, *Images[2], true);
-    const TScopedCanvas canvas(*Back);
+    const quorvane::TScopedCanvas canvas(*Back);
     canvas->Font().Color = clBlue;
     canvas->Brush().Color = clYellow;
     canvas->TextOut(0, 0, "60FPS");

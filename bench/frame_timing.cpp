@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "bench/frame_scene.h"
-#include "platform/display/blit_loops.h"
-#include "platform/display/palette_scaler.h"
+#include "quorvane/platform/display/blit_loops.h"
+#include "quorvane/platform/display/palette_scaler.h"
+
+using namespace quorvane;
 
 using namespace frame_scene;
 

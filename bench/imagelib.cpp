@@ -6,8 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/imagelib/image_set.h"
+#include "quorvane/engine/imagelib/image_set.h"
 #include "tests/support/library_bytes.h"
+
+using namespace quorvane;
 
 namespace {
 const std::vector<uint8_t>& Library() {
@@ -35,7 +37,7 @@ void BM_LoadFromStream(benchmark::State& state) {
   const std::vector<uint8_t>& bytes = Library();
   TDGCImages images;
   for (auto _ : state) {
-    platform::TReadOnlyMemoryStream stream(bytes.data(), static_cast<int64_t>(bytes.size()));
+    quorvane::TReadOnlyMemoryStream stream(bytes.data(), static_cast<int64_t>(bytes.size()));
     images.LoadFromStream(stream);
     benchmark::DoNotOptimize(images.ImageCount());
   }
@@ -43,10 +45,10 @@ void BM_LoadFromStream(benchmark::State& state) {
 }
 
 void BM_SaveToStream(benchmark::State& state) {
-  platform::TReadOnlyMemoryStream source(Library().data(), static_cast<int64_t>(Library().size()));
+  quorvane::TReadOnlyMemoryStream source(Library().data(), static_cast<int64_t>(Library().size()));
   TDGCImages images;
   images.LoadFromStream(source);
-  platform::TMemoryStream stream;
+  quorvane::TMemoryStream stream;
   stream.SetSize(static_cast<int64_t>(Library().size()));
   for (auto _ : state) {
     stream.SetPosition(0);
@@ -57,7 +59,7 @@ void BM_SaveToStream(benchmark::State& state) {
 }
 
 void BM_Assign(benchmark::State& state) {
-  platform::TReadOnlyMemoryStream source(Library().data(), static_cast<int64_t>(Library().size()));
+  quorvane::TReadOnlyMemoryStream source(Library().data(), static_cast<int64_t>(Library().size()));
   TDGCImages images;
   images.LoadFromStream(source);
   TDGCImages copy;

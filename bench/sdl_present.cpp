@@ -16,9 +16,9 @@
 #include <random>
 #include <vector>
 
-#include "platform/display/palette_scaler.h"
+#include "quorvane/platform/display/palette_scaler.h"
 
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 

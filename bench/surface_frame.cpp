@@ -21,17 +21,17 @@
 #include <vector>
 
 #include "bench/frame_scene.h"
-#include "engine/imagelib/image_set.h"
-#include "engine/surface/surface.h"
 #include "game/form1.h"
 #include "game/game_state.h"
 #include "game/pictures.h"
-#include "platform/backend/headless/headless_backend.h"
-#include "platform/display/blit_loops.h"
-#include "platform/display/display_driver.h"
-#include "platform/framework/bitmap_font.h"
+#include "quorvane/engine/imagelib/image_set.h"
+#include "quorvane/engine/surface/surface.h"
+#include "quorvane/platform/backend/headless/headless_backend.h"
+#include "quorvane/platform/display/blit_loops.h"
+#include "quorvane/platform/display/display_driver.h"
+#include "quorvane/platform/framework/bitmap_font.h"
 
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 std::atomic<int64_t> g_allocations{0};

@@ -1,7 +1,7 @@
 # Warnings and sanitizers shared by every target of the project, and the one include folder.
-# Headers are included by their path from the source root ("engine/screen/screen.h"); installed,
-# they keep those paths under include/quorvane/, which is then the include folder, so a program
-# includes the same lines against a checkout or the package. The warnings are the project's own
+# Headers are included by their path from the source root (<quorvane/engine/screen/screen.h>);
+# installed, they keep those paths under include/, which is then the include folder, so a
+# program includes the same lines against a checkout or the package. The warnings are the project's own
 # and do not reach a program built against the package.
 include(GNUInstallDirs)
 add_library(quorvane_options INTERFACE)
@@ -10,7 +10,7 @@ target_compile_options(quorvane_options INTERFACE
 # The headers are C++20, so a program built on them is too.
 target_compile_features(quorvane_options INTERFACE cxx_std_20)
 target_include_directories(quorvane_options INTERFACE
-  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/quorvane>)
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 
 if(QUORVANE_SANITIZE)
   list(JOIN QUORVANE_SANITIZE "," sanitizers)
@@ -18,8 +18,9 @@ if(QUORVANE_SANITIZE)
   add_link_options(-fsanitize=${sanitizers})
 endif()
 
-# The browser build: every object shares the threads' memory, and the game catches exceptions.
+# The browser build: every object shares the threads' memory, and programs catch exceptions; a
+# program on the engine needs the same, so the options travel with the engine's targets.
 if(EMSCRIPTEN)
-  add_compile_options(-pthread -fexceptions)
-  add_link_options(-pthread -fexceptions)
+  target_compile_options(quorvane_options INTERFACE -pthread -fexceptions)
+  target_link_options(quorvane_options INTERFACE -pthread -fexceptions)
 endif()

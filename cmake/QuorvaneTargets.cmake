@@ -55,10 +55,16 @@ function(quorvane_check_sources_listed_later)
   endif()
 endfunction()
 
-# Adds a library of the project: quorvane_add_library(name sources... LIBS deps...)
+# Adds a library of the project: quorvane_add_library(name sources... LIBS deps...). The
+# engine's libraries (quorvane/) are static unless BUILD_SHARED_LIBS asks for shared ones; the
+# game's and the tools' are always static, as they are installed only inside the programs.
 function(quorvane_add_library name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  add_library(${name} STATIC ${ARG_UNPARSED_ARGUMENTS})
+  set(type STATIC)
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/quorvane(/|$)")
+    set(type "")
+  endif()
+  add_library(${name} ${type} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PUBLIC quorvane_options ${ARG_LIBS})
   quorvane_check_sources_listed_later()
 endfunction()

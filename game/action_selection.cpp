@@ -3,9 +3,9 @@
 
 #include "game/animation.h"
 #include "game/key_history.h"
-#include "platform/framework/messages.h"
+#include "quorvane/platform/framework/messages.h"
 
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "game/game_state.h"
 #include "game/pictures.h"
-#include "platform/system/assertion.h"
+#include "quorvane/platform/system/assertion.h"
 
 namespace {
 

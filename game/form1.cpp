@@ -2,17 +2,17 @@
 
 #include <string_view>
 
-#include "engine/audio/audio.h"
 #include "game/activation.h"
 #include "game/animation.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/image_file.h"
 #include "game/keys.h"
-#include "platform/framework/method_table.h"
+#include "quorvane/engine/audio/audio.h"
+#include "quorvane/platform/framework/method_table.h"
 #include "resources/Form1_dfm.h"
 
-using namespace platform;
+using namespace quorvane;
 
 TForm1* Form1 = nullptr;
 

@@ -5,37 +5,37 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/imagelib/image_lib.h"
-#include "engine/screen/screen.h"
-#include "engine/timer/hi_res_timer.h"
-#include "platform/framework/forms.h"
-#include "platform/framework/timers.h"
+#include "quorvane/engine/imagelib/image_lib.h"
+#include "quorvane/engine/screen/screen.h"
+#include "quorvane/engine/timer/hi_res_timer.h"
+#include "quorvane/platform/framework/forms.h"
+#include "quorvane/platform/framework/timers.h"
 
-class TForm1 : public platform::TForm {
+class TForm1 : public quorvane::TForm {
  public:
   QUORVANE_CLASS_NAME(TForm1)
 
   // Created from the form's stored description, built into the program.
-  explicit TForm1(platform::TComponent* owner);
+  explicit TForm1(quorvane::TComponent* owner);
 
-  TDGCScreen* DGCScreen1 = nullptr;
-  TDGCImageLib* DGCImageLib1 = nullptr;
-  platform::TTimer* Timer1 = nullptr;
-  THiResTimer* HiResTimer1 = nullptr;
+  quorvane::TDGCScreen* DGCScreen1 = nullptr;
+  quorvane::TDGCImageLib* DGCImageLib1 = nullptr;
+  quorvane::TTimer* Timer1 = nullptr;
+  quorvane::THiResTimer* HiResTimer1 = nullptr;
 
   // The pictures come from the library file from now on, read again at every restore, instead
   // of the built-in ones (LoadGameImages: its checks and message). Before the display opens.
   void UseImageFile(const std::string& fileName);
 
-  void FormActivate(platform::TObject* Sender);
-  void FormKeyDown(platform::TObject* Sender, uint16_t& Key, platform::TShiftState Shift);
-  void FormKeyUp(platform::TObject* Sender, uint16_t& Key, platform::TShiftState Shift);
-  void DGCScreen1Initialize(platform::TObject* Sender);
-  void FormShow(platform::TObject* Sender);
-  void Timer1Timer(platform::TObject* Sender);
+  void FormActivate(quorvane::TObject* Sender);
+  void FormKeyDown(quorvane::TObject* Sender, uint16_t& Key, quorvane::TShiftState Shift);
+  void FormKeyUp(quorvane::TObject* Sender, uint16_t& Key, quorvane::TShiftState Shift);
+  void DGCScreen1Initialize(quorvane::TObject* Sender);
+  void FormShow(quorvane::TObject* Sender);
+  void Timer1Timer(quorvane::TObject* Sender);
   // On the high-resolution timer's worker thread: touches only the two frame counters.
-  void HiResTimer1Timer(platform::TObject* Sender);
-  void DGCScreen1Flip(platform::TObject* Sender);
+  void HiResTimer1Timer(quorvane::TObject* Sender);
+  void DGCScreen1Flip(quorvane::TObject* Sender);
 
   std::any FindMethod(const std::string& name) override;
 };

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "engine/screen/screen.h"
-#include "engine/surface/surface_scopes.h"
 #include "game/game_state.h"
 #include "game/pictures.h"
-#include "platform/framework/graphics.h"
+#include "quorvane/engine/screen/screen.h"
+#include "quorvane/engine/surface/surface_scopes.h"
+#include "quorvane/platform/framework/graphics.h"
 
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 // Image surfaces are fetched right before each call that uses them and never kept across one:

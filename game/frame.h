@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
+namespace quorvane {
 class TDGCScreen;
+}  // namespace quorvane
 
 // Draws the whole frame into screen's back surface, moves the backdrop on by one step and
 // counts the frame. The screen flips afterwards.
-void ComposeFrame(TDGCScreen& screen);
+void ComposeFrame(quorvane::TDGCScreen& screen);
 
 // The backdrop's drift for one frame: a twentieth of the tile each way, back to 0 (not to the
 // remainder) once an offset reaches the tile's size.

@@ -1,10 +1,10 @@
 #include "game/image_file.h"
 
-#include "engine/imagelib/library_problem.h"
-#include "platform/files/file_error.h"
-#include "platform/files/regular_file.h"
+#include "quorvane/engine/imagelib/library_problem.h"
+#include "quorvane/platform/files/file_error.h"
+#include "quorvane/platform/files/regular_file.h"
 
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 constexpr const char* kTooFewImages = "the library has %s images, the game needs %s";

@@ -1,7 +1,7 @@
 #include "game/key_history.h"
 
 #include "game/game_state.h"
-#include "platform/system/assertion.h"
+#include "quorvane/platform/system/assertion.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 
 #include <cstdint>
 
-#include "platform/framework/messages.h"
+#include "quorvane/platform/framework/messages.h"
 
 // The game's keys, by the platform's virtual-key codes.
-using platform::VK_DELETE;
-using platform::VK_DOWN;
-using platform::VK_END;
-using platform::VK_ESCAPE;
-using platform::VK_LEFT;
-using platform::VK_RIGHT;
-using platform::VK_UP;
+using quorvane::VK_DELETE;
+using quorvane::VK_DOWN;
+using quorvane::VK_END;
+using quorvane::VK_ESCAPE;
+using quorvane::VK_LEFT;
+using quorvane::VK_RIGHT;
+using quorvane::VK_UP;
 
 // A key went down (or repeated): sets its held flag, records it in the ring and selects the
 // next action, which also runs one animation step. Escape's exit is the form's business and

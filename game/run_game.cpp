@@ -2,11 +2,11 @@
 #include "game/run_game.h"
 
 #include "game/form1.h"
-#include "game/game_interface.h"
+#include "game/game_info.h"
 #include "game/image_file.h"
-#include "platform/framework/application.h"
+#include "quorvane/platform/framework/application.h"
 
-using namespace platform;
+using namespace quorvane;
 
 TProgram GameProgram(const std::string& imageFile) {
   return {.Title = GameTitle,

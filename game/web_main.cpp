@@ -2,10 +2,10 @@
 // a worker thread of its own, so the game's loop blocks as on the desktop; when the form
 // closes, the program ends and the page says so.
 #include "game/run_game.h"
-#include "platform/backend/web/web_backend.h"
-#include "platform/system/run_main.h"
+#include "quorvane/platform/backend/web/web_backend.h"
+#include "quorvane/platform/system/run_main.h"
 
-using namespace platform;
+using namespace quorvane;
 
 int main() {
   // No command line: the usage is never shown.

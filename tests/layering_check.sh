@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Includes point down only: platform/system <- platform/display <- platform/framework <-
-# platform/backend/* <- engine <- game <- tools, with platform/files (files read and written on
-# a user's word) beside display on system alone, and the CMake libraries follow the same
+# Includes point down only, within quorvane/: platform/system <- platform/display <-
+# platform/framework <- platform/backend/* <- engine; then game <- tools; with platform/files
+# (files read and written on a user's word) beside display on system alone, and the CMake libraries follow the same
 # order. The lower layers get their services handed in and never ask the installed backend
 # (Backend()). Within one folder the files include one another one way only, a header and its
 # source counting as one file. Fails, naming each offending line or circle, when a file breaks
@@ -14,18 +14,18 @@ set -euo pipefail
 
 # folder @ what its sources must not match (extended regular expression) @ why
 rules=(
-  'platform/system@#include "(platform/(framework|display|backend|files)|engine|game|tools)/@the system layer includes only itself'
-  'platform/files@#include "(platform/(framework|display|backend)|engine|game|tools)/@the files layer includes only system and itself'
-  'platform/display@#include "(platform/(framework|backend|files)|engine|game|tools)/@the display layer includes only system and itself'
-  'platform/framework@#include "(platform/backend|engine|game|tools)/@the framework includes no backend'
-  'platform/backend@#include "(engine|game|tools)/@the platform includes nothing above it'
-  'engine@#include "(game|tools)/@the engine includes nothing of the game or the tools'
+  'quorvane/platform/system@#include "(quorvane/platform/(framework|display|backend|files)|quorvane/engine|game|tools)/@the system layer includes only itself'
+  'quorvane/platform/files@#include "(quorvane/platform/(framework|display|backend)|quorvane/engine|game|tools)/@the files layer includes only system and itself'
+  'quorvane/platform/display@#include "(quorvane/platform/(framework|backend|files)|quorvane/engine|game|tools)/@the display layer includes only system and itself'
+  'quorvane/platform/framework@#include "(quorvane/platform/backend|quorvane/engine|game|tools)/@the framework includes no backend'
+  'quorvane/platform/backend@#include "(quorvane/engine|game|tools)/@the platform includes nothing above it'
+  'quorvane/engine@#include "(game|tools)/@the engine includes nothing of the game or the tools'
   'game@#include "tools/@the game includes none of the tools'
-  'platform/system@(^|[^A-Za-z_])Backend\(\)@the system layer uses its own services slot'
-  'platform/display@(^|[^A-Za-z_])Backend\(\)@the display layer uses its own services slot'
-  'platform/system@quorvane_(display|framework|headless|sdl|web)\b@the system library links nothing above it'
-  'platform/display@quorvane_(framework|headless|sdl|web)\b@the display library links nothing above it'
-  'platform/files@quorvane_(display|framework|headless|sdl|web)\b@the files library links nothing above it'
+  'quorvane/platform/system@(^|[^A-Za-z_])Backend\(\)@the system layer uses its own services slot'
+  'quorvane/platform/display@(^|[^A-Za-z_])Backend\(\)@the display layer uses its own services slot'
+  'quorvane/platform/system@quorvane_(display|framework|headless|sdl|web)\b@the system library links nothing above it'
+  'quorvane/platform/display@quorvane_(framework|headless|sdl|web)\b@the display library links nothing above it'
+  'quorvane/platform/files@quorvane_(display|framework|headless|sdl|web)\b@the files library links nothing above it'
 )
 
 check() {
@@ -65,7 +65,7 @@ circles() {
       echo "$loop" | sed -n 's/^tsort: \([^:]*\)$/  \1/p' | awk '!seen[$0]++'
       failed=1
     fi
-  done < <(cd "$root" && find platform engine game tools -name '*.cpp' -printf '%h\n' 2>/dev/null | sort -u)
+  done < <(cd "$root" && find quorvane game tools -name '*.cpp' -printf '%h\n' 2>/dev/null | sort -u)
   return $failed
 }
 
@@ -74,23 +74,23 @@ self_test() {
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
   local plants=(
-    'platform/system/a.cpp@#include "platform/framework/backend.h"'
-    'platform/system/a.h@#include "platform/display/display_driver.h"'
-    'platform/system/a.cpp@#include "platform/backend/sdl/sdl_backend.h"'
-    'platform/display/a.cpp@#include "platform/framework/backend.h"'
-    'platform/display/a.cpp@#include "platform/backend/headless/headless_probe.h"'
-    'platform/framework/a.cpp@#include "engine/screen/screen.h"'
-    'platform/backend/sdl/a.cpp@#include "game/game_state.h"'
-    'platform/display/a.cpp@  Backend().DisplayOutput();'
-    'platform/system/a.cpp@void Beep() { Backend().Beep(); }'
-    'platform/system/CMakeLists.txt@quorvane_add_library(x a.cpp LIBS quorvane_framework)'
-    'platform/system/a.cpp@#include "platform/files/png_file.h"'
-    'platform/files/a.cpp@#include "platform/framework/streams.h"'
-    'platform/display/a.cpp@#include "platform/files/png_file.h"'
-    'engine/screen/a.cpp@#include "game/game_state.h"'
+    'quorvane/platform/system/a.cpp@#include "quorvane/platform/framework/backend.h"'
+    'quorvane/platform/system/a.h@#include "quorvane/platform/display/display_driver.h"'
+    'quorvane/platform/system/a.cpp@#include "quorvane/platform/backend/sdl/sdl_backend.h"'
+    'quorvane/platform/display/a.cpp@#include "quorvane/platform/framework/backend.h"'
+    'quorvane/platform/display/a.cpp@#include "quorvane/platform/backend/headless/headless_probe.h"'
+    'quorvane/platform/framework/a.cpp@#include "quorvane/engine/screen/screen.h"'
+    'quorvane/platform/backend/sdl/a.cpp@#include "game/game_state.h"'
+    'quorvane/platform/display/a.cpp@  Backend().DisplayOutput();'
+    'quorvane/platform/system/a.cpp@void Beep() { Backend().Beep(); }'
+    'quorvane/platform/system/CMakeLists.txt@quorvane_add_library(x a.cpp LIBS quorvane_framework)'
+    'quorvane/platform/system/a.cpp@#include "quorvane/platform/files/png_file.h"'
+    'quorvane/platform/files/a.cpp@#include "quorvane/platform/framework/streams.h"'
+    'quorvane/platform/display/a.cpp@#include "quorvane/platform/files/png_file.h"'
+    'quorvane/engine/screen/a.cpp@#include "game/game_state.h"'
     'game/a.cpp@#include "tools/iml/commands.h"'
-    'platform/display/CMakeLists.txt@quorvane_add_library(x a.cpp LIBS quorvane_framework)'
-    'platform/files/CMakeLists.txt@quorvane_add_library(x a.cpp LIBS quorvane_web)'
+    'quorvane/platform/display/CMakeLists.txt@quorvane_add_library(x a.cpp LIBS quorvane_framework)'
+    'quorvane/platform/files/CMakeLists.txt@quorvane_add_library(x a.cpp LIBS quorvane_web)'
   )
   for plant in "${plants[@]}"; do
     IFS='@' read -r file line <<<"$plant"
@@ -104,22 +104,22 @@ self_test() {
   done
   # A circle of includes within one folder, through a header and its source.
   rm -rf "${scratch:?}"/*
-  mkdir -p "$scratch/engine/screen"
-  echo '#include "engine/screen/b.h"' >"$scratch/engine/screen/a.cpp"
-  echo '#include "engine/screen/c.h"' >"$scratch/engine/screen/b.h"
-  echo '#include "engine/screen/a.h"' >"$scratch/engine/screen/c.cpp"
+  mkdir -p "$scratch/quorvane/engine/screen"
+  echo '#include "quorvane/engine/screen/b.h"' >"$scratch/quorvane/engine/screen/a.cpp"
+  echo '#include "quorvane/engine/screen/c.h"' >"$scratch/quorvane/engine/screen/b.h"
+  echo '#include "quorvane/engine/screen/a.h"' >"$scratch/quorvane/engine/screen/c.cpp"
   if check "$scratch" >/dev/null; then
-    echo "not caught: a circle of includes in engine/screen"
+    echo "not caught: a circle of includes in quorvane/engine/screen"
     return 1
   fi
   # The lawful directions pass.
   rm -rf "${scratch:?}"/*
-  mkdir -p "$scratch/platform/display" "$scratch/engine"
-  echo '#include "platform/system/rect.h"' >"$scratch/platform/display/a.cpp"
-  echo '#include "platform/framework/backend.h"' >"$scratch/engine/a.cpp"
-  echo 'TBackend() = default;' >>"$scratch/platform/display/a.cpp"
-  echo '#include "engine/b.h"' >>"$scratch/engine/a.cpp"
-  echo '#include "engine/c.h"' >"$scratch/engine/b.cpp"
+  mkdir -p "$scratch/quorvane/platform/display" "$scratch/quorvane/engine"
+  echo '#include "quorvane/platform/system/rect.h"' >"$scratch/quorvane/platform/display/a.cpp"
+  echo '#include "quorvane/platform/framework/backend.h"' >"$scratch/quorvane/engine/a.cpp"
+  echo 'TBackend() = default;' >>"$scratch/quorvane/platform/display/a.cpp"
+  echo '#include "quorvane/engine/b.h"' >>"$scratch/quorvane/engine/a.cpp"
+  echo '#include "quorvane/engine/c.h"' >"$scratch/quorvane/engine/b.cpp"
   check "$scratch"
 }
 

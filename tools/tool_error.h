@@ -2,10 +2,10 @@
 // which RunMain prints once as "PROGRAM: message", with exit status 1.
 #pragma once
 
-#include "platform/system/sysutils.h"
+#include "quorvane/platform/system/sysutils.h"
 
 namespace tools {
 
-QUORVANE_EXCEPTION(TToolError, platform::Exception);
+QUORVANE_EXCEPTION(TToolError, quorvane::Exception);
 
 }  // namespace tools

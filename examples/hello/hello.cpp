@@ -1,14 +1,10 @@
 // The smallest program on the engine: a form whose screen is made in code, and a flip handler
 // that writes a greeting on the back surface every frame. Escape closes it.
+#include <quorvane/quorvane.h>
+
 #include <string>
 
-#include "common/example_main.h"
-#include "engine/screen/screen.h"
-#include "engine/surface/surface_scopes.h"
-#include "platform/framework/application.h"
-#include "platform/framework/messages.h"
-
-using namespace platform;
+using namespace quorvane;
 
 class THelloForm : public TForm {
  public:
@@ -24,7 +20,8 @@ class THelloForm : public TForm {
   // application is idle from now on.
   void Screen1Initialize(TObject*) { Screen1->SetFlippingEnabled(true); }
 
-  // One frame, drawn on the back surface; the screen shows it as soon as this returns.
+  // One frame, drawn on the back surface; the screen shows it as soon as this returns. The
+  // greeting sits in the middle of the surface, whatever the display's size.
   void Screen1Flip(TObject*) {
     TDGCSurface& back = *Screen1->BackSurface();
     back.Erase(252);  // the default palette's blue
@@ -32,7 +29,8 @@ class THelloForm : public TForm {
     canvas->Font().Color = clYellow;
     canvas->Brush().Style = bsClear;  // the text only, no box behind it
     const std::string greeting = "Hello, Quorvane!";
-    canvas->TextOut((640 - int32_t(canvas->TextWidth(greeting))) / 2, 233, greeting);
+    canvas->TextOut((back.Width() - int32_t(canvas->TextWidth(greeting))) / 2,
+                    (back.Height() - canvas->TextHeight(greeting)) / 2, greeting);
   }
 
   void FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
@@ -45,7 +43,7 @@ class THelloForm : public TForm {
 THelloForm* HelloForm = nullptr;
 
 int main(int argc, char** argv) {
-  return ExampleMain(argc, argv,
+  return ProgramMain(argc, argv,
                      {.Title = "Hello",
                       .Interface = {.PlayKeys = {VK_ESCAPE},
                                     .Controller = {.Start = VK_ESCAPE},

@@ -1,15 +1,9 @@
 // Palettes: the program builds its own 256 colours in code, draws diagonal bands once per frame
 // through a locked surface, and moves the colours instead of the pixels: every frame the ramp's
 // 64 entries turn by one. Space fades the picture out to black and back in again; Escape quits.
-#include <array>
+#include <quorvane/quorvane.h>
 
-#include "common/example_main.h"
-#include "engine/screen/screen.h"
-#include "engine/surface/surface_scopes.h"
-#include "platform/framework/application.h"
-#include "platform/framework/messages.h"
-
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 
@@ -45,12 +39,14 @@ class TPaletteForm : public TForm {
     Screen1 = new TDGCScreen(this);
     Screen1->OnInitialize = MakeEvent(this, &TPaletteForm::Screen1Initialize, "Screen1Initialize");
     Screen1->OnFlip = MakeEvent(this, &TPaletteForm::Screen1Flip, "Screen1Flip");
-    Screen1->SetFlippingEnabled(true);
     OnKeyDown = MakeEvent(this, &TPaletteForm::FormKeyDown, "FormKeyDown");
   }
 
-  // The display has just opened with the default palette: ours replaces it.
-  void Screen1Initialize(TObject*) { Screen1->LoadPalette(CycledPalette(0)); }
+  // The display has just opened with the default palette: ours replaces it; the frames start.
+  void Screen1Initialize(TObject*) {
+    Screen1->LoadPalette(CycledPalette(0));
+    Screen1->SetFlippingEnabled(true);
+  }
 
   // Band k of the diagonal bands, 8 pixels wide, has ramp entry k mod 64. While the picture is
   // faded out the palette stays black.
@@ -88,7 +84,7 @@ class TPaletteForm : public TForm {
 TPaletteForm* PaletteForm = nullptr;
 
 int main(int argc, char** argv) {
-  return ExampleMain(argc, argv,
+  return ProgramMain(argc, argv,
                      {.Title = "Palettes",
                       .Interface = {.PlayKeys = {VK_ESCAPE, VK_SPACE},
                                     .Controller = {.A = VK_SPACE, .Start = VK_ESCAPE},

@@ -1,17 +1,17 @@
 // Draws the sprites example's pictures as indexed PNG files sharing one palette, for
 // quorvane-iml to make the image library from: 00-tile.png (the backdrop's tile), 01-ball.png
 // and 02-ship.png (sprites, index 0 their colour key). Usage: make_pictures FOLDER
+#include <quorvane/platform/files/png_file.h>
+#include <quorvane/platform/files/staged_file.h>
+#include <quorvane/platform/system/command_line.h>
+#include <quorvane/platform/system/run_main.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "platform/files/png_file.h"
-#include "platform/files/staged_file.h"
-#include "platform/system/command_line.h"
-#include "platform/system/run_main.h"
-
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 

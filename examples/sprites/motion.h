@@ -1,17 +1,16 @@
-// Where the sprites example's pictures are in each frame: the rules the example draws by, and
-// the ones its test checks the frames against.
+// Where the sprites example's pictures are in each frame, on a screen of any size: the rules the
+// example draws by, and the ones its test checks the frames against.
 #pragma once
+
+#include <quorvane/platform/framework/messages.h>
 
 #include <algorithm>
 #include <cstdint>
-
-#include "platform/framework/messages.h"
 
 // The image library's pictures, in the order of their PNG files.
 enum TSpritesImage { TileImage = 0, BallImage = 1, ShipImage = 2 };
 
 inline constexpr int BallCount = 48;
-inline constexpr int32_t ScreenWidth = 640, ScreenHeight = 480;
 inline constexpr int32_t BallSize = 24, ShipWidth = 32, ShipHeight = 20;
 inline constexpr int32_t ShipStep = 4;  // pixels a frame while an arrow is held
 
@@ -20,7 +19,15 @@ struct TPlace {
   bool operator==(const TPlace&) const = default;
 };
 
-inline constexpr TPlace ShipStart = {.X = 304, .Y = 440};
+// The size of the screen the pictures move on: the display's (TDGCScreen::Width and Height).
+struct TArea {
+  int32_t Width = 0, Height = 0;
+};
+
+// Where the ship starts: in the middle, 20 pixels above the bottom edge.
+constexpr TPlace ShipStart(TArea screen) {
+  return {.X = (screen.Width - ShipWidth) / 2, .Y = screen.Height - ShipHeight - 20};
+}
 
 // A coordinate that has travelled the given distance from 0 while bouncing between 0 and
 // span: a triangle wave of period 2 * span.
@@ -31,9 +38,9 @@ constexpr int32_t Bounce(int64_t travelled, int32_t span) {
 
 // Ball number ball in frame number frame (the first frame is 0): each starts at a place and
 // moves at a speed of its own, bouncing off the screen's edges.
-constexpr TPlace BallPosition(int ball, int frame) {
-  return {.X = Bounce(ball * 97 + int64_t(frame) * (1 + ball % 4), ScreenWidth - BallSize),
-          .Y = Bounce(ball * 61 + int64_t(frame) * (1 + ball / 4 % 3), ScreenHeight - BallSize)};
+constexpr TPlace BallPosition(int ball, int frame, TArea screen) {
+  return {.X = Bounce(ball * 97 + int64_t(frame) * (1 + ball % 4), screen.Width - BallSize),
+          .Y = Bounce(ball * 61 + int64_t(frame) * (1 + ball / 4 % 3), screen.Height - BallSize)};
 }
 
 // The arrows held down now.
@@ -41,17 +48,17 @@ struct THeldArrows {
   bool Left = false, Up = false, Right = false, Down = false;
 
   void Press(uint16_t key, bool down) {
-    if (key == platform::VK_LEFT) Left = down;
-    if (key == platform::VK_UP) Up = down;
-    if (key == platform::VK_RIGHT) Right = down;
-    if (key == platform::VK_DOWN) Down = down;
+    if (key == quorvane::VK_LEFT) Left = down;
+    if (key == quorvane::VK_UP) Up = down;
+    if (key == quorvane::VK_RIGHT) Right = down;
+    if (key == quorvane::VK_DOWN) Down = down;
   }
 };
 
 // The ship one frame on: a step for each arrow held, kept on the screen.
-constexpr TPlace MoveShip(TPlace ship, const THeldArrows& held) {
+constexpr TPlace MoveShip(TPlace ship, const THeldArrows& held, TArea screen) {
   ship.X += ShipStep * (int32_t(held.Right) - int32_t(held.Left));
   ship.Y += ShipStep * (int32_t(held.Down) - int32_t(held.Up));
-  return {.X = std::clamp(ship.X, 0, ScreenWidth - ShipWidth),
-          .Y = std::clamp(ship.Y, 0, ScreenHeight - ShipHeight)};
+  return {.X = std::clamp(ship.X, 0, screen.Width - ShipWidth),
+          .Y = std::clamp(ship.Y, 0, screen.Height - ShipHeight)};
 }

@@ -2,19 +2,14 @@
 // and a ship the arrow keys (or a controller's d-pad and stick) move, from an image library that
 // quorvane-iml made from PNG files at build time; the frame rate in the top-left corner, counted
 // by a high-resolution timer. Escape quits.
+#include <quorvane/quorvane.h>
+
 #include <atomic>
 #include <string>
 
-#include "common/example_main.h"
-#include "engine/imagelib/image_lib.h"
-#include "engine/screen/screen.h"
-#include "engine/surface/surface_scopes.h"
-#include "engine/timer/hi_res_timer.h"
-#include "platform/framework/application.h"
-#include "platform/framework/messages.h"
-#include "sprites/motion.h"
+#include "motion.h"  // where the pictures are in each frame
 
-using namespace platform;
+using namespace quorvane;
 
 class TSpritesForm : public TForm {
  public:
@@ -22,16 +17,24 @@ class TSpritesForm : public TForm {
     Images = new TDGCImageLib(this);
     Images->LoadFromFile(SPRITES_LIBRARY);  // the library's file, made by the build
     Screen1 = new TDGCScreen(this);
-    // Attached when the display opens, with its palette; read again after lost display memory.
-    Screen1->SetImageLibraryProperty(Images);
+    Screen1->OnInitialize = MakeEvent(this, &TSpritesForm::Screen1Initialize, "Screen1Initialize");
     Screen1->OnFlip = MakeEvent(this, &TSpritesForm::Screen1Flip, "Screen1Flip");
-    Screen1->SetFlippingEnabled(true);
     FrameRate = new THiResTimer(this);
     FrameRate->SetInterval(1000);
     FrameRate->SetOnTimer(MakeEvent(this, &TSpritesForm::FrameRateTimer, "FrameRateTimer"));
     OnShow = MakeEvent(this, &TSpritesForm::FormShow, "FormShow");
     OnKeyDown = MakeEvent(this, &TSpritesForm::FormKeyDown, "FormKeyDown");
     OnKeyUp = MakeEvent(this, &TSpritesForm::FormKeyUp, "FormKeyUp");
+  }
+
+  // The display is open: the library's pictures go into surfaces (made again from the file
+  // after lost display memory) and its palette becomes the display's; the ship waits at its
+  // start on a screen of the display's size, and the frames start.
+  void Screen1Initialize(TObject*) {
+    Screen1->SetImageLibrary(Images, true);
+    Area = {.Width = Screen1->Width(), .Height = Screen1->Height()};
+    Ship = ShipStart(Area);
+    Screen1->SetFlippingEnabled(true);
   }
 
   void FormShow(TObject*) { FrameRate->SetEnabled(true); }
@@ -45,10 +48,10 @@ class TSpritesForm : public TForm {
     TDGCSurface& back = *Screen1->BackSurface();
     back.TileDraw(0, 0, *Screen1->GetImageSurface(TileImage), false);
     for (int ball = 0; ball < BallCount; ++ball) {
-      const TPlace at = BallPosition(ball, Frame);
+      const TPlace at = BallPosition(ball, Frame, Area);
       back.Draw(at.X, at.Y, *Screen1->GetImageSurface(BallImage), true);
     }
-    Ship = MoveShip(Ship, Held);
+    Ship = MoveShip(Ship, Held, Area);
     back.Draw(Ship.X, Ship.Y, *Screen1->GetImageSurface(ShipImage), true);
     const TScopedCanvas canvas(back);
     canvas->Font().Color = clWhite;
@@ -67,8 +70,9 @@ class TSpritesForm : public TForm {
   TDGCImageLib* Images = nullptr;
   TDGCScreen* Screen1 = nullptr;
   THiResTimer* FrameRate = nullptr;
+  TArea Area;  // the screen's size
   int Frame = 0;
-  TPlace Ship = ShipStart;
+  TPlace Ship;
   THeldArrows Held;
   std::atomic<int> FrameCount = 0;
   std::atomic<int> FramesPerSecond = 0;
@@ -77,7 +81,7 @@ class TSpritesForm : public TForm {
 TSpritesForm* SpritesForm = nullptr;
 
 int main(int argc, char** argv) {
-  return ExampleMain(argc, argv,
+  return ProgramMain(argc, argv,
                      {.Title = "Sprites",
                       .Interface = {.PlayKeys = {VK_ESCAPE, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN},
                                     .Controller = {.Up = VK_UP,

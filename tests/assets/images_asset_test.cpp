@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/imagelib/image_set.h"
-#include "platform/framework/streams.h"
+#include "quorvane/engine/imagelib/image_set.h"
+#include "quorvane/platform/framework/streams.h"
+
+using namespace quorvane;
 
 namespace {
 
@@ -69,7 +71,7 @@ class ImagesAsset : public ::testing::Test {
   static void SetUpTestSuite() {
     s_bytes = new std::vector<uint8_t>(ReadFileBytes(kAssetPath));
     s_set = new TDGCImages;
-    platform::TMemoryStream stream(*s_bytes);
+    quorvane::TMemoryStream stream(*s_bytes);
     try {
       s_set->LoadFromStream(stream);
     } catch (const std::exception& e) {
@@ -144,13 +146,13 @@ TEST_F(ImagesAsset, ImagesFollowOneAnotherWithNothingBehindTheLast) {
 }
 
 TEST_F(ImagesAsset, WritingTheSetBackGivesTheSameBytes) {
-  platform::TMemoryStream out;
+  quorvane::TMemoryStream out;
   Set().SaveToStream(out);
   EXPECT_TRUE(out.Bytes() == Bytes());
 }
 
 TEST_F(ImagesAsset, PaletteKeepsTheReservedColoursWithFlagsOne) {
-  const std::vector<std::pair<int, platform::TPaletteEntry>> reserved = {
+  const std::vector<std::pair<int, quorvane::TPaletteEntry>> reserved = {
       {0, {0, 0, 0, 1}},         {1, {128, 0, 0, 1}},       {2, {0, 128, 0, 1}},
       {3, {128, 128, 0, 1}},     {4, {0, 0, 128, 1}},       {5, {128, 0, 128, 1}},
       {6, {0, 128, 128, 1}},     {7, {192, 192, 192, 1}},   {8, {192, 220, 192, 1}},
@@ -254,7 +256,7 @@ class ImagesInTheFrame : public ImagesAsset {
 
   // 0.2126 R + 0.7152 G + 0.0722 B of an entry of the library's palette.
   double Brightness(uint8_t index) const {
-    const platform::TPaletteEntry& c = Set().Palette()[index];
+    const quorvane::TPaletteEntry& c = Set().Palette()[index];
     return 0.2126 * c.peRed + 0.7152 * c.peGreen + 0.0722 * c.peBlue;
   }
   double MeanBrightness(int image) const {

@@ -1,11 +1,12 @@
-// Reads the screenshots and pictures the end-to-end checks compare, through platform/files.
+// Reads the screenshots and pictures the end-to-end checks compare, through
+// quorvane/platform/files.
 #include "png_picture.h"
 
-#include "platform/files/png_file.h"
+#include "quorvane/platform/files/png_file.h"
 
 // ReadPngFile's failures are std::runtime_errors naming the file already.
 TPicture ReadPicture(const std::string& path) {
-  const platform::TPngImage png = platform::ReadPngFile(path);
+  const quorvane::TPngImage png = quorvane::ReadPngFile(path);
   TPicture picture{.Width = png.Width, .Height = png.Height, .Pixels = {}, .Indexes = {}};
   const size_t count = size_t(png.Width) * size_t(png.Height);
   picture.Pixels.resize(count);
@@ -13,8 +14,8 @@ TPicture ReadPicture(const std::string& path) {
     picture.Indexes = png.Pixels;
     for (size_t i = 0; i < count; ++i) {
       const uint8_t index = png.Pixels[i];
-      const platform::TRgba colour =
-          index < png.Palette.size() ? png.Palette[index] : platform::TRgba{};
+      const quorvane::TRgba colour =
+          index < png.Palette.size() ? png.Palette[index] : quorvane::TRgba{};
       picture.Pixels[i] = {colour.R, colour.G, colour.B};
     }
   } else {

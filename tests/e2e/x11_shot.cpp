@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/files/file_error.h"
-#include "platform/files/png_file.h"
-#include "platform/files/staged_file.h"
+#include "quorvane/platform/files/file_error.h"
+#include "quorvane/platform/files/png_file.h"
+#include "quorvane/platform/files/staged_file.h"
 #include "tests/e2e/x11_program.h"
 
 int main(int argc, char** argv) {
@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
   XDestroyImage(image);
   XCloseDisplay(display);
   try {
-    platform::WriteFileAtomically(argv[1], platform::EncodeRgbPng(width, height, rgb));
-  } catch (const platform::TFileError& e) {
+    quorvane::WriteFileAtomically(argv[1], quorvane::EncodeRgbPng(width, height, rgb));
+  } catch (const quorvane::TFileError& e) {
     std::fprintf(stderr, "x11-shot: %s\n", e.what());
     return 1;
   }

@@ -9,14 +9,18 @@
 #include <vector>
 
 #include "examples/sprites/motion.h"
-#include "platform/files/png_file.h"
+#include "quorvane/platform/files/png_file.h"
 #include "tests/support/command_output.h"
 #include "tests/support/scratch_folder.h"
 
-using namespace platform;
+using namespace quorvane;
 using testing_support::RunCommand;
 
 namespace {
+
+// The display's size in its default mode, which every example opens.
+constexpr int32_t ScreenWidth = 640, ScreenHeight = 480;
+constexpr TArea DisplayArea = {.Width = ScreenWidth, .Height = ScreenHeight};
 
 class ExamplesTest : public testing::Test {
  protected:
@@ -140,7 +144,8 @@ class TSpritesScene {
     for (int32_t y = 0; y < ScreenHeight; ++y)
       for (int32_t x = 0; x < ScreenWidth; ++x)
         pixels[size_t(y) * ScreenWidth + x] = At(m_tile, x % m_tile.Width, y % m_tile.Height);
-    for (int ball = 0; ball < BallCount; ++ball) Put(pixels, m_ball, BallPosition(ball, frame));
+    for (int ball = 0; ball < BallCount; ++ball)
+      Put(pixels, m_ball, BallPosition(ball, frame, DisplayArea));
     Put(pixels, m_ship, ship);
     return pixels;
   }
@@ -162,14 +167,16 @@ TEST_F(ExamplesTest, SpritesBounceOverTheTilesTheShipMovesAndTheFrameRateShows) 
                           "up Right", "shot 2.png", "hires", "idle", "shot 3.png"}),
             0);
   const TSpritesScene scene;
+  const TPlace start = ShipStart(DisplayArea);  // the middle of the screen, near its bottom
+  EXPECT_EQ(start, (TPlace{.X = 304, .Y = 440}));
   const struct {
     const char* shot;
     int frame;
     TPlace ship;
   } frames[] = {
-      {"1.png", 2, ShipStart},
-      {"2.png", 12, {.X = ShipStart.X + 10 * ShipStep, .Y = ShipStart.Y}},
-      {"3.png", 13, {.X = ShipStart.X + 10 * ShipStep, .Y = ShipStart.Y}},
+      {"1.png", 2, start},
+      {"2.png", 12, {.X = start.X + 10 * ShipStep, .Y = start.Y}},
+      {"3.png", 13, {.X = start.X + 10 * ShipStep, .Y = start.Y}},
   };
   std::vector<std::vector<uint8_t>> boxes;
   for (const auto& f : frames) {

@@ -9,7 +9,7 @@
 #include "game/keys.h"
 #include "tests/game/form1_fixture.h"
 
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 

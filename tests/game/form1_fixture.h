@@ -12,7 +12,7 @@ class Form1Test : public ApplicationFixture {
     ApplicationFixture::SetUp();
     GameState = {};
     RegisterGameClasses();
-    platform::Application->CreateForm(Form1);
+    quorvane::Application->CreateForm(Form1);
   }
   void TearDown() override {
     ApplicationFixture::TearDown();
@@ -23,11 +23,11 @@ class Form1Test : public ApplicationFixture {
   // Shown, then activated for the first time: the display opens and fades in.
   void ShowAndActivate() {
     Form1->Show();
-    backend.Push({platform::TBackendEvent::Activate});
-    platform::Application->ProcessMessages();
+    backend.Push({quorvane::TBackendEvent::Activate});
+    quorvane::Application->ProcessMessages();
   }
   // Turns of the idle loop, each composing one frame and flipping it onto the display.
   void ComposeFrames(int count) {
-    for (int i = 0; i < count; ++i) platform::Application->Idle();
+    for (int i = 0; i < count; ++i) quorvane::Application->Idle();
   }
 };

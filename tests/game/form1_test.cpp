@@ -4,12 +4,12 @@
 
 #include "game/key_history.h"
 #include "game/keys.h"
-#include "platform/framework/description.h"
-#include "platform/framework/icon_decoder.h"
-#include "platform/system/multimedia_timer.h"
+#include "quorvane/platform/framework/description.h"
+#include "quorvane/platform/framework/icon_decoder.h"
+#include "quorvane/platform/system/multimedia_timer.h"
 #include "tests/game/form1_fixture.h"
 
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 
@@ -154,7 +154,7 @@ TEST_F(Form1Test, EscapeWithoutAPaletteIsReportedAndTheGameGoesOn) {
 #include <fstream>
 #include <iterator>
 
-#include "engine/imagelib/image_set.h"
+#include "quorvane/engine/imagelib/image_set.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <thread>
 #include <vector>
 
-#include "engine/imagelib/image_format.h"
-#include "engine/imagelib/image_set.h"
 #include "game/pictures.h"
-#include "platform/framework/canvas.h"
-#include "platform/system/multimedia_timer.h"
+#include "quorvane/engine/imagelib/image_format.h"
+#include "quorvane/engine/imagelib/image_set.h"
+#include "quorvane/platform/framework/canvas.h"
+#include "quorvane/platform/system/multimedia_timer.h"
 #include "tests/game/form1_fixture.h"
 
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 

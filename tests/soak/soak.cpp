@@ -21,7 +21,7 @@
 #include "tests/soak/soak_game.h"
 #include "tests/support/trace_directory.h"
 
-using namespace platform;
+using namespace quorvane;
 using namespace soak;
 
 namespace {

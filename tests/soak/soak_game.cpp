@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "game/form1.h"
-#include "game/game_interface.h"
-#include "platform/framework/application.h"
-#include "platform/system/multimedia_timer.h"
+#include "game/game_info.h"
+#include "quorvane/platform/framework/application.h"
+#include "quorvane/platform/system/multimedia_timer.h"
 
-using namespace platform;
+using namespace quorvane;
 
 namespace soak {
 namespace {

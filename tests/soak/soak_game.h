@@ -13,7 +13,7 @@
 #include <string>
 
 #include "game/game_state.h"
-#include "platform/backend/headless/headless_backend.h"
+#include "quorvane/platform/backend/headless/headless_backend.h"
 #include "tests/soak/soak_script.h"
 #include "tests/soak/soak_state.h"
 
@@ -23,8 +23,8 @@ namespace soak {
 // raises where nobody catches it (the flip loop or the restore in the screen's message hook).
 // Results the engine does not look at, and lost surfaces that it restores, never may.
 struct TFaultKind {
-  platform::TDriverOperation Operation;
-  platform::TDDResult Code;
+  quorvane::TDriverOperation Operation;
+  quorvane::TDDResult Code;
   bool MayEnd;
 };
 
@@ -74,7 +74,7 @@ class TSoakGame {
   bool FaultsArmed() const;
 
   // What the display shows now.
-  platform::THeadlessFrame Frame() const;
+  quorvane::THeadlessFrame Frame() const;
   void WriteFrame(const std::string& fileName) const;
   // Outside the script: the display memory lost and a frame made (which restores it, with no
   // fault armed), then state put in place and one frame composed from it. The frame shown is
@@ -91,14 +91,14 @@ class TSoakGame {
   };
 
   TStepOutcome Run(const std::string& command, const std::function<void()>& action);
-  TStepOutcome Push(const std::string& command, platform::TBackendEvent event);
+  TStepOutcome Push(const std::string& command, quorvane::TBackendEvent event);
   void CountFaultsMet(TStepOutcome& outcome);
   void Settle();
 
   TReplayScript& m_script;
-  std::unique_ptr<platform::THeadlessBackend> m_backend;
-  std::optional<platform::TBackendInstallation> m_installation;
-  std::map<platform::TDriverOperation, TArmed> m_armed;
+  std::unique_ptr<quorvane::THeadlessBackend> m_backend;
+  std::optional<quorvane::TBackendInstallation> m_installation;
+  std::map<quorvane::TDriverOperation, TArmed> m_armed;
   std::map<std::string, int64_t> m_faultsMet;
 };
 

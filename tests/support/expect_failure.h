@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/system/sysutils.h"
+#include "quorvane/platform/system/sysutils.h"
 
 // Runs action and expects a platform exception of exactly className with exactly message.
 inline void ExpectFailure(const std::function<void()>& action, const std::string& className,
@@ -14,7 +14,7 @@ inline void ExpectFailure(const std::function<void()>& action, const std::string
   try {
     action();
     ADD_FAILURE() << "expected " << className << " \"" << message << "\", nothing was raised";
-  } catch (const platform::Exception& e) {
+  } catch (const quorvane::Exception& e) {
     EXPECT_STREQ(e.ClassName(), className.c_str());
     EXPECT_EQ(e.Message(), message);
   }

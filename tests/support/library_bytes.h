@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/imagelib/image_format.h"
+#include "quorvane/engine/imagelib/image_format.h"
 
 class LibraryBytes {
  public:
@@ -37,7 +37,7 @@ class LibraryBytes {
   LibraryBytes& Image(int32_t width, int32_t height, const std::string& name, uint8_t seed = 1,
                       char fillChar = 0) {
     ImageHeader(width, height, name, fillChar);
-    const int64_t size = static_cast<int64_t>(RowStride(width)) * height;
+    const int64_t size = static_cast<int64_t>(quorvane::RowStride(width)) * height;
     for (int64_t k = 0; k < size; ++k) m_bytes.push_back(PixelByte(seed, k));
     return *this;
   }

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "platform/system/trace_channel.h"
+#include "quorvane/platform/system/trace_channel.h"
 #include "tests/support/scratch_folder.h"
 
 class TTraceDirectory {
  public:
-  TTraceDirectory() { ::setenv(platform::kTraceDirectoryVariable, m_folder.Path().c_str(), 1); }
-  ~TTraceDirectory() { ::unsetenv(platform::kTraceDirectoryVariable); }
+  TTraceDirectory() { ::setenv(quorvane::kTraceDirectoryVariable, m_folder.Path().c_str(), 1); }
+  ~TTraceDirectory() { ::unsetenv(quorvane::kTraceDirectoryVariable); }
   TTraceDirectory(const TTraceDirectory&) = delete;
   TTraceDirectory& operator=(const TTraceDirectory&) = delete;
 

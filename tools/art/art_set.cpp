@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/art/art_pictures.h"
 #include "tools/art/finish.h"
 #include "tools/art/fit.h"
-#include "tools/art/pictures.h"
 #include "tools/art/scenery.h"
 
 namespace art {

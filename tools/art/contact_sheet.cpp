@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/files/png_file.h"
-#include "platform/files/staged_file.h"
+#include "quorvane/platform/files/png_file.h"
+#include "quorvane/platform/files/staged_file.h"
 
 namespace art {
 namespace {
@@ -27,7 +27,7 @@ struct TRgbImage {
 };
 
 void Save(const std::string& path, const TRgbImage& image) {
-  platform::WriteFileAtomically(path, platform::EncodeRgbPng(image.Width, image.Height, image.Rgb));
+  quorvane::WriteFileAtomically(path, quorvane::EncodeRgbPng(image.Width, image.Height, image.Rgb));
 }
 
 // Draws a picture magnified; keyed pictures leave index 0 as it was.

@@ -2,8 +2,8 @@
 // for, whatever the pose's natural proportions.
 #pragma once
 
+#include "tools/art/art_pictures.h"
 #include "tools/art/fighter.h"
-#include "tools/art/pictures.h"
 
 namespace art {
 

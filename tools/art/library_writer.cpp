@@ -3,10 +3,12 @@
 
 #include <cstring>
 
-#include "engine/imagelib/image_format.h"
-#include "engine/imagelib/image_set.h"
-#include "platform/framework/streams.h"
+#include "quorvane/engine/imagelib/image_format.h"
+#include "quorvane/engine/imagelib/image_set.h"
+#include "quorvane/platform/framework/streams.h"
 #include "tools/tool_error.h"
+
+using namespace quorvane;
 
 namespace art {
 namespace {
@@ -50,7 +52,7 @@ std::vector<uint8_t> BuildLibrary(const TPalette& palette,
   for (size_t i = 0; i < images.size(); ++i) images[i].Bits = rows[i].data();
   TDGCImages set;
   set.SetContent(Header(palette, static_cast<int32_t>(pictures.size())), images);
-  platform::TMemoryStream stream;
+  quorvane::TMemoryStream stream;
   set.SaveToStream(stream);
   return stream.Bytes();
 }

@@ -2,7 +2,7 @@
 // same on every build.
 #include "tools/art/palette.h"
 
-#include "platform/system/system_palette.h"
+#include "quorvane/platform/system/system_palette.h"
 #include "tools/tool_error.h"
 
 namespace art {
@@ -56,9 +56,9 @@ TPaletteEntry Interpolate(const std::vector<TPaletteEntry>& keys, int i, int cou
 // The twenty static colours at 0 to 9 and 246 to 255 are the platform's system palette, but
 // for entry 247: the sword's bright edge is a lighter grey than the system's.
 void PutSystemColours(TPalette& p) {
-  std::array<platform::TPaletteEntry, 10> entries{};
+  std::array<quorvane::TPaletteEntry, 10> entries{};
   for (int start : {0, 246}) {
-    platform::GetSystemPaletteEntries(start, 10, entries);
+    quorvane::GetSystemPaletteEntries(start, 10, entries);
     for (int i = 0; i < 10; ++i)
       p[start + i] = {entries[i].peRed, entries[i].peGreen, entries[i].peBlue};  // flags 0
   }

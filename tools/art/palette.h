@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/system/palette_entry.h"
+#include "quorvane/platform/system/palette_entry.h"
 
 namespace art {
 
-using platform::TPalette;
-using platform::TPaletteEntry;
+using quorvane::TPalette;
+using quorvane::TPaletteEntry;
 
 // A run of palette indexes ordered dark to light; materials shade by picking a level.
 using TRamp = std::vector<uint8_t>;

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/system/rect.h"
+#include "quorvane/platform/system/rect.h"
 #include "tools/art/geometry.h"
 #include "tools/art/palette.h"
 
 namespace art {
 
-using platform::TRect;
+using quorvane::TRect;
 
 struct TIndexedImage {
   int Width = 0;

@@ -4,8 +4,8 @@
 #include <span>
 #include <sstream>
 
-#include "platform/system/command_line.h"
-#include "platform/system/run_main.h"
+#include "quorvane/platform/system/command_line.h"
+#include "quorvane/platform/system/run_main.h"
 
 namespace iml {
 namespace {
@@ -45,13 +45,13 @@ const TCommand& FindCommand(const std::string& name) {
   for (const TCommand& command : kCommands) {
     if (name == command.Name) return command;
   }
-  platform::RefuseCommandLine();
+  quorvane::RefuseCommandLine();
 }
 
 // The words behind the command's name, taken as the command takes them.
 TArguments ParseArguments(const TCommand& command, std::span<const std::string> words) {
   TArguments parsed;
-  const platform::TOption remapOptions[] = {
+  const quorvane::TOption remapOptions[] = {
       {.Name = "--remap", .Take = [&](const std::string&) { return parsed.Remap = true; }},
       {.Name = "--palette",
        .Value = "FILE.gpl",
@@ -61,9 +61,9 @@ TArguments ParseArguments(const TCommand& command, std::span<const std::string> 
              return true;
            }},
   };
-  std::span<const platform::TOption> options;
+  std::span<const quorvane::TOption> options;
   if (command.TakesRemapOptions) options = remapOptions;
-  parsed.Positional = platform::ParseCommandLine(words, {.Options = options,
+  parsed.Positional = quorvane::ParseCommandLine(words, {.Options = options,
                                                          .MinOperands = command.Positional,
                                                          .MaxOperands = command.Positional,
                                                          .AnswersRequests = false,
@@ -74,12 +74,12 @@ TArguments ParseArguments(const TCommand& command, std::span<const std::string> 
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return platform::RunMain(
+  return quorvane::RunMain(
       "quorvane-iml", Usage(),
       [&] {
         // The command's name comes first; a help or version request may stand in its place.
         const std::vector<std::string> words =
-            platform::ParseCommandLine(args, {.MinOperands = 1, .MaxOperands = SIZE_MAX});
+            quorvane::ParseCommandLine(args, {.MinOperands = 1, .MaxOperands = SIZE_MAX});
         const TCommand& command = FindCommand(words[0]);
         return command.Handler(ParseArguments(command, std::span(words).subspan(1)), out);
       },

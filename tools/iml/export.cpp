@@ -11,14 +11,16 @@
 #include <regex>
 #include <set>
 
-#include "platform/files/interrupt_cleanup.h"
-#include "platform/system/file_handle.h"
+#include "quorvane/platform/files/interrupt_cleanup.h"
+#include "quorvane/platform/system/file_handle.h"
 #include "tools/iml/commands.h"
 #include "tools/iml/file_io.h"
 #include "tools/iml/gpl.h"
 #include "tools/iml/library_file.h"
 #include "tools/iml/manifest.h"
 #include "tools/tool_error.h"
+
+using namespace quorvane;
 
 namespace iml {
 namespace {
@@ -122,10 +124,10 @@ class TExportFolder {
       if (folder == folder.parent_path()) break;
     }
     for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
-      const platform::TInterruptsDeferred deferred;
+      const quorvane::TInterruptsDeferred deferred;
       if (::mkdir(folder->c_str(), 0777) == 0) {
-        m_madeFolders.push_back(std::make_unique<platform::TRemovedOnInterrupt>(
-            folder->string(), platform::TRemovedOnInterrupt::TKind::Folder));
+        m_madeFolders.push_back(std::make_unique<quorvane::TRemovedOnInterrupt>(
+            folder->string(), quorvane::TRemovedOnInterrupt::TKind::Folder));
       } else if (errno != EEXIST) {  // another export may have made it meanwhile
         Fail(std::strerror(errno));
       }
@@ -139,12 +141,12 @@ class TExportFolder {
   bool Lock() {
     const std::string path = LockPath();
     {
-      const platform::TInterruptsDeferred deferred;
-      m_lock = platform::TFileHandle(
+      const quorvane::TInterruptsDeferred deferred;
+      m_lock = quorvane::TFileHandle(
           ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
       if (m_lock && !m_madeFolders.empty() && !m_lockRemoval) {
-        m_lockRemoval = std::make_unique<platform::TRemovedOnInterrupt>(
-            path, platform::TRemovedOnInterrupt::TKind::File);
+        m_lockRemoval = std::make_unique<quorvane::TRemovedOnInterrupt>(
+            path, quorvane::TRemovedOnInterrupt::TKind::File);
       }
     }
     struct stat locked {
@@ -159,9 +161,9 @@ class TExportFolder {
   }
 
   fs::path m_dir;
-  std::vector<std::unique_ptr<platform::TRemovedOnInterrupt>> m_madeFolders;  // outermost first
-  std::unique_ptr<platform::TRemovedOnInterrupt> m_lockRemoval;
-  platform::TFileHandle m_lock;
+  std::vector<std::unique_ptr<quorvane::TRemovedOnInterrupt>> m_madeFolders;  // outermost first
+  std::unique_ptr<quorvane::TRemovedOnInterrupt> m_lockRemoval;
+  quorvane::TFileHandle m_lock;
   bool m_kept = false;
 };
 
@@ -181,7 +183,7 @@ std::set<std::string> EarlierExport(const fs::path& dir) {
     for (const TManifestImage& image :
          ParseManifest(ReadRegularTextFile(path.string()), path.string()).Images)
       files.insert(image.File);
-  } catch (const platform::Exception&) {
+  } catch (const quorvane::Exception&) {
     return {};  // a broken manifest vouches for no file
   }
   return files;
@@ -213,15 +215,15 @@ std::vector<fs::path> StalePictures(const fs::path& dir, const std::set<std::str
 // Stages every file of the export, then puts them in place and removes the stale pictures.
 void Export(const TDGCImages& images, const std::string& libraryPath, const fs::path& dir) {
   TManifest manifest = ManifestHeader(images);
-  std::vector<platform::TStagedFile> staged;
+  std::vector<quorvane::TStagedFile> staged;
   std::set<std::string> written;
-  const std::vector<TRgba> palette = platform::PngPalette(images.Palette(), true);
+  const std::vector<TRgba> palette = quorvane::PngPalette(images.Palette(), true);
   for (int32_t i = 0; i < images.ImageCount(); ++i) {
     const ImgHdr image = ImageAt(images, i);
     const std::string file = PngFileName(i, images.ImageCount(), image.Name.Str());
     staged.emplace_back(
         (dir / file).string(),
-        platform::EncodeIndexedPng(image.Width, image.Height, PackedPixels(image), palette));
+        quorvane::EncodeIndexedPng(image.Width, image.Height, PackedPixels(image), palette));
     written.insert(file);
     manifest.Images.push_back(
         {.File = file, .Name = image.Name, .Fills = NonZeroFills(image), .Line = 0});
@@ -234,7 +236,7 @@ void Export(const TDGCImages& images, const std::string& libraryPath, const fs::
   const std::vector<fs::path> stale = StalePictures(dir, written);
   staged.emplace_back((dir / kManifestFileName).string(),
                       std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-  for (platform::TStagedFile& file : staged) file.Commit();
+  for (quorvane::TStagedFile& file : staged) file.Commit();
   for (const fs::path& path : stale) {
     std::error_code error;
     if (!fs::remove(path, error) && error)

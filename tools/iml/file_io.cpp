@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/imagelib/image_format.h"
+#include "quorvane/engine/imagelib/image_format.h"
 #include "tools/tool_error.h"
+
+using namespace quorvane;
 
 namespace iml {
 namespace {
@@ -19,7 +21,7 @@ bool EndsWithPng(const std::string& name) {
 
 TPngImage ReadPictureBytes(const std::vector<uint8_t>& bytes, const std::string& path,
                            bool toRgba) {
-  platform::TPngReader reader(bytes, path);
+  quorvane::TPngReader reader(bytes, path);
   if (!ImageSizeFits(reader.Width(), reader.Height())) {
     throw tools::TToolError(path + ": " + std::to_string(reader.Width()) + " x " +
                             std::to_string(reader.Height()) +

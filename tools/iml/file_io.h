@@ -1,24 +1,25 @@
-// The tool's files: every read is of a regular file (platform/files/regular_file.h) and every
-// write replaces its file whole (platform/files/staged_file.h); here is what only the tool needs.
+// The tool's files: every read is of a regular file (quorvane/platform/files/regular_file.h) and
+// every write replaces its file whole (quorvane/platform/files/staged_file.h); here is what only
+// the tool needs.
 #pragma once
 
 #include <new>
 #include <string>
 #include <vector>
 
-#include "platform/files/png_file.h"
-#include "platform/files/regular_file.h"
-#include "platform/files/staged_file.h"
-#include "platform/system/sysutils.h"
+#include "quorvane/platform/files/png_file.h"
+#include "quorvane/platform/files/regular_file.h"
+#include "quorvane/platform/files/staged_file.h"
+#include "quorvane/platform/system/sysutils.h"
 #include "tools/tool_error.h"
 
 namespace iml {
 
-using platform::ReadRegularFile;
-using platform::ReadRegularTextFile;
-using platform::TPngImage;
-using platform::TRgba;
-using platform::WriteFileAtomically;
+using quorvane::ReadRegularFile;
+using quorvane::ReadRegularTextFile;
+using quorvane::TPngImage;
+using quorvane::TRgba;
+using quorvane::WriteFileAtomically;
 
 // What read() gives for the file at path, with memory the system refuses anywhere in it
 // reported as TToolError "PATH: the system refused the memory to read it", not as a fault of
@@ -27,10 +28,10 @@ template <class Read>
 auto ReadNamingRefusedMemory(const std::string& path, Read read) -> decltype(read()) {
   try {
     return read();
-  } catch (const platform::EOutOfMemory&) {
+  } catch (const quorvane::EOutOfMemory&) {
   } catch (const std::bad_alloc&) {
   }
-  throw tools::TToolError(path + ": " + platform::kReadMemoryRefused);
+  throw tools::TToolError(path + ": " + quorvane::kReadMemoryRefused);
 }
 
 // The names of the files in dir whose names end in ".png" (any case), in byte order.

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "platform/system/message_text.h"
+#include "quorvane/platform/system/message_text.h"
 #include "tools/tool_error.h"
 
 namespace iml {
@@ -33,10 +33,10 @@ bool ParseColour(const std::string& line, TRgba& colour) {
 
 }  // namespace
 
-std::string FormatGpl(const platform::TPalette& palette, const std::string& name) {
+std::string FormatGpl(const quorvane::TPalette& palette, const std::string& name) {
   // The name comes from the library's file name, which may hold a newline: it stays on its line.
   std::string text =
-      std::string(kGplMagic) + "\nName: " + platform::Printable(name) + "\nColumns: 16\n#\n";
+      std::string(kGplMagic) + "\nName: " + quorvane::Printable(name) + "\nColumns: 16\n#\n";
   char line[40];
   for (int i = 0; i < 256; ++i) {
     std::snprintf(line, sizeof(line), "%3d %3d %3d\tIndex %d\n", palette[i].peRed,

@@ -12,6 +12,8 @@
 #include "tools/iml/palette_match.h"
 #include "tools/tool_error.h"
 
+using namespace quorvane;
+
 namespace iml {
 namespace {
 

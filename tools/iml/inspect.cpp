@@ -8,6 +8,8 @@
 #include "tools/iml/library_file.h"
 #include "tools/iml/manifest.h"
 
+using namespace quorvane;
+
 namespace iml {
 namespace {
 

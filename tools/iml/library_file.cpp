@@ -1,15 +1,17 @@
 #include "tools/iml/library_file.h"
 
-#include "platform/framework/streams.h"
+#include "quorvane/platform/framework/streams.h"
 #include "tools/iml/file_io.h"
 #include "tools/tool_error.h"
+
+using namespace quorvane;
 
 namespace iml {
 namespace {
 
 // Takes what is written at its end: into bytes when given, else only counting. The library's
 // bytes are made in place, in one block of their exact size, without a copy.
-class TAppendStream : public platform::TStream {
+class TAppendStream : public quorvane::TStream {
  public:
   explicit TAppendStream(std::vector<uint8_t>* bytes) : m_bytes(bytes) {}
   int64_t Read(void*, int64_t) override { return 0; }

@@ -1,5 +1,5 @@
 // Library files through the engine's image set: reading with the place of the first problem
-// (engine/imagelib/library_problem.h), and the bytes a set writes.
+// (quorvane/engine/imagelib/library_problem.h), and the bytes a set writes.
 #pragma once
 
 #include <cstdint>
@@ -7,21 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/imagelib/image_set.h"
-#include "engine/imagelib/library_problem.h"
+#include "quorvane/engine/imagelib/image_set.h"
+#include "quorvane/engine/imagelib/library_problem.h"
 
 namespace iml {
 
 // Reads the file into images; TToolError naming the file and the problem.
-void LoadLibraryFile(const std::string& path, TDGCImages& images);
+void LoadLibraryFile(const std::string& path, quorvane::TDGCImages& images);
 
 // How many bytes the set writes, counted without making them.
-int64_t LibrarySize(const TDGCImages& images);
+int64_t LibrarySize(const quorvane::TDGCImages& images);
 
 // The bytes the set writes: one whole library.
-std::vector<uint8_t> LibraryBytes(const TDGCImages& images);
+std::vector<uint8_t> LibraryBytes(const quorvane::TDGCImages& images);
 
 // Image index's record (Bits valid while the set is unchanged).
-ImgHdr ImageAt(const TDGCImages& images, int32_t index);
+quorvane::ImgHdr ImageAt(const quorvane::TDGCImages& images, int32_t index);
 
 }  // namespace iml

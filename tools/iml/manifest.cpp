@@ -5,8 +5,10 @@
 #include <map>
 #include <sstream>
 
-#include "platform/system/whole_number.h"
+#include "quorvane/platform/system/whole_number.h"
 #include "tools/tool_error.h"
+
+using namespace quorvane;
 
 namespace iml {
 namespace {
@@ -27,7 +29,7 @@ bool ParseHex(const std::string& text, std::vector<uint8_t>& bytes) {
   if (text.size() % 2 != 0) return false;
   bytes.resize(text.size() / 2);
   for (size_t i = 0; i < bytes.size(); ++i) {
-    const std::optional<uint8_t> byte = platform::WholeNumber<uint8_t>(text.substr(2 * i, 2), 16);
+    const std::optional<uint8_t> byte = quorvane::WholeNumber<uint8_t>(text.substr(2 * i, 2), 16);
     if (!byte) return false;
     bytes[i] = *byte;
   }
@@ -35,7 +37,7 @@ bool ParseHex(const std::string& text, std::vector<uint8_t>& bytes) {
 }
 
 bool ParseInt(const std::string& text, int32_t& value) {
-  const std::optional<int32_t> number = platform::WholeNumber<int32_t>(text);
+  const std::optional<int32_t> number = quorvane::WholeNumber<int32_t>(text);
   if (number) value = *number;
   return number.has_value();
 }

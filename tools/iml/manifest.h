@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/imagelib/image_format.h"
-#include "platform/system/message_text.h"
+#include "quorvane/engine/imagelib/image_format.h"
+#include "quorvane/platform/system/message_text.h"
 
 namespace iml {
 
@@ -25,7 +25,7 @@ struct TRowFill {
 
 struct TManifestImage {
   std::string File;
-  TImageName Name;
+  quorvane::TImageName Name;
   std::vector<TRowFill> Fills;
   int Line = 0;
 };
@@ -45,7 +45,7 @@ std::string FormatManifest(const TManifest& manifest);
 // signature, reserved or flags line is missing.
 TManifest ParseManifest(const std::string& text, const std::string& fileName);
 
-using platform::Printable;
-using platform::Quoted;
+using quorvane::Printable;
+using quorvane::Quoted;
 
 }  // namespace iml

@@ -4,7 +4,7 @@
 #include <climits>
 #include <unordered_map>
 
-#include "platform/system/assertion.h"
+#include "quorvane/platform/system/assertion.h"
 #include "tools/tool_error.h"
 
 namespace iml {

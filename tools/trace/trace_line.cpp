@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/system/json_string.h"
-#include "platform/system/message_text.h"
+#include "quorvane/platform/system/json_string.h"
+#include "quorvane/platform/system/message_text.h"
 
 namespace trace {
 
@@ -49,13 +49,13 @@ std::string UtcOffset(const TLocalTime& local) {
 }  // namespace
 
 std::string FormatPlainLine(TTime time, const std::string& text) {
-  return Timestamp(Local(time), ' ') + " " + platform::OneLine(text);
+  return Timestamp(Local(time), ' ') + " " + quorvane::OneLine(text);
 }
 
 std::string FormatJsonLine(TTime time, const std::string& text) {
   const TLocalTime local = Local(time);
   return "{\"time\":\"" + Timestamp(local, 'T') + UtcOffset(local) +
-         "\",\"text\":" + platform::JsonString(text) + "}";
+         "\",\"text\":" + quorvane::JsonString(text) + "}";
 }
 
 }  // namespace trace

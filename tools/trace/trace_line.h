@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/system/trace_channel.h"
+#include "quorvane/platform/system/trace_channel.h"
 
 namespace trace {
 
 using TTime = std::chrono::system_clock::time_point;
 
 // The text of a trace message, as every receiver of the channel reads it.
-using platform::TraceText;
+using quorvane::TraceText;
 
 // "2024-05-01 12:34:56.789 text", in local time; control bytes of the text (an escape sequence,
 // a carriage return, a line feed) as \xNN, since any program may send to the channel and what

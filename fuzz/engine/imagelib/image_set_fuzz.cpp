@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/imagelib/image_set.h"
+#include "quorvane/engine/imagelib/image_set.h"
+
+using namespace quorvane;
 
 namespace {
 void Check(bool condition) {
@@ -13,25 +15,25 @@ void Check(bool condition) {
 }
 
 void CheckReadSet(const TDGCImages& images, const uint8_t* data, int64_t consumed) {
-  platform::TMemoryStream written;
+  quorvane::TMemoryStream written;
   images.SaveToStream(written);
   Check(static_cast<int64_t>(written.Bytes().size()) == consumed);
   Check(std::memcmp(written.Memory(), data, static_cast<size_t>(consumed)) == 0);
 
   TDGCImages copy;
   copy.Assign(&images);
-  platform::TMemoryStream copied;
+  quorvane::TMemoryStream copied;
   copy.SaveToStream(copied);
   Check(copied.Bytes() == written.Bytes());
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  platform::TReadOnlyMemoryStream stream(data, static_cast<int64_t>(size));
+  quorvane::TReadOnlyMemoryStream stream(data, static_cast<int64_t>(size));
   TDGCImages images;
   try {
     images.LoadFromStream(stream);
-  } catch (const platform::Exception&) {
+  } catch (const quorvane::Exception&) {
     Check(images.ImageCount() == 0 && !images.HasTable());
     return 0;
   }

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <span>
 
-#include "platform/files/file_error.h"
-#include "platform/files/png_file.h"
+#include "quorvane/platform/files/file_error.h"
+#include "quorvane/platform/files/png_file.h"
 
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 // Decoded pixels a picture may take here. Deflate lets a few kilobytes stand for hundreds of

@@ -8,16 +8,16 @@
 #include <string>
 #include <string_view>
 
-#include "engine/imagelib/image_lib.h"
-#include "platform/framework/application.h"
-#include "platform/framework/description.h"
-#include "platform/framework/forms.h"
-#include "platform/framework/method_table.h"
-#include "platform/framework/timers.h"
+#include "quorvane/engine/imagelib/image_lib.h"
+#include "quorvane/platform/framework/application.h"
+#include "quorvane/platform/framework/description.h"
+#include "quorvane/platform/framework/forms.h"
+#include "quorvane/platform/framework/method_table.h"
+#include "quorvane/platform/framework/timers.h"
 #include "tests/platform/framework/description_part.h"
 
-using namespace platform;
-using platform::testing::TPart;
+using namespace quorvane;
+using quorvane::testing::TPart;
 
 namespace {
 

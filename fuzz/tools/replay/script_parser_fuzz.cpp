@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/backend/headless/script_parser.h"
+#include "quorvane/platform/backend/headless/script_parser.h"
 
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 // Key names and a command of the program's own, as the game gives them.

@@ -1,5 +1,5 @@
 // The image library component: its file states, Reload, and the published set.
-#include "engine/imagelib/image_lib.h"
+#include "quorvane/engine/imagelib/image_lib.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include "tests/engine/imagelib/image_set_support.h"
 #include "tests/support/library_bytes.h"
 #include "tests/support/scratch_folder.h"
+
+using namespace quorvane;
 
 namespace {
 const std::string kNoFile = "LoadFromFile must be called first";
@@ -85,14 +87,35 @@ TEST_F(ImageLibTest, FailedReadForgetsTheFileAndEmptiesTheSet) {
   EXPECT_FALSE(m_lib.FileBased());
 }
 
+// The fixed texts stay as they are; what a failure line adds names the system's reason for a
+// file that cannot be opened, and the file for one that cannot be read.
+TEST_F(ImageLibTest, FailureLinesSayWhyAndWhichFile) {
+  const std::string missing = Missing();
+  const std::string cut = WriteFile("cut.iml", LibraryBytes(2).Image(3, 2, "a").Bytes());
+  const struct {
+    std::string File, FullText;
+  } cases[] = {
+      {missing, "Cannot open file " + missing + " (No such file or directory)"},
+      {cut, "Stream read error (reading " + cut + ")"},
+  };
+  for (const auto& c : cases) {
+    try {
+      m_lib.LoadFromFile(c.File);
+      ADD_FAILURE() << c.File << " was read";
+    } catch (const quorvane::Exception& e) {
+      EXPECT_EQ(e.FullText(), c.FullText);
+    }
+  }
+}
+
 TEST_F(ImageLibTest, ReadingTheFileClosesIt) {
   // A file left open would still hold its lock, and a writer's exclusive open would fail.
   const std::string path = WriteFile("small.iml", m_small);
   m_lib.LoadFromFile(path);
-  EXPECT_NO_THROW(platform::TFileStream(path, platform::fmOpenReadWrite));
+  EXPECT_NO_THROW(quorvane::TFileStream(path, quorvane::fmOpenReadWrite));
   WriteFile("small.iml", LibraryBytes(0).Bytes());
-  EXPECT_THROW(m_lib.Reload(), platform::Exception);
-  EXPECT_NO_THROW(platform::TFileStream(path, platform::fmOpenReadWrite));
+  EXPECT_THROW(m_lib.Reload(), quorvane::Exception);
+  EXPECT_NO_THROW(quorvane::TFileStream(path, quorvane::fmOpenReadWrite));
 }
 
 TEST_F(ImageLibTest, WritingImagesCopiesIntoTheOwnedSet) {
@@ -114,18 +137,18 @@ TEST_F(ImageLibTest, WritingImagesCopiesIntoTheOwnedSet) {
 }
 
 TEST_F(ImageLibTest, PublishesTheSetAsImages) {
-  const platform::TPropInfo* info = m_lib.Published().Find("Images");
+  const quorvane::TPropInfo* info = m_lib.Published().Find("Images");
   ASSERT_NE(info, nullptr);
-  EXPECT_EQ(info->Kind, platform::TPropKind::Object);
+  EXPECT_EQ(info->Kind, quorvane::TPropKind::Object);
   EXPECT_EQ(info->GetObject(m_lib), m_lib.Images());
 }
 
 TEST(ImageLib, OwnerFreesTheLibraryAndItsBlocks) {
-  auto* owner = new platform::TComponent(nullptr);
+  auto* owner = new quorvane::TComponent(nullptr);
   auto* lib = new TDGCImageLib(owner);
   Load(*lib->Images(), GameShapedLibrary());
   EXPECT_EQ(owner->ComponentCount(), 1);
-  platform::Free(owner);  // the leak checker of the sanitizer build sees any block left
+  quorvane::Free(owner);  // the leak checker of the sanitizer build sees any block left
 }
 
 }  // namespace

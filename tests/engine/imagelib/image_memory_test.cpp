@@ -5,10 +5,12 @@
 
 #include <vector>
 
-#include "engine/imagelib/image_set.h"
+#include "quorvane/engine/imagelib/image_set.h"
 #include "tests/engine/imagelib/allocation_probe.h"
 #include "tests/engine/imagelib/image_set_support.h"
 #include "tests/support/library_bytes.h"
+
+using namespace quorvane;
 
 namespace {
 // Pixel blocks of 120, 1600 and 400 bytes: refusing 1000 bytes and more fails the second.

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/imagelib/image_set.h"
+#include "quorvane/engine/imagelib/image_set.h"
 #include "tests/engine/imagelib/allocation_probe.h"
 #include "tests/engine/imagelib/image_set_support.h"
 #include "tests/support/library_bytes.h"
+
+using namespace quorvane;
 
 namespace {
 constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
@@ -141,7 +143,7 @@ TEST(ImageRead, BytesBehindTheLastImageAreNotRead) {
   const std::vector<uint8_t> library = GameShapedLibrary();
   std::vector<uint8_t> withTail = library;
   withTail.insert(withTail.end(), {'I', 'L', '1', '0', 0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3});
-  platform::TMemoryStream stream(withTail);
+  quorvane::TMemoryStream stream(withTail);
   TDGCImages images;
   images.LoadFromStream(stream);
   EXPECT_EQ(images.ImageCount(), 21);
@@ -155,7 +157,7 @@ TEST(ImageRead, ReadsFromTheStreamPositionAndStopsAfterTheLastImage) {
       LibraryBytes(2).Image(1, 1, "two", 2).Image(2, 2, "three", 3).Bytes();
   std::vector<uint8_t> both = first;
   both.insert(both.end(), second.begin(), second.end());
-  platform::TMemoryStream stream(both);
+  quorvane::TMemoryStream stream(both);
   TDGCImages images;
   images.LoadFromStream(stream);
   EXPECT_EQ(Saved(images), first);
@@ -220,10 +222,10 @@ TEST(ImageRead, ImagesAreReadByIndexAtTheirTableOffsets) {
 TEST(ImageRead, GetImageOutsideTheTableIsRefused) {
   TDGCImages images;
   ImgHdr hdr;
-  EXPECT_THROW(images.GetImage(0, hdr), platform::Exception);
+  EXPECT_THROW(images.GetImage(0, hdr), quorvane::Exception);
   Load(images, LibraryBytes(2).Image(1, 1, "a").Image(1, 1, "b").Bytes());
-  EXPECT_THROW(images.GetImage(2, hdr), platform::Exception);
-  EXPECT_THROW(images.GetImage(-1, hdr), platform::Exception);
+  EXPECT_THROW(images.GetImage(2, hdr), quorvane::Exception);
+  EXPECT_THROW(images.GetImage(-1, hdr), quorvane::Exception);
   EXPECT_NO_THROW(images.GetImage(1, hdr));
 }
 }  // namespace

@@ -7,16 +7,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/imagelib/image_set.h"
+#include "quorvane/engine/imagelib/image_set.h"
 #include "tests/support/expect_failure.h"
 
-inline void Load(TDGCImages& images, const std::vector<uint8_t>& bytes) {
-  platform::TMemoryStream stream(bytes);
+inline void Load(quorvane::TDGCImages& images, const std::vector<uint8_t>& bytes) {
+  quorvane::TMemoryStream stream(bytes);
   images.LoadFromStream(stream);
 }
 
-inline std::vector<uint8_t> Saved(const TDGCImages& images) {
-  platform::TMemoryStream stream;
+inline std::vector<uint8_t> Saved(const quorvane::TDGCImages& images) {
+  quorvane::TMemoryStream stream;
   images.SaveToStream(stream);
   return stream.Bytes();
 }

@@ -1,6 +1,6 @@
 // Image sets: row stride, byte-exact writing, write failures, deep copies and the stored
 // property.
-#include "engine/imagelib/image_set.h"
+#include "quorvane/engine/imagelib/image_set.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 
 #include "tests/engine/imagelib/image_set_support.h"
 #include "tests/support/library_bytes.h"
+
+using namespace quorvane;
 
 namespace {
 
@@ -42,7 +44,7 @@ TEST(ImageSet, WritesBackExactlyTheBytesItRead) {
   Load(images, library);
   ASSERT_EQ(images.ImageCount(), 5);
   EXPECT_EQ(images.Reserved(), -123456789);
-  EXPECT_EQ(images.Palette()[200], (platform::TPaletteEntry{200, 55, uint8_t(7 * 200), 2}));
+  EXPECT_EQ(images.Palette()[200], (quorvane::TPaletteEntry{200, 55, uint8_t(7 * 200), 2}));
   ImgHdr hdr;
   images.GetImage(4, hdr);
   EXPECT_EQ(hdr.Name.Length, 200);
@@ -56,7 +58,7 @@ TEST(ImageSet, WritesAtTheStreamPosition) {
   const std::vector<uint8_t> library = OddLibrary();
   TDGCImages images;
   Load(images, library);
-  platform::TMemoryStream stream(std::vector<uint8_t>{9, 8, 7});
+  quorvane::TMemoryStream stream(std::vector<uint8_t>{9, 8, 7});
   stream.Seek(0, SEEK_END);
   images.SaveToStream(stream);
   ASSERT_EQ(stream.Bytes().size(), library.size() + 3);
@@ -76,11 +78,11 @@ TEST(ImageSet, EmptySetWritesTheHeaderAlone) {
   std::fill(header.begin() + 4, header.begin() + 8, 0);  // ImageCount 0, the rest as read
   EXPECT_EQ(Saved(cleared), header);
   ImgHdr hdr;
-  EXPECT_THROW(cleared.GetImage(0, hdr), platform::Exception);
+  EXPECT_THROW(cleared.GetImage(0, hdr), quorvane::Exception);
 }
 
 // Takes at most capacity bytes in all.
-class LimitedStream : public platform::TMemoryStream {
+class LimitedStream : public quorvane::TMemoryStream {
  public:
   explicit LimitedStream(int64_t capacity) : m_capacity(capacity) {}
   int64_t Write(const void* buffer, int64_t count) override {
@@ -109,7 +111,7 @@ TEST(ImageSet, StreamTakingFewerBytesFailsTheWrite) {
 }
 
 // Counts the stream operations that move bytes.
-class CountingStream : public platform::TMemoryStream {
+class CountingStream : public quorvane::TMemoryStream {
  public:
   using TMemoryStream::TMemoryStream;
   int64_t Read(void* buffer, int64_t count) override {
@@ -185,7 +187,7 @@ TEST(ImageSet, CopyingOntoItselfKeepsTheImages) {
 TEST(ImageSet, CopiesOnlyBetweenImageSets) {
   TDGCImages images;
   Load(images, OddLibrary());
-  platform::TComponent other(nullptr);
+  quorvane::TComponent other(nullptr);
   ExpectFailure([&] { other.Assign(&images); }, "EConvertError",
                 "Cannot assign a TDGCImages to a TComponent");
   ExpectFailure([&] { images.Assign(&other); }, "EConvertError",
@@ -196,7 +198,7 @@ TEST(ImageSet, CopiesOnlyBetweenImageSets) {
 }
 
 // Records what DefineProperties declares and keeps the procs to call them.
-class RecordingFiler : public platform::TFiler {
+class RecordingFiler : public quorvane::TFiler {
  public:
   void DefineBinaryProperty(const std::string& name, const TStreamProc& readData,
                             const TStreamProc& writeData, bool hasData) override {
@@ -222,7 +224,7 @@ TEST(ImageSet, StoredPropertyIsWrittenOnlyWhileTheSetHoldsATable) {
   RecordingFiler filer;
   images.DefineProperties(filer);
   EXPECT_TRUE(filer.HasData);
-  platform::TMemoryStream written;
+  quorvane::TMemoryStream written;
   filer.WriteData(written);
   EXPECT_EQ(written.Bytes(), library);
 
@@ -237,7 +239,7 @@ TEST(ImageSet, StoredPropertyReaderFillsTheSet) {
   TDGCImages images;
   RecordingFiler filer;
   images.DefineProperties(filer);
-  platform::TMemoryStream value(library);
+  quorvane::TMemoryStream value(library);
   filer.ReadData(value);
   EXPECT_EQ(images.ImageCount(), 21);
   EXPECT_EQ(Saved(images), library);
@@ -271,7 +273,7 @@ TEST(ImageSet, SetContentRefusesSizesTheFormatCannotHoldAndEndsCleared) {
     Load(images, library);
     const ImgHdr records[2] = {{.Width = 1, .Height = 1, .Name = {}, .Bits = pixel},
                                {.Width = width, .Height = height, .Name = {}, .Bits = pixel}};
-    EXPECT_THROW(images.SetContent(images.Header(), records), platform::Exception);
+    EXPECT_THROW(images.SetContent(images.Header(), records), quorvane::Exception);
     EXPECT_EQ(images.ImageCount(), 0);
     EXPECT_FALSE(images.HasTable());
   }

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/imagelib/image_lib.h"
-#include "engine/screen/screen.h"
+#include "quorvane/engine/imagelib/image_lib.h"
+#include "quorvane/engine/screen/screen.h"
+#include "quorvane/platform/display/display_driver.h"
 #include "tests/engine/imagelib/image_set_support.h"
 #include "tests/platform/framework/application_fixture.h"
 #include "tests/support/library_bytes.h"
@@ -20,10 +21,10 @@ class ScreenFixture : public ApplicationFixture {
  protected:
   void SetUp() override {
     ApplicationFixture::SetUp();
-    platform::Application->CreateForm(form);
-    form->OnActivate = platform::MakeEvent(this, &ScreenFixture::FormActivate, "FormActivate");
-    screen = new TDGCScreen(form);
-    library = new TDGCImageLib(form);
+    quorvane::Application->CreateForm(form);
+    form->OnActivate = quorvane::MakeEvent(this, &ScreenFixture::FormActivate, "FormActivate");
+    screen = new quorvane::TDGCScreen(form);
+    library = new quorvane::TDGCImageLib(form);
     Load(*library->Images(), TwoImageLibrary());
   }
 
@@ -32,14 +33,14 @@ class ScreenFixture : public ApplicationFixture {
     return LibraryBytes(2).Image(5, 3, "five", 3).Image(64, 2, "wide", 9).Bytes();
   }
 
-  void FormActivate(platform::TObject*) {
+  void FormActivate(quorvane::TObject*) {
     calls.push_back(screen->DisplayOpen() ? "FormActivate(open)" : "FormActivate");
   }
 
   // The form's activation as the framework runs it: OnActivate, whose failures go to the
   // application's exception handling.
   void Activate() {
-    platform::GuardedCall(form, [&] { form->SetActive(true); });
+    quorvane::GuardedCall(form, [&] { form->SetActive(true); });
   }
 
   // Activation with the screen's library set, as the game's form holds it.
@@ -49,21 +50,21 @@ class ScreenFixture : public ApplicationFixture {
   }
 
   // One idle turn of the loop; returns Done.
-  bool IdleTurn() { return platform::Application->Idle(); }
+  bool IdleTurn() { return quorvane::Application->Idle(); }
 
   // The application's activation changes as the backend reports them, handled through the loop.
   void AppActivation(bool active) {
     backend.Push(
-        {active ? platform::TBackendEvent::Activate : platform::TBackendEvent::Deactivate});
-    platform::Application->ProcessMessages();
+        {active ? quorvane::TBackendEvent::Activate : quorvane::TBackendEvent::Deactivate});
+    quorvane::Application->ProcessMessages();
   }
 
-  platform::THeadlessProbe& probe() { return backend.DriverProbe(); }
-  platform::THeadlessOutput& output() { return backend.DisplayOutput(); }
+  quorvane::THeadlessProbe& probe() { return backend.DriverProbe(); }
+  quorvane::THeadlessOutput& output() { return backend.DisplayOutput(); }
 
-  platform::TForm* form = nullptr;
-  TDGCScreen* screen = nullptr;
-  TDGCImageLib* library = nullptr;
+  quorvane::TForm* form = nullptr;
+  quorvane::TDGCScreen* screen = nullptr;
+  quorvane::TDGCImageLib* library = nullptr;
   std::vector<std::string> calls;
 };
 
@@ -76,7 +77,7 @@ inline std::string UniqueTempFile(const std::string& prefix) {
 }
 
 // Binds a lambda as a notify event for the screen's events.
-inline platform::TNotifyEvent Handler(std::function<void(platform::TObject*)> code) {
+inline quorvane::TNotifyEvent Handler(std::function<void(quorvane::TObject*)> code) {
   static int bound = 0;
-  return platform::TNotifyEvent(std::move(code), &bound, "Handler" + std::to_string(++bound));
+  return quorvane::TNotifyEvent(std::move(code), &bound, "Handler" + std::to_string(++bound));
 }

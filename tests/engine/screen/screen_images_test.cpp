@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <fstream>
 
-#include "engine/surface/surface_scopes.h"
+#include "quorvane/engine/surface/surface_scopes.h"
 #include "tests/engine/screen/screen_fixture.h"
 
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 

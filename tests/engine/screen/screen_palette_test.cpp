@@ -2,10 +2,10 @@
 // fades and every failing driver call.
 #include <gmock/gmock.h>
 
-#include "engine/screen/palette_random.h"
+#include "quorvane/engine/screen/palette_random.h"
 #include "tests/engine/screen/screen_fixture.h"
 
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/system/beep.h"
+#include "quorvane/platform/system/beep.h"
 #include "tests/engine/screen/screen_fixture.h"
 
-using namespace platform;
+using namespace quorvane;
 using testing::ElementsAre;
 
 namespace {

@@ -5,10 +5,10 @@
 #include <functional>
 #include <utility>
 
-#include "engine/audio/audio.h"
+#include "quorvane/engine/audio/audio.h"
 #include "tests/engine/screen/screen_fixture.h"
 
-using namespace platform;
+using namespace quorvane;
 using testing::ElementsAre;
 
 namespace {
@@ -146,6 +146,8 @@ TEST_F(ScreenTest, TheThreeDisplayModes) {
   for (const TCase& c :
        {TCase{dm640x480x8, 640, 480}, TCase{dm320x200x8, 320, 200}, TCase{dm800x600x8, 800, 600}}) {
     screen->SetDisplayMode(c.Mode);
+    EXPECT_EQ(screen->Width(), c.Width) << "known before the display opens";
+    EXPECT_EQ(screen->Height(), c.Height);
     screen->OpenDisplay();
     EXPECT_EQ(output().Mode().Width, c.Width);
     EXPECT_EQ(output().Mode().Height, c.Height);

@@ -8,6 +8,8 @@
 
 #include "tests/engine/surface/surface_fixture.h"
 
+using namespace quorvane;
+
 namespace surface_testing {
 namespace {
 
@@ -220,7 +222,7 @@ const std::vector<TOperation>& Operations() {
 
 TEST_F(DrawTest, LostMemoryCallsOnSurfaceLostOncePerOperationWithTheDestination) {
   auto source = Source(64, 64);
-  std::vector<platform::TObject*> senders;
+  std::vector<quorvane::TObject*> senders;
   m_dest->OnSurfaceLost =
       TNotifyEvent([&](TObject* sender) { senders.push_back(sender); }, nullptr, "SurfaceLost");
   m_probe.LoseSurfaces();
@@ -228,7 +230,7 @@ TEST_F(DrawTest, LostMemoryCallsOnSurfaceLostOncePerOperationWithTheDestination)
     SCOPED_TRACE(op.Name);
     senders.clear();
     EXPECT_NO_THROW(op.Run(*m_dest, *source));
-    EXPECT_EQ(senders, std::vector<platform::TObject*>{m_dest.get()});
+    EXPECT_EQ(senders, std::vector<quorvane::TObject*>{m_dest.get()});
   }
 }
 

@@ -2,9 +2,11 @@
 // text in the font and brush colours through the display's palette, and the failures.
 #include <gtest/gtest.h>
 
-#include "platform/framework/bitmap_font.h"
+#include "quorvane/platform/framework/bitmap_font.h"
 #include "tests/engine/surface/surface_fixture.h"
 #include "tests/support/expect_failure.h"
+
+using namespace quorvane;
 
 namespace surface_testing {
 namespace {

@@ -8,14 +8,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/surface/surface.h"
-#include "engine/surface/surface_scopes.h"
-#include "platform/backend/headless/headless_backend.h"
-#include "platform/display/display_driver.h"
+#include "quorvane/engine/surface/surface.h"
+#include "quorvane/engine/surface/surface_scopes.h"
+#include "quorvane/platform/backend/headless/headless_backend.h"
+#include "quorvane/platform/display/display_driver.h"
 
 namespace surface_testing {
 
-using namespace platform;
+using namespace quorvane;
 
 // Width * Height pixels, top row first.
 struct TPixels {
@@ -54,12 +54,12 @@ class SurfaceFixture : public ::testing::Test {
   }
 
   std::unique_ptr<TDGCSurface> Offscreen(int32_t width, int32_t height) {
-    return TDGCSurface::CreateOffscreen(m_dd, width, height);
+    return quorvane::TDGCSurface::CreateOffscreen(m_dd, width, height);
   }
 
-  static TPixels Read(TDGCSurface& surface) {
+  static TPixels Read(quorvane::TDGCSurface& surface) {
     TPixels pixels{surface.Width(), surface.Height(), {}};
-    const TLockedSurface locked(surface);
+    const quorvane::TLockedSurface locked(surface);
     const uint8_t* base = locked.Pixels();
     EXPECT_NE(base, nullptr);
     if (!base) return pixels;
@@ -69,8 +69,8 @@ class SurfaceFixture : public ::testing::Test {
     return pixels;
   }
 
-  static void Write(TDGCSurface& surface, const TPixels& pixels) {
-    const TLockedSurface locked(surface);
+  static void Write(quorvane::TDGCSurface& surface, const TPixels& pixels) {
+    const quorvane::TLockedSurface locked(surface);
     uint8_t* base = locked.Pixels();
     ASSERT_NE(base, nullptr);
     for (int32_t y = 0; y < surface.Height(); ++y)

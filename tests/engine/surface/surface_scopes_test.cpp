@@ -1,12 +1,14 @@
 // The scopes that hold a surface: the lock and the canvas's device context are given back when
 // the scope ends, by its close or by an exception, and nothing is given back that was not taken.
-#include "engine/surface/surface_scopes.h"
+#include "quorvane/engine/surface/surface_scopes.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "tests/engine/surface/surface_fixture.h"
+
+using namespace quorvane;
 
 namespace surface_testing {
 namespace {

@@ -7,6 +7,8 @@
 
 #include "tests/engine/surface/surface_fixture.h"
 
+using namespace quorvane;
+
 namespace surface_testing {
 namespace {
 

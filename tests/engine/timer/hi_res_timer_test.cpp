@@ -1,7 +1,7 @@
 // The high-resolution timer: its period on a stepped clock, exact tick counts in manual
 // pacing, merged ticks behind a slow handler, disabling and destroying while a handler runs,
 // the failure to start and the design-time message.
-#include "engine/timer/hi_res_timer.h"
+#include "quorvane/engine/timer/hi_res_timer.h"
 
 #include <gmock/gmock.h>
 
@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backend/headless/headless_backend.h"
-#include "platform/system/multimedia_timer.h"
+#include "quorvane/platform/backend/headless/headless_backend.h"
+#include "quorvane/platform/system/multimedia_timer.h"
 #include "tests/engine/timer/stepped_clock.h"
 #include "tests/support/expect_failure.h"
 
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <mutex>
 #include <set>
 
-#include "platform/system/clock.h"
+#include "quorvane/platform/system/clock.h"
 
-class TSteppedClock final : public platform::TClock {
+class TSteppedClock final : public quorvane::TClock {
  public:
   int64_t NowMicroseconds() const override {
     std::lock_guard lock(m_mutex);

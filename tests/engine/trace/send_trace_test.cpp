@@ -1,7 +1,7 @@
 // SendTrace with a real receiver on the local socket: what goes out, that the sender waits for
 // the acknowledgement, and what it does without a receiver, with a silent one and with one of
 // another user.
-#include "engine/trace/send_trace.h"
+#include "quorvane/engine/trace/send_trace.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,12 +18,12 @@
 #include <optional>
 #include <thread>
 
-#include "platform/system/local_socket.h"
-#include "platform/system/local_socket_listener.h"
-#include "platform/system/trace_channel.h"
+#include "quorvane/platform/system/local_socket.h"
+#include "quorvane/platform/system/local_socket_listener.h"
+#include "quorvane/platform/system/trace_channel.h"
 #include "tests/support/trace_directory.h"
 
-using namespace platform;
+using namespace quorvane;
 using namespace std::chrono_literals;
 
 namespace {

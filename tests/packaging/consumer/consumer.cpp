@@ -2,15 +2,15 @@
 // made in code runs headless for three frames, each the back surface erased and a greeting
 // written on it; the last frame is checked and written as PNG. Prints one line, status 0 when
 // the frame is as drawn.
+#include <quorvane/engine/screen/screen.h>
+#include <quorvane/engine/surface/surface_scopes.h>
+#include <quorvane/platform/backend/headless/headless_backend.h>
+#include <quorvane/platform/framework/application.h>
+#include <quorvane/platform/framework/run_program.h>
+
 #include <cstdio>
 
-#include "engine/screen/screen.h"
-#include "engine/surface/surface_scopes.h"
-#include "platform/backend/headless/headless_backend.h"
-#include "platform/framework/application.h"
-#include "platform/framework/run_program.h"
-
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The fill, copy and keyed copy loops of every instruction set this processor runs, held to the
 // plain reference loops over many random rectangles, with guard bytes around each buffer.
-#include "platform/display/blit_loops.h"
+#include "quorvane/platform/display/blit_loops.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@
 
 #include "tests/platform/display/blit_reference.h"
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 constexpr int kGuard = 64;
@@ -174,3 +175,4 @@ INSTANTIATE_TEST_SUITE_P(EveryLoopSet, BlitLoopsTest, ::testing::Range(0, BlitLo
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-namespace platform::testing {
+namespace quorvane {
+inline namespace platform {
+namespace testing {
 
 inline void ReferenceFill(uint8_t* dest, intptr_t pitch, int width, int height, uint8_t colour) {
   for (int y = 0; y < height; ++y)
@@ -20,4 +22,6 @@ inline void ReferenceBlit(const uint8_t* source, intptr_t sourcePitch, uint8_t* 
     }
 }
 
-}  // namespace platform::testing
+}  // namespace testing
+}  // namespace platform
+}  // namespace quorvane

@@ -5,11 +5,13 @@
 
 #include <vector>
 
-#include "platform/backend/headless/headless_backend.h"
-#include "platform/display/display_driver.h"
-#include "platform/system/sysutils.h"
+#include "quorvane/platform/backend/headless/headless_backend.h"
+#include "quorvane/platform/display/display_driver.h"
+#include "quorvane/platform/system/sysutils.h"
 
-namespace platform::testing {
+namespace quorvane {
+inline namespace platform {
+namespace testing {
 
 // The cooperative level the screen asks for: exclusive full screen, mode X and Ctrl+Alt+Del
 // allowed.
@@ -97,4 +99,6 @@ class DisplayFixture : public ::testing::Test {
   std::vector<IDirectDrawSurface*> m_owned;
 };
 
-}  // namespace platform::testing
+}  // namespace testing
+}  // namespace platform
+}  // namespace quorvane

@@ -1,9 +1,10 @@
 // Whole-factor letterboxing of the 640 x 480 picture in outputs of common sizes.
-#include "platform/display/letterbox.h"
+#include "quorvane/platform/display/letterbox.h"
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 struct TLetterboxCase {
@@ -28,3 +29,4 @@ TEST(LetterboxRectTest, LargestWholeFactorCentredInBlack) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

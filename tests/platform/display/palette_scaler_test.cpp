@@ -1,14 +1,15 @@
 // The presenter's lookup and whole-factor scaling: every target pixel of the scaled picture is
 // the lookup of its source pixel, nothing outside the picture is written. Widths around the
 // 64-pixel step of the vector loop cover both its loop and its tail.
-#include "platform/display/palette_scaler.h"
+#include "quorvane/platform/display/palette_scaler.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 constexpr uint32_t kMarker = 0xDEADBEEF;
@@ -46,3 +47,4 @@ TEST(PaletteScalerTest, EveryTargetPixelIsTheLookupOfItsSourcePixel) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

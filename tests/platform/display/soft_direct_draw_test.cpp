@@ -5,7 +5,9 @@
 
 #include "tests/platform/display/display_fixture.h"
 
-namespace platform::testing {
+namespace quorvane {
+inline namespace platform {
+namespace testing {
 namespace {
 
 using DriverTest = DisplayFixture;
@@ -341,4 +343,6 @@ TEST_F(DriverTest, UnknownOperationNamesAreRefused) {
 }
 
 }  // namespace
-}  // namespace platform::testing
+}  // namespace testing
+}  // namespace platform
+}  // namespace quorvane

@@ -6,11 +6,13 @@
 #include <random>
 #include <string>
 
-#include "platform/display/blit_loops.h"
+#include "quorvane/platform/display/blit_loops.h"
 #include "tests/platform/display/blit_reference.h"
 #include "tests/platform/display/display_fixture.h"
 
-namespace platform::testing {
+namespace quorvane {
+inline namespace platform {
+namespace testing {
 namespace {
 
 using SurfaceTest = DisplayFixture;
@@ -396,4 +398,6 @@ TEST_F(SurfaceTest, RestoreInAnotherDisplayModeIsTheWrongMode) {
 }
 
 }  // namespace
-}  // namespace platform::testing
+}  // namespace testing
+}  // namespace platform
+}  // namespace quorvane

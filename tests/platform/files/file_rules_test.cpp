@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/file_error.h"
-#include "platform/files/regular_file.h"
-#include "platform/files/staged_file.h"
+#include "quorvane/platform/files/file_error.h"
+#include "quorvane/platform/files/regular_file.h"
+#include "quorvane/platform/files/staged_file.h"
 #include "tests/support/scratch_folder.h"
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -257,3 +258,4 @@ TEST(FileRulesTest, AFolderThatCannotBeWrittenLeavesTheOldFileWhole) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

@@ -1,7 +1,7 @@
 // The paths registered for removal on an interrupt: a child process registers files and a
 // folder, then is sent a signal; what it registered is gone, what it released or never
 // registered stays, and it ends by the signal it was sent.
-#include "platform/files/interrupt_cleanup.h"
+#include "quorvane/platform/files/interrupt_cleanup.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,7 +15,8 @@
 
 #include "tests/support/scratch_folder.h"
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,3 +113,4 @@ TEST(InterruptCleanupTest, AnIgnoredSignalStaysIgnored) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

@@ -1,6 +1,6 @@
 // The PNG module: what it writes reads back as written, interlaced files read as plain ones,
 // and a damaged file fails with its name.
-#include "platform/files/png_file.h"
+#include "quorvane/platform/files/png_file.h"
 
 #include <gmock/gmock.h>
 #include <png.h>
@@ -8,9 +8,10 @@
 
 #include <fstream>
 
-#include "platform/files/file_error.h"
+#include "quorvane/platform/files/file_error.h"
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 // A picture through libpng's own writer, Adam7-interlaced: the module must not depend on
@@ -163,3 +164,4 @@ TEST(PngFileTest, ChunksThatAreNotThePictureAreSkippedWithoutTakingTheirDeclared
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

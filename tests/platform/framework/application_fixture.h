@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/backend/headless/headless_backend.h"
-#include "platform/framework/application.h"
+#include "quorvane/platform/backend/headless/headless_backend.h"
+#include "quorvane/platform/framework/application.h"
 
 class ApplicationFixture : public ::testing::Test {
  protected:
-  void SetUp() override { platform::Application = new platform::TApplication(); }
-  void TearDown() override { platform::Free(platform::Application); }
+  void SetUp() override { quorvane::Application = new quorvane::TApplication(); }
+  void TearDown() override { quorvane::Free(quorvane::Application); }
 
-  platform::THeadlessBackend backend;
-  const platform::TBackendInstallation installed{backend};
+  quorvane::THeadlessBackend backend;
+  const quorvane::TBackendInstallation installed{backend};
 };

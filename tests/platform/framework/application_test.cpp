@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/framework/forms.h"
+#include "quorvane/platform/framework/forms.h"
 #include "tests/platform/framework/application_fixture.h"
 
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 
@@ -191,13 +191,13 @@ TEST_F(ApplicationFixture, ClosingTheWindowClosesTheMainForm) {
 
 }  // namespace
 
-#include "platform/framework/dialogs.h"
+#include "quorvane/platform/framework/dialogs.h"
 
 namespace {
 TEST_F(ApplicationFixture, ShowMessageGoesToTheBackendsBoxWithTheApplicationsTitle) {
-  platform::ShowMessage("Hello");
+  quorvane::ShowMessage("Hello");
   Application->SetTitle("Program");
-  platform::ShowMessage("Again");
+  quorvane::ShowMessage("Again");
   EXPECT_THAT(backend.Reports(), testing::ElementsAre("Hello", "Again"));
   EXPECT_THAT(backend.BoxTitles(), testing::ElementsAre("", "Program"));
 }

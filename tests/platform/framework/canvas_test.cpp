@@ -1,7 +1,7 @@
 // The platform canvas: its device-context protocol, text boxes cut to the device context
 // (nothing written outside it), colours mapped to the nearest palette entry, and the font's
 // table.
-#include "platform/framework/canvas.h"
+#include "quorvane/platform/framework/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/bitmap_font.h"
-#include "platform/system/sysutils.h"
+#include "quorvane/platform/framework/bitmap_font.h"
+#include "quorvane/platform/system/sysutils.h"
 
-namespace platform::testing {
+namespace quorvane {
+inline namespace platform {
+namespace testing {
 namespace {
 
 constexpr uint8_t kGuard = 77, kPaper = 9, kInk = 10, kBackground = 3;
@@ -189,4 +191,6 @@ TEST(CanvasTest, TheFontCoversPrintableAsciiOnAThirteenPixelLine) {
 }
 
 }  // namespace
-}  // namespace platform::testing
+}  // namespace testing
+}  // namespace platform
+}  // namespace quorvane

@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/classes.h"
-#include "platform/framework/graphics.h"
-#include "platform/framework/published.h"
-#include "platform/framework/streams.h"
-#include "platform/system/sysutils.h"
+#include "quorvane/platform/framework/classes.h"
+#include "quorvane/platform/framework/graphics.h"
+#include "quorvane/platform/framework/published.h"
+#include "quorvane/platform/framework/streams.h"
+#include "quorvane/platform/system/sysutils.h"
 
-namespace platform::testing {
+namespace quorvane {
+inline namespace platform {
+namespace testing {
 
 enum TShade { shLight, shDark };
 
@@ -94,4 +96,6 @@ class TPart : public TComponent {
   }
 };
 
-}  // namespace platform::testing
+}  // namespace testing
+}  // namespace platform
+}  // namespace quorvane

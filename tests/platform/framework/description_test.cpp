@@ -1,13 +1,15 @@
 // Stored descriptions: read, written and read again; every kind of value; the order the
 // reader works in; and what a faulty description does.
-#include "platform/framework/description.h"
+#include "quorvane/platform/framework/description.h"
 
 #include <gmock/gmock.h>
 
-#include "platform/framework/method_table.h"
+#include "quorvane/platform/framework/method_table.h"
 #include "tests/platform/framework/description_part.h"
 
-namespace platform::testing {
+namespace quorvane {
+inline namespace platform {
+namespace testing {
 namespace {
 
 class TRootForTest : public TComponent {
@@ -224,4 +226,6 @@ TEST_F(DescriptionTest, ADescriptionOfAnotherClassIsRefused) {
 }
 
 }  // namespace
-}  // namespace platform::testing
+}  // namespace testing
+}  // namespace platform
+}  // namespace quorvane

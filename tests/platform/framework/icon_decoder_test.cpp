@@ -1,12 +1,12 @@
 // The window icon's pictures decode from the icon file the form stores.
-#include "platform/framework/icon_decoder.h"
+#include "quorvane/platform/framework/icon_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Second keys: what the form receives for a sequence of key events, with Space pressing End
 // and X pressing Delete.
-#include "platform/framework/second_keys.h"
+#include "quorvane/platform/framework/second_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 
 namespace {
 
-using platform::TBackendEvent;
-using platform::TSecondKey;
-using platform::TSecondKeys;
+using quorvane::TBackendEvent;
+using quorvane::TSecondKey;
+using quorvane::TSecondKeys;
 
 constexpr uint16_t kSpace = 32, kEnd = 35, kDelete = 46, kX = 'X', kA = 'A';
 constexpr TSecondKey kPairs[] = {{.Key = kSpace, .Presses = kEnd}, {.Key = kX, .Presses = kDelete}};

@@ -1,5 +1,5 @@
 // Exact reads and writes and their failures, over memory and files.
-#include "platform/framework/streams.h"
+#include "quorvane/platform/framework/streams.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "tests/support/scratch_folder.h"
 
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 

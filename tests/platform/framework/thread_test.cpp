@@ -1,6 +1,6 @@
 // The framework's thread object: suspended creation, Execute on a thread of its own,
 // Terminated, WaitFor, and a destructor that waits for the thread's end.
-#include "platform/framework/thread.h"
+#include "quorvane/platform/framework/thread.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,10 @@
 #include <latch>
 #include <stdexcept>
 
-#include "platform/system/sysutils.h"
+#include "quorvane/platform/system/sysutils.h"
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 // What a test thread saw; owned by the test so it outlives the thread object.
@@ -118,3 +119,4 @@ TEST(ThreadTest, ExecuteCannotWaitForItselfAndItsExceptionIsKept) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

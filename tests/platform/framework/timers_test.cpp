@@ -1,12 +1,12 @@
 // TTimer ticks on the virtual clock: never faster than 64 a second, coalesced like the
 // system's timer when the loop falls behind.
-#include "platform/framework/timers.h"
+#include "quorvane/platform/framework/timers.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/platform/framework/application_fixture.h"
 
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 

@@ -1,12 +1,13 @@
 // The auto-reset event: a pending signal, timeouts, and one signal consumed by one waiter.
-#include "platform/system/auto_reset_event.h"
+#include "quorvane/platform/system/auto_reset_event.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 TEST(AutoResetEventTest, SignalSetBeforeTheWaitIsPendingAndConsumedOnce) {
@@ -59,8 +60,10 @@ TEST(AutoResetEventTest, EachSignalReleasesOneOfSeveralWaiters) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 // A worker as the high-resolution timer has one: waits, handles the signal, waits again.
@@ -110,3 +113,4 @@ TEST(EventSettleScopeTest, AnEventFreedBeforeItWasTakenCountsAsSettled) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

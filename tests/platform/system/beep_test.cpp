@@ -1,11 +1,12 @@
 // The beep reaches the installed backend once per call, and nothing without one.
-#include "platform/system/beep.h"
+#include "quorvane/platform/system/beep.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/backend/headless/headless_backend.h"
+#include "quorvane/platform/backend/headless/headless_backend.h"
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 TEST(BeepTest, EveryBeepReachesTheInstalledBackendOnce) {
@@ -24,3 +25,4 @@ TEST(BeepTest, EveryBeepReachesTheInstalledBackendOnce) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

@@ -1,12 +1,13 @@
 // A beep tone's samples: its length, pitch and peak, soft at both ends; silence for no tone.
-#include "platform/system/beep_tone.h"
+#include "quorvane/platform/system/beep_tone.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 constexpr int kSampleRate = 48000;
@@ -43,3 +44,4 @@ TEST(BeepToneTest, AToneOfNoLengthIsSilence) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

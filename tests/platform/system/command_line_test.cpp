@@ -1,6 +1,6 @@
 // Every program's skeleton: the command line's options, operands and requests, and RunMain's
 // answers, statuses and failure lines.
-#include "platform/system/command_line.h"
+#include "quorvane/platform/system/command_line.h"
 
 #include <gmock/gmock.h>
 
@@ -10,11 +10,12 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/system/run_main.h"
-#include "platform/system/sysutils.h"
+#include "quorvane/platform/system/run_main.h"
+#include "quorvane/platform/system/sysutils.h"
 #include "quorvane/program_info.h"
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 using TWords = std::vector<std::string>;
@@ -198,3 +199,4 @@ TEST(RunMainTest, OutputThatCannotBeWrittenFailsARunThatWouldSucceed) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

@@ -1,6 +1,6 @@
 // The receiving end of the local socket channel: holding the name, replacing a socket left
 // behind, removing its socket at the end, and one message per connection, answered on demand.
-#include "platform/system/local_socket_listener.h"
+#include "quorvane/platform/system/local_socket_listener.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -10,12 +10,13 @@
 #include <filesystem>
 #include <future>
 
-#include "platform/system/local_socket.h"
-#include "platform/system/local_socket_channel.h"
-#include "platform/system/sysutils.h"
+#include "quorvane/platform/system/local_socket.h"
+#include "quorvane/platform/system/local_socket_channel.h"
+#include "quorvane/platform/system/sysutils.h"
 #include "tests/support/scratch_folder.h"
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 class LocalSocketListenerTest : public ::testing::Test {
@@ -76,3 +77,4 @@ TEST_F(LocalSocketListenerTest, ReceiveGivesUpAfterItsTimeoutAndEachMessageIsAns
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

@@ -1,10 +1,11 @@
 // Bytes from outside in messages: nothing reaches the terminal as a control byte or an escape
 // sequence, and nothing else changes.
-#include "platform/system/message_text.h"
+#include "quorvane/platform/system/message_text.h"
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 using namespace std::string_literals;
@@ -36,3 +37,4 @@ TEST(MessageTextTest, EscapesWhatMustNotReachTheTerminal) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

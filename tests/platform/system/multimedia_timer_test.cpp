@@ -1,6 +1,6 @@
 // The multimedia timer functions: identifiers and failures, manual pacing through
 // FirePeriodicTimers, pacing by a virtual clock, and killing, from outside and from within.
-#include "platform/system/multimedia_timer.h"
+#include "quorvane/platform/system/multimedia_timer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backend/headless/headless_backend.h"
-#include "platform/framework/thread.h"
-#include "platform/system/auto_reset_event.h"
-#include "platform/system/sysutils.h"
+#include "quorvane/platform/backend/headless/headless_backend.h"
+#include "quorvane/platform/framework/thread.h"
+#include "quorvane/platform/system/auto_reset_event.h"
+#include "quorvane/platform/system/sysutils.h"
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 // What the callbacks saw, in order.
@@ -223,3 +224,4 @@ TEST_F(MultimediaTimerTest, VirtualClockPacesPeriodsFromTheStart) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

@@ -1,6 +1,6 @@
 // The periodic timer on a virtual clock (exact deadlines, drift, overruns), in manual pacing
 // (exact counts, its own thread) and its stopping, from outside and from its own callback.
-#include "platform/system/periodic_timer.h"
+#include "quorvane/platform/system/periodic_timer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/system/sysutils.h"
+#include "quorvane/platform/system/sysutils.h"
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 constexpr int64_t kPeriod = 10'000;  // microseconds
@@ -207,3 +208,4 @@ TEST(PeriodicTimerTest, RealClockPeriodsArrive) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

@@ -1,10 +1,11 @@
 // Rectangle intersection: clipping a destination by a clip rectangle is the same as the four
 // strict trims the drawing code needs, and touching rectangles do not overlap.
-#include "platform/system/rect.h"
+#include "quorvane/platform/system/rect.h"
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 // Each edge that lies outside the clip is moved onto it; nothing left means empty.
@@ -127,3 +128,4 @@ TEST(RectTest, MovedToKeepsTheSizeAndStopsAtTheLargestCoordinate) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

@@ -1,14 +1,15 @@
 // The system palette: its twenty static colours, the entries between, and ranges that do not fit.
-#include "platform/system/system_palette.h"
+#include "quorvane/platform/system/system_palette.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <vector>
 
-#include "platform/system/sysutils.h"
+#include "quorvane/platform/system/sysutils.h"
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 constexpr TPaletteEntry kMarker{1, 2, 3, 4};
@@ -72,3 +73,4 @@ TEST(SystemPaletteTest, EmptyRangesAtTheEdgesReadNothing) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

@@ -1,12 +1,13 @@
 // Numbers read from people's text: the whole text is the number, within the type's range, or
 // there is none.
-#include "platform/system/whole_number.h"
+#include "quorvane/platform/system/whole_number.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 struct TNumberCase {
@@ -47,3 +48,4 @@ TEST(WholeNumberTest, TheWholeTextIsTheNumberOrThereIsNone) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/imagelib/image_set.h"
+#include "quorvane/engine/imagelib/image_set.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/iml/commands.h"
 #include "tools/iml/file_io.h"
@@ -87,7 +87,9 @@ class ImlTest : public ::testing::Test {
     return std::string(bytes.begin(), bytes.end());
   }
 
-  static void LoadSet(const std::string& path, TDGCImages& images) { images.LoadFromFile(path); }
+  static void LoadSet(const std::string& path, quorvane::TDGCImages& images) {
+    images.LoadFromFile(path);
+  }
 
   // A true-colour PNG with alpha: width x height pixels of four bytes R, G, B, A.
   static void WriteRgbaPng(const std::string& path, int width, int height,
@@ -105,9 +107,9 @@ class ImlTest : public ::testing::Test {
   // An 8-bit indexed PNG with the given 256-entry palette.
   static void WriteIndexedPng(const std::string& path, int width, int height,
                               const std::vector<uint8_t>& indexes,
-                              const platform::TPalette& palette) {
-    WriteBytes(path, platform::EncodeIndexedPng(width, height, indexes,
-                                                platform::PngPalette(palette, true)));
+                              const quorvane::TPalette& palette) {
+    WriteBytes(path, quorvane::EncodeIndexedPng(width, height, indexes,
+                                                quorvane::PngPalette(palette, true)));
   }
 
   const testing_support::TScratchFolder m_scratch{"iml"};

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/system/file_handle.h"
+#include "quorvane/platform/system/file_handle.h"
 #include "tests/support/command_output.h"
 #include "tests/support/library_bytes.h"
 #include "tests/tools/iml/iml_fixture.h"
@@ -139,7 +139,7 @@ TEST_F(ImlHostileTest, ImportPeakStaysASmallMultipleOfTheLibrary) {
   ASSERT_EQ(Iml({"export", kGameLibrary, Path("game")}).Status, 0);
   const int side = 2048, copies = 12;
   WriteIndexedPng(Path("big.png"), side, side, std::vector<uint8_t>(size_t(side) * side, 0),
-                  platform::TPalette{});
+                  quorvane::TPalette{});
   const std::string manifest = ReadText(Path("game/library.txt"));
   std::string listing = manifest.substr(0, manifest.find("# image 0"));
   for (int i = 0; i < copies; ++i) {
@@ -191,7 +191,7 @@ TEST_F(ImlHostileTest, AnExportWaitsForTheFoldersLock) {
   ASSERT_EQ(Iml({"export", kGameLibrary, Path("pictures")}).Status, 0);
   WriteBytes(Path("squares.iml"), SquaresLibrary(30, 8));
   const auto before = Snapshot(Path("pictures"));
-  platform::TFileHandle lock(
+  quorvane::TFileHandle lock(
       ::open(Path("pictures/" + std::string(kLockFile)).c_str(), O_RDWR | O_CLOEXEC));
   ASSERT_TRUE(lock);
   ASSERT_EQ(::flock(lock.Get(), LOCK_EX), 0);

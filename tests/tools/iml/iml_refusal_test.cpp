@@ -7,6 +7,8 @@
 #include "tests/support/library_bytes.h"
 #include "tests/tools/iml/iml_fixture.h"
 
+using namespace quorvane;
+
 namespace {
 
 using testing::HasSubstr;
@@ -36,7 +38,7 @@ class ImportRefusals : public ImlTest {
     ASSERT_NE(text.find(from), std::string::npos) << from;
     WriteText(Path(file), text.replace(text.find(from), from.size(), to));
   }
-  platform::TPalette LibraryPalette() {
+  quorvane::TPalette LibraryPalette() {
     TDGCImages images;
     LoadSet(Path("small.iml"), images);
     return images.Palette();
@@ -53,7 +55,7 @@ std::vector<RefusedImport> RefusedImports() {
        "lib/01.png: not an 8-bit indexed PNG (use --remap to map its colours)"},
       {"a PNG whose palette differs",
        [](ImportRefusals& t) {
-         platform::TPalette palette = t.LibraryPalette();
+         quorvane::TPalette palette = t.LibraryPalette();
          palette[7] = {1, 2, 3, 0};
          t.WriteIndexedPng(t.Path("lib/02-elevenchars.png"), 6, 2, std::vector<uint8_t>(12, 1),
                            palette);

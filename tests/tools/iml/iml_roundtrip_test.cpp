@@ -6,6 +6,8 @@
 #include "tests/tools/iml/iml_fixture.h"
 #include "tools/iml/library_file.h"
 
+using namespace quorvane;
+
 namespace {
 
 using testing::HasSubstr;
@@ -44,11 +46,11 @@ TEST_F(ImlTest, ExportedPngsAreIndexedWithTheLibraryPaletteAndIndexZeroTranspare
   TDGCImages images;
   LoadSet(kGameLibrary, images);
   const ImgHdr image = iml::ImageAt(images, 16);  // 145 wide: its rows carry fill bytes
-  const iml::TPngImage png = platform::ReadPngFile(Path("game/16-_char02w.png"));
+  const iml::TPngImage png = quorvane::ReadPngFile(Path("game/16-_char02w.png"));
   ASSERT_TRUE(png.Indexed);
   ASSERT_EQ(png.Palette.size(), 256u);
   for (int i = 0; i < 256; ++i) {
-    const platform::TPaletteEntry& entry = images.Palette()[i];
+    const quorvane::TPaletteEntry& entry = images.Palette()[i];
     EXPECT_EQ(png.Palette[i],
               (iml::TRgba{entry.peRed, entry.peGreen, entry.peBlue, uint8_t(i == 0 ? 0 : 255)}))
         << i;
@@ -90,14 +92,14 @@ std::vector<uint8_t> Picture(int width, int height, uint8_t seed) {
   return pixels;
 }
 
-platform::TPalette TestPalette() {
-  platform::TPalette palette{};
+quorvane::TPalette TestPalette() {
+  quorvane::TPalette palette{};
   for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 3), 0};
   return palette;
 }
 
 TEST_F(ImlTest, PlainPngsBecomeALibraryInNameOrder) {
-  const platform::TPalette palette = TestPalette();
+  const quorvane::TPalette palette = TestPalette();
   WriteIndexedPng(Path("pngs/b-second.png"), 6, 5, Picture(6, 5, 1), palette);
   WriteIndexedPng(Path("pngs/07-a_rather_long_name.png"), 3, 3, Picture(3, 3, 2), palette);
   WriteIndexedPng(Path("pngs/08.png"), 9, 4, Picture(9, 4, 3), palette);
@@ -127,13 +129,13 @@ TEST_F(ImlTest, PlainPngsBecomeALibraryInNameOrder) {
     }
   }
   for (int i = 0; i < 256; ++i) {
-    EXPECT_EQ(images.Palette()[i], (platform::TPaletteEntry{palette[i].peRed, palette[i].peGreen,
+    EXPECT_EQ(images.Palette()[i], (quorvane::TPaletteEntry{palette[i].peRed, palette[i].peGreen,
                                                             palette[i].peBlue, 0}));
   }
 }
 
 TEST_F(ImlTest, RemapTakesTrueColourToTheNearestPaletteEntries) {
-  platform::TPalette
+  quorvane::TPalette
       palette{};  // 0 black (transparent), 1 black, 2 red, 3 white, 4 grey, rest 40 40 200
   for (auto& entry : palette) entry = {40, 40, 200, 0};
   palette[0] = {0, 0, 0, 0};
@@ -170,9 +172,9 @@ TEST_F(ImlTest, RemapTakesTrueColourToTheNearestPaletteEntries) {
   const ImgHdr base = iml::ImageAt(images, 0);
   EXPECT_EQ(std::vector<uint8_t>(base.Bits, base.Bits + 2),
             (std::vector<uint8_t>{3, 2}));  // red and white
-  EXPECT_EQ(images.Palette()[1], (platform::TPaletteEntry{0, 200, 0, 0}));
-  EXPECT_EQ(images.Palette()[3], (platform::TPaletteEntry{255, 0, 0, 0}));
-  EXPECT_EQ(images.Palette()[4], (platform::TPaletteEntry{0, 0, 0, 0}));
+  EXPECT_EQ(images.Palette()[1], (quorvane::TPaletteEntry{0, 200, 0, 0}));
+  EXPECT_EQ(images.Palette()[3], (quorvane::TPaletteEntry{255, 0, 0, 0}));
+  EXPECT_EQ(images.Palette()[4], (quorvane::TPaletteEntry{0, 0, 0, 0}));
 }
 
 TEST_F(ImlTest, EditedPixelsGoBackWithTheManifestsBytes) {

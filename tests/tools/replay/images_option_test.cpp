@@ -9,14 +9,14 @@
 #include <sstream>
 
 #include "game/form1.h"
-#include "platform/system/sysutils.h"
+#include "quorvane/platform/system/sysutils.h"
 #include "tests/game/game_state_fixture.h"
 #include "tests/support/command_output.h"
 #include "tests/support/library_bytes.h"
 #include "tests/support/scratch_folder.h"
-#include "tools/replay/script_runner.h"
+#include "tools/replay/replay_run.h"
 
-using namespace platform;
+using namespace quorvane;
 namespace fs = std::filesystem;
 
 namespace {

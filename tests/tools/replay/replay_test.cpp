@@ -5,13 +5,13 @@
 #include <sstream>
 
 #include "game/form1.h"
-#include "platform/framework/application.h"
+#include "quorvane/platform/framework/application.h"
 #include "tests/game/game_state_fixture.h"
 #include "tests/support/command_output.h"
 #include "tests/support/scratch_folder.h"
-#include "tools/replay/script_runner.h"
+#include "tools/replay/replay_run.h"
 
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 
@@ -93,10 +93,10 @@ TEST_F(ReplayTest, DriverFaultsAndLossAreHandedToTheHeadlessDisplay) {
       << "nothing has been shown yet";
   EXPECT_FALSE(std::filesystem::exists(scratch.Path("nothing-shown.png")));
   Run({"show", "activate", "fail Flip 0x887601C2 2", "fail WaitForVerticalBlank 5", "lose"});
-  EXPECT_EQ(backend.DriverProbe().Calls(platform::TDriverOperation::Restore), 0)
+  EXPECT_EQ(backend.DriverProbe().Calls(quorvane::TDriverOperation::Restore), 0)
       << "nothing met the loss yet";
   Run({"idle"});
-  EXPECT_EQ(backend.DriverProbe().Calls(platform::TDriverOperation::Restore), 2)
+  EXPECT_EQ(backend.DriverProbe().Calls(quorvane::TDriverOperation::Restore), 2)
       << "the frame's first drawing met the loss and restored, then the injected lost flip "
          "restored";
 }

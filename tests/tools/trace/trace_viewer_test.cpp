@@ -12,10 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "engine/trace/send_trace.h"
-#include "platform/system/trace_channel.h"
+#include "quorvane/engine/trace/send_trace.h"
+#include "quorvane/platform/system/trace_channel.h"
 #include "tests/support/trace_directory.h"
 #include "tools/trace/trace_line.h"
+
+using namespace quorvane;
 
 using namespace std::chrono_literals;
 
@@ -153,7 +155,7 @@ TEST(TraceViewerProgramTest, PrintsEachLineRefusesASecondViewerAndRemovesItsSock
   for (const TCase& test : cases) {
     SCOPED_TRACE(test.args.empty() ? "plain" : "json");
     TTraceDirectory directory;
-    const std::string socket = platform::TraceSocketPath();
+    const std::string socket = quorvane::TraceSocketPath();
     TViewer viewer(test.args);
     ASSERT_TRUE(WaitForSocket(socket)) << TViewer::ReadAll(viewer.err);
     SendTrace("Flip Failed");
@@ -179,10 +181,10 @@ TEST(TraceViewerProgramTest, PrintsEachLineRefusesASecondViewerAndRemovesItsSock
 TEST(TraceViewerProgramTest, SigtermEndsItTooAndADirectoryOpenToOthersIsRefused) {
   TTraceDirectory directory;
   TViewer viewer({});
-  ASSERT_TRUE(WaitForSocket(platform::TraceSocketPath()));
+  ASSERT_TRUE(WaitForSocket(quorvane::TraceSocketPath()));
   ::kill(viewer.pid, SIGTERM);
   EXPECT_EQ(viewer.Wait(), 0);
-  EXPECT_FALSE(std::filesystem::exists(platform::TraceSocketPath()));
+  EXPECT_FALSE(std::filesystem::exists(quorvane::TraceSocketPath()));
 
   std::filesystem::permissions(
       directory.Path(), std::filesystem::perms::group_read | std::filesystem::perms::group_exec,
@@ -196,7 +198,7 @@ TEST(TraceViewerProgramTest, SigtermEndsItTooAndADirectoryOpenToOthersIsRefused)
 // and status 1, its socket removed, instead of listening on for nobody.
 TEST(TraceViewerProgramTest, OutputThatCannotBeWrittenEndsItWithOneLine) {
   TTraceDirectory directory;
-  const std::string socket = platform::TraceSocketPath();
+  const std::string socket = quorvane::TraceSocketPath();
   TViewer viewer({"--json"}, "/dev/full");
   ASSERT_TRUE(WaitForSocket(socket)) << TViewer::ReadAll(viewer.err);
   SendTrace("Flip Failed");

@@ -1,16 +1,18 @@
 // The headless backend's output and probe: the frame a flip shows, its PNG with the exact
 // palette, vertical blanks on the virtual clock, and the order of recorded events.
-#include "platform/backend/headless/headless_backend.h"
+#include "quorvane/platform/backend/headless/headless_backend.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/files/png_file.h"
+#include "quorvane/platform/files/png_file.h"
 #include "tests/platform/display/display_fixture.h"
 #include "tests/support/scratch_folder.h"
 
-namespace platform::testing {
+namespace quorvane {
+inline namespace platform {
+namespace testing {
 namespace {
 
 using HeadlessBackendTest = DisplayFixture;
@@ -149,4 +151,6 @@ TEST_F(HeadlessBackendTest, ALostPrimaryShowsNothingNew) {
 }
 
 }  // namespace
-}  // namespace platform::testing
+}  // namespace testing
+}  // namespace platform
+}  // namespace quorvane

@@ -1,14 +1,14 @@
 // The headless runs' script parser: what each line parses to, with a program's key names and
 // commands, and where a script's reader reports a malformed line.
-#include "platform/backend/headless/script_parser.h"
+#include "quorvane/platform/backend/headless/script_parser.h"
 
 #include <gmock/gmock.h>
 
 #include <sstream>
 
-#include "platform/files/regular_file.h"
+#include "quorvane/platform/files/regular_file.h"
 
-using namespace platform;
+using namespace quorvane;
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <future>
 
-#include "engine/trace/send_trace.h"
-#include "platform/backend/headless/headless_backend.h"
-#include "platform/system/local_socket_listener.h"
+#include "quorvane/engine/trace/send_trace.h"
+#include "quorvane/platform/backend/headless/headless_backend.h"
+#include "quorvane/platform/system/local_socket_listener.h"
 #include "tests/support/trace_directory.h"
 
-using namespace platform;
+using namespace quorvane;
 using testing::ElementsAre;
 
 namespace {

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/sdl/sdl_keyboard.h"
+#include "quorvane/platform/backend/sdl/sdl_keyboard.h"
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 // One key event in a short text: "+M" Alt pressed, "-M" released, "*M" repeated; M is Alt,
@@ -86,3 +87,4 @@ TEST(AltEnterFilterTest, NeitherKeyOfAltEnterReachesTheForm) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

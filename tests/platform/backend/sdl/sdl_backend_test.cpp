@@ -1,7 +1,7 @@
 // The SDL backend on SDL's dummy video driver: a game controller fed through SDL's virtual
 // joystick reaches the form as the keys it was handed, and Alt+Enter switches the window between
 // full screen and the whole-factor window without reaching the form.
-#include "platform/backend/sdl/sdl_backend.h"
+#include "quorvane/platform/backend/sdl/sdl_backend.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,10 +10,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/backend/sdl/sdl_display.h"
-#include "platform/framework/game_interface.h"
+#include "quorvane/platform/backend/sdl/sdl_display.h"
+#include "quorvane/platform/framework/application.h"
+#include "quorvane/platform/framework/forms.h"
+#include "quorvane/platform/framework/game_interface.h"
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 class SdlBackendTest : public ::testing::Test {
@@ -245,5 +248,24 @@ TEST_F(SdlBackendTest, WindowedStartShowsTheDisplayInAWindow) {
   EXPECT_FALSE(WindowOf(backend).FullScreen);
 }
 
+// A form made in code has no caption: its window carries the program's title, as message boxes
+// do, until the form names one of its own.
+TEST_F(SdlBackendTest, TheWindowShowsTheFormsCaptionOrElseTheProgramsTitle) {
+  TSdlBackend backend;
+  const TBackendInstallation installed{backend};
+  Application = new TApplication();
+  Application->SetTitle("Program");
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  backend.ShowForm(*form);
+  SDL_Window* window = static_cast<TSdlDisplay&>(backend.DisplayOutput()).Window();
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "Program");
+  form->SetCaption("Form");
+  backend.UpdateForm(*form);
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "Form");
+  Free(Application);
+}
+
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

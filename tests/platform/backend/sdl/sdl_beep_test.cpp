@@ -1,5 +1,5 @@
 // The SDL beep: the tone handed down, and silence without a tone or an audio device.
-#include "platform/backend/sdl/sdl_beep.h"
+#include "quorvane/platform/backend/sdl/sdl_beep.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,8 @@
 
 #include "tests/support/scratch_folder.h"
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 TEST(SdlBeepTest, PlaysTheToneHandedDownAtItsSampleRate) {
@@ -70,3 +71,4 @@ TEST(SdlBeepTest, TheSoundSystemPrintsNothingOfItsOwn) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

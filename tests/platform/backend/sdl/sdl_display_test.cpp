@@ -1,13 +1,14 @@
 // The SDL display output on SDL's dummy video driver (no GPU: the window's own pixels):
 // whole-factor nearest-neighbour scaling in black bars and the palette lookup.
-#include "platform/backend/sdl/sdl_display.h"
+#include "quorvane/platform/backend/sdl/sdl_display.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 class SdlDisplayTest : public ::testing::Test {
@@ -102,3 +103,4 @@ TEST_F(SdlDisplayTest, PresentsWithoutVsyncArePacedByTheRefreshOnTheClock) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

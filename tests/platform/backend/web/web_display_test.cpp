@@ -1,6 +1,6 @@
 // The web display's frame exchange: the page takes each new frame once, in the canvas's byte
 // order, and reads it without a lock while the game presents into the other buffer.
-#include "platform/backend/web/web_display.h"
+#include "quorvane/platform/backend/web/web_display.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@
 #include <thread>
 #include <vector>
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 constexpr int32_t kWidth = 64, kHeight = 48, kPitch = 128;
@@ -104,3 +105,4 @@ TEST(WebDisplayTest, ThePageReadsWholeFramesInOrderWhileTheGamePresents) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

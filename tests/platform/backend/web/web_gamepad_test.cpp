@@ -1,7 +1,7 @@
 // Controller samples to key presses and releases, by the map handed down (here the game's: the
 // d-pad or the left stick as the arrows, A as End, X as Delete, Start as Escape), each key
 // pressed once however many inputs hold it; nothing pressed before a map is handed.
-#include "platform/backend/web/web_gamepad.h"
+#include "quorvane/platform/backend/web/web_gamepad.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/messages.h"
+#include "quorvane/platform/framework/messages.h"
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 constexpr uint32_t Bit(TWebGamepads::TButton button) { return 1u << button; }
@@ -143,3 +144,4 @@ TEST(WebGamepadTest, OnlyTheMapHandedDownPressesKeys) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

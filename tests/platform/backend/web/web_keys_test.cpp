@@ -1,12 +1,13 @@
 // The page's key names to the form's key codes, and which keys the page keeps from the browser:
 // those it is handed as the keys a game plays with.
-#include "platform/backend/web/web_keys.h"
+#include "quorvane/platform/backend/web/web_keys.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/framework/messages.h"
+#include "quorvane/platform/framework/messages.h"
 
-namespace platform {
+namespace quorvane {
+inline namespace platform {
 namespace {
 
 struct TKeyCase {
@@ -77,3 +78,4 @@ TEST(WebKeysTest, EveryCodeMapsLikeTheDesktop) {
 
 }  // namespace
 }  // namespace platform
+}  // namespace quorvane

@@ -1,0 +1,86 @@
+#include "quorvane/engine/imagelib/library_problem.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "quorvane/platform/framework/streams.h"
+
+namespace quorvane {
+
+namespace {
+
+// The set's texts for an empty table and an empty pixel block speak of memory, which is not
+// what went wrong in a stored library: these say what the file holds.
+constexpr const char* kNoTableText = "TDGCImage: GemMem Failed for FImages";
+constexpr const char* kNoBitsText = "TDGCImage: GemMem Failed for ImgHdr.Bits";
+
+// Remembers the reads the image set makes. The set reads a library as the header, then per
+// image its 20-byte header and its pixel block, each in one read; so the number of a read names
+// the part it was for, and a size check that fails before a read concerns the next part.
+// The bytes are read where they are, not copied: a library may be large.
+class TTrackingStream : public platform::TReadOnlyMemoryStream {
+ public:
+  explicit TTrackingStream(const std::vector<uint8_t>& bytes)
+      : TReadOnlyMemoryStream(bytes.data(), int64_t(bytes.size())) {}
+
+  int64_t Read(void* buffer, int64_t count) override {
+    m_lastStart = Position();
+    ++m_reads;
+    const int64_t read = TReadOnlyMemoryStream::Read(buffer, count);
+    m_lastShort = read != count;
+    if (count == kImgHdrStoredSize && read == count) std::memcpy(m_lastSize, buffer, 8);
+    return read;
+  }
+
+  // Where a failure of the given kind lies: a short read or a refused size concerns the part
+  // being read or about to be read; any other refusal concerns the part just read.
+  TLibraryProblem Locate(bool readError, const std::string& message) {
+    const bool nextPart = readError && !m_lastShort && m_reads > 0;
+    const int part = nextPart ? m_reads : std::max(m_reads - 1, 0);
+    const int64_t offset = nextPart ? Position() : m_lastStart;
+    std::string text = message + Meaning(message, part);
+    if (readError) text += "; the file is " + std::to_string(Size()) + " bytes long";
+    return {.Offset = offset, .Part = PartName(part), .Message = text};
+  }
+
+ private:
+  static std::string PartName(int read) {
+    if (read == 0) return "library header";
+    return ImageName(read) + (read % 2 == 1 ? " header" : " pixels");
+  }
+  static std::string ImageName(int read) { return "image " + std::to_string((read - 1) / 2); }
+
+  std::string Meaning(const std::string& message, int part) const {
+    if (message == kNoTableText) return " (a library with no images)";
+    if (message != kNoBitsText || (m_lastSize[0] != 0 && m_lastSize[1] != 0)) return "";
+    const char* side = m_lastSize[0] == 0 ? "width" : "height";
+    return " (" + ImageName(part) + " has " + side + " 0)";
+  }
+
+  int64_t m_lastStart = 0;
+  int m_reads = 0;
+  bool m_lastShort = false;
+  int32_t m_lastSize[2] = {};  // width and height of the last image header read
+};
+
+}  // namespace
+
+std::string TLibraryProblem::Text() const {
+  return "byte " + std::to_string(Offset) + " (" + Part + "): " + Message;
+}
+
+std::optional<TLibraryProblem> ReadLibrary(const std::vector<uint8_t>& bytes, TDGCImages& images) {
+  TTrackingStream stream(bytes);
+  try {
+    images.LoadFromStream(stream);
+  } catch (const platform::EReadError& e) {
+    return stream.Locate(true, e.Message());
+  } catch (const platform::EOutOfMemory&) {
+    throw;
+  } catch (const platform::Exception& e) {
+    return stream.Locate(false, e.Message());
+  }
+  return std::nullopt;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,57 @@
+// The display output in the real window: the front surface through the palette, scaled by the
+// largest whole factor, letterboxed in black, nearest-neighbour (by a presenter, see
+// sdl_presenter.h). A present waits for the display's refresh as page-flipping hardware
+// does, so frames come at the refresh rate; every palette change is presented at once.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "quorvane/platform/backend/sdl/sdl_window_mode.h"
+#include "quorvane/platform/display/display_output.h"
+#include "quorvane/platform/system/clock.h"
+
+struct SDL_Window;
+
+namespace quorvane {
+inline namespace platform {
+
+class TSdlPresenter;
+
+class TSdlDisplay final : public TDisplayOutput {
+ public:
+  // Chooses how the window shows the picture: a GPU renderer waiting for the refresh where
+  // there is one, the window's own pixels otherwise.
+  TSdlDisplay(SDL_Window* window, TClock& clock, bool windowed = false);
+  ~TSdlDisplay() override;
+  TSdlDisplay(const TSdlDisplay&) = delete;
+  TSdlDisplay& operator=(const TSdlDisplay&) = delete;
+
+  // Full screen at the desktop's resolution, or the whole-factor window; RestoreDisplayMode
+  // gives the desktop back.
+  void SetDisplayMode(int32_t width, int32_t height) override;
+  void RestoreDisplayMode() override;
+  void Present(const uint8_t* pixels, int32_t width, int32_t height, int32_t pitch,
+               const TPalette& palette) override;
+  void WaitForVerticalBlank() override;
+
+  // The window turns black until the first present.
+  void Clear();
+  SDL_Window* Window() const { return m_window; }
+  TSdlWindowMode& WindowMode() { return m_windowMode; }
+
+ private:
+  int64_t RefreshPeriod() const;
+  void PaceWithoutVsync();
+
+  SDL_Window* m_window;
+  TClock& m_clock;
+  TSdlWindowMode m_windowMode;
+  std::unique_ptr<TSdlPresenter> m_presenter;
+  int64_t m_lastRefresh = -1;  // when the last present met a refresh, microseconds
+  bool m_atRefresh = false;    // nothing has waited since that present
+  bool m_inBlank = false;      // a wait has just slept to a refresh; no present since
+};
+
+}  // namespace platform
+}  // namespace quorvane

@@ -1,0 +1,23 @@
+// Where a picture goes in an output of another size: scaled by the largest whole factor,
+// centred, with black bars around it. Every presenter and the window's sizing use it.
+#pragma once
+
+#include <cstdint>
+
+#include "quorvane/platform/system/rect.h"
+
+namespace quorvane {
+inline namespace platform {
+
+// The largest whole factor by which a width x height picture fits an output of outputWidth x
+// outputHeight; 0 when it does not fit at all.
+int32_t LargestWholeFactor(int32_t outputWidth, int32_t outputHeight, int32_t width,
+                           int32_t height);
+
+// Where a width x height picture goes in an output of outputWidth x outputHeight: scaled by
+// the largest whole factor (at least 1) and centred; a picture larger than the output is
+// scaled down to fit, keeping its shape.
+TRect LetterboxRect(int32_t outputWidth, int32_t outputHeight, int32_t width, int32_t height);
+
+}  // namespace platform
+}  // namespace quorvane

@@ -1,0 +1,34 @@
+// The presenter's lower half: palette indexes to 32-bit pixels through a 256-entry table,
+// scaled by a whole factor, nearest-neighbour. It knows nothing of windows: the caller hands
+// it a source and a target whose sizes it has checked.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace quorvane {
+inline namespace platform {
+
+using TPaletteLookup = std::array<uint32_t, 256>;
+
+struct TScaleSource {
+  const uint8_t* Pixels = nullptr;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  int32_t Pitch = 0;  // bytes from one row to the next
+};
+
+// Factor x the source's size must fit from Pixels on; Pitch in bytes.
+struct TScaleTarget {
+  uint32_t* Pixels = nullptr;
+  int32_t Pitch = 0;
+  int32_t Factor = 1;
+};
+
+// Writes every target pixel of the scaled picture once: each source row is looked up and
+// widened into the first of its target rows, which is then copied to the Factor - 1 below.
+void ScaleThroughPalette(const TScaleSource& source, const TPaletteLookup& lookup,
+                         const TScaleTarget& target);
+
+}  // namespace platform
+}  // namespace quorvane

@@ -1,0 +1,51 @@
+// Files read on a user's word. Only a regular file is read: a FIFO would block the open or the
+// read for ever and a device (a link to /dev/zero) never ends, so both are refused before a
+// byte is read, without waiting.
+#pragma once
+
+#include <cstdint>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "quorvane/platform/system/file_handle.h"
+
+namespace quorvane {
+inline namespace platform {
+
+// Opens path for reading (links followed) when it names a regular file. The open does not block
+// and fstat decides before anything is read. On failure the handle is invalid and problem holds
+// the reason: the system's text ("No such file or directory") or "it is a FIFO" and the like.
+TFileHandle OpenRegularFile(const std::string& path, std::string& problem);
+
+// The whole regular file; TFileError "cannot open PATH: reason" or "cannot read PATH: reason".
+std::vector<uint8_t> ReadRegularFile(const std::string& path);
+
+// A text file (a script, a manifest, a palette) read whole as ReadRegularFile reads it.
+std::string ReadRegularTextFile(const std::string& path);
+
+// A regular file read as a stream, for a file read a line at a time that may be larger than
+// memory: opened as OpenRegularFile opens it (TFileError "cannot open PATH: reason"), then
+// read a block at a time. A failed read throws TFileError "cannot read PATH: reason" out of
+// the buffer's reads (a std::istream over it turns that into badbit; sbumpc passes it on).
+class TRegularFileBuffer : public std::streambuf {
+ public:
+  explicit TRegularFileBuffer(const std::string& path);
+  TRegularFileBuffer(const TRegularFileBuffer&) = delete;
+  TRegularFileBuffer& operator=(const TRegularFileBuffer&) = delete;
+
+ protected:
+  int_type underflow() override;
+
+ private:
+  std::string m_path;
+  TFileHandle m_file;
+  std::vector<char> m_block;
+};
+
+// Why a file could not be read when the system refused the memory for it, for its bytes or for
+// what is made of them: the file is not at fault, so a reader never calls it invalid for that.
+inline constexpr const char* kReadMemoryRefused = "the system refused the memory to read it";
+
+}  // namespace platform
+}  // namespace quorvane

@@ -1,8 +1,0 @@
-// quorvane-art: draws the game's pictures and palette and writes the image library, and on
-// request review images of them.
-#include <iostream>
-
-#include "platform/system/command_line.h"
-#include "tools/art/command_line.h"
-
-int main(int argc, char** argv) { return art::Run(platform::Arguments(argc, argv), std::cerr); }
