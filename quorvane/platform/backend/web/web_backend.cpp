@@ -12,7 +12,7 @@
 
 // The page's side of the calls out (web_page_library.js), each run on the page's thread.
 extern "C" {
-void quorvane_page_start(platform::TWebBackend* backend);
+void quorvane_page_start(quorvane::TWebBackend* backend);
 void quorvane_page_stop();
 void quorvane_page_set_controls(const char* text);
 void quorvane_page_set_beep(const float* samples, int count, int sampleRate);

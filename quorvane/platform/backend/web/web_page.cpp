@@ -4,14 +4,14 @@
 
 #include "quorvane/platform/backend/web/web_backend.h"
 
-using platform::TWebBackend;
+using quorvane::TWebBackend;
 
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int quorvane_web_key(TWebBackend* backend, const char* code, int down,
                                           int shift, int alt, int ctrl) {
-  const platform::TShiftState state =
-      (shift ? platform::ssShift : 0) | (alt ? platform::ssAlt : 0) | (ctrl ? platform::ssCtrl : 0);
+  const quorvane::TShiftState state =
+      (shift ? quorvane::ssShift : 0) | (alt ? quorvane::ssAlt : 0) | (ctrl ? quorvane::ssCtrl : 0);
   return backend->Key(code, down != 0, state);
 }
 
