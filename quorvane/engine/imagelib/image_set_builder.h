@@ -43,7 +43,7 @@ class TImageSetBuilder {
   struct TImage {
     std::string Name;
     int32_t Width = 0, Height = 0;
-    std::vector<uint8_t> Rows;  // RowStride(Width) bytes a row
+    std::vector<uint8_t> Rows{};  // RowStride(Width) bytes a row
   };
   platform::TPalette m_palette{};
   std::vector<TImage> m_images;

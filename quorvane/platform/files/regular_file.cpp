@@ -75,20 +75,26 @@ std::vector<uint8_t> ReadRegularFile(const std::string& path) {
   }
 }
 
-TRegularFileBuffer::TRegularFileBuffer(const std::string& path)
-    : m_path(path), m_file(OpenOrThrow(path)), m_block(65536) {}
+TDescriptorBuffer::TDescriptorBuffer(int fd, std::string name)
+    : m_name(std::move(name)), m_fd(fd), m_block(65536) {}
 
-TRegularFileBuffer::int_type TRegularFileBuffer::underflow() {
+TDescriptorBuffer::TDescriptorBuffer(TFileHandle file, std::string name)
+    : m_name(std::move(name)), m_owned(std::move(file)), m_fd(m_owned.Get()), m_block(65536) {}
+
+TDescriptorBuffer::int_type TDescriptorBuffer::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   for (;;) {
-    const ssize_t count = ::read(m_file.Get(), m_block.data(), m_block.size());
+    const ssize_t count = ::read(m_fd, m_block.data(), m_block.size());
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) ThrowReadError(m_path);
+    if (count < 0) ThrowReadError(m_name);
     if (count == 0) return traits_type::eof();
     setg(m_block.data(), m_block.data(), m_block.data() + count);
     return traits_type::to_int_type(*gptr());
   }
 }
+
+TRegularFileBuffer::TRegularFileBuffer(const std::string& path)
+    : TDescriptorBuffer(OpenOrThrow(path), path) {}
 
 std::string ReadRegularTextFile(const std::string& path) {
   const std::vector<uint8_t> bytes = ReadRegularFile(path);

@@ -24,23 +24,34 @@ std::vector<uint8_t> ReadRegularFile(const std::string& path);
 // A text file (a script, a manifest, a palette) read whole as ReadRegularFile reads it.
 std::string ReadRegularTextFile(const std::string& path);
 
-// A regular file read as a stream, for a file read a line at a time that may be larger than
-// memory: opened as OpenRegularFile opens it (TFileError "cannot open PATH: reason"), then
-// read a block at a time. A failed read throws TFileError "cannot read PATH: reason" out of
-// the buffer's reads (a std::istream over it turns that into badbit; sbumpc passes it on).
-class TRegularFileBuffer : public std::streambuf {
+// A descriptor read as a stream a block at a time, for input read a line at a time that may be
+// larger than memory. A failed read throws TFileError "cannot read NAME: reason" out of the
+// buffer's reads (a std::istream over it turns that into badbit; sbumpc passes it on), so a
+// folder, a closed descriptor or an I/O error never passes for the end of the input.
+class TDescriptorBuffer : public std::streambuf {
  public:
-  explicit TRegularFileBuffer(const std::string& path);
-  TRegularFileBuffer(const TRegularFileBuffer&) = delete;
-  TRegularFileBuffer& operator=(const TRegularFileBuffer&) = delete;
+  // Reads fd, which stays open and the caller's (standard input); name names it in failures.
+  TDescriptorBuffer(int fd, std::string name);
+  TDescriptorBuffer(const TDescriptorBuffer&) = delete;
+  TDescriptorBuffer& operator=(const TDescriptorBuffer&) = delete;
 
  protected:
+  // Reads file, which the buffer owns and closes.
+  TDescriptorBuffer(TFileHandle file, std::string name);
   int_type underflow() override;
 
  private:
-  std::string m_path;
-  TFileHandle m_file;
+  std::string m_name;
+  TFileHandle m_owned;
+  int m_fd;
   std::vector<char> m_block;
+};
+
+// A regular file read as a TDescriptorBuffer, opened as OpenRegularFile opens it (TFileError
+// "cannot open PATH: reason").
+class TRegularFileBuffer : public TDescriptorBuffer {
+ public:
+  explicit TRegularFileBuffer(const std::string& path);
 };
 
 // Why a file could not be read when the system refused the memory for it, for its bytes or for

@@ -8,9 +8,9 @@
 namespace quorvane {
 inline namespace platform {
 
-/// A JSON string literal of text. Its bytes are single-byte characters: quotes and backslashes
-/// are escaped, and control bytes and each byte above 126 are written as \u00XX (the code point
-/// of the same value), so the literal is valid JSON whatever the bytes are.
+/// A JSON string literal of text, valid JSON whatever the bytes are. Well-formed UTF-8 stands as
+/// it is, quotes and backslashes escaped; controls (C0, DEL and C1) are written as \u00XX; a
+/// byte that starts no well-formed character is written as \u00XX of its value.
 std::string JsonString(std::string_view text);
 
 }  // namespace platform

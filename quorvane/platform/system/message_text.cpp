@@ -2,22 +2,29 @@
 
 #include <cstdio>
 
+#include "quorvane/platform/system/utf8.h"
+
 namespace quorvane {
 inline namespace platform {
 namespace {
+
+void AppendEscaped(std::string& text, std::string_view bytes) {
+  for (const char c : bytes) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
+    text += escaped;
+  }
+}
 
 // bytes with those that keep(byte) refuses written as \xNN.
 template <typename TKeep>
 std::string Escaped(std::string_view bytes, TKeep keep) {
   std::string text;
   for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (keep(byte)) {
+    if (keep(static_cast<unsigned char>(c))) {
       text += c;
     } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      text += escaped;
+      AppendEscaped(text, std::string_view(&c, 1));
     }
   }
   return text;
@@ -31,7 +38,23 @@ std::string Printable(std::string_view bytes) {
 }
 
 std::string OneLine(std::string_view message) {
-  return Escaped(message, [](unsigned char c) { return c >= 0x20 && c != 0x7f; });
+  std::string text;
+  for (size_t at = 0; at < message.size();) {
+    char32_t codePoint = 0;
+    const size_t length = Utf8CharLength(message, at, codePoint);
+    if (length == 0) {
+      AppendEscaped(text, message.substr(at, 1));
+      ++at;
+      continue;
+    }
+    if (IsControl(codePoint)) {
+      AppendEscaped(text, message.substr(at, length));
+    } else {
+      text += message.substr(at, length);
+    }
+    at += length;
+  }
+  return text;
 }
 
 std::string Quoted(std::string_view bytes) { return "\"" + Printable(bytes) + "\""; }

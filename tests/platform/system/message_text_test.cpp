@@ -25,6 +25,13 @@ const TTextCase kCases[] = {
     {"tab\tdel\x7f", "tab\\x09del\\x7f", "tab\\x09del\\x7f"},
     {"say \"C:\\\"", "say \\x22C:\\x5c\\x22", "say \"C:\\\""},
     {"caf\xc3\xa9", "caf\\xc3\\xa9", "caf\xc3\xa9"},
+    // The C1 controls, as a character (U+009B opens an escape sequence) or a raw byte, and
+    // bytes that start no character never reach a terminal as they are.
+    {"\xc2\x9b[31mred", "\\xc2\\x9b[31mred", "\\xc2\\x9b[31mred"},
+    {"\x9b[31m", "\\x9b[31m", "\\x9b[31m"},
+    {"\xff\xe2\x82 \xc0\xaf", "\\xff\\xe2\\x82 \\xc0\\xaf", "\\xff\\xe2\\x82 \\xc0\\xaf"},
+    {"\xe2\x82\xac \xf0\x9f\x98\x80", "\\xe2\\x82\\xac \\xf0\\x9f\\x98\\x80",
+     "\xe2\x82\xac \xf0\x9f\x98\x80"},
 };
 
 TEST(MessageTextTest, EscapesWhatMustNotReachTheTerminal) {

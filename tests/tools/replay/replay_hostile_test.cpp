@@ -1,10 +1,16 @@
 // quorvane-replay against files made to hurt it: a FIFO for its script, and shots aimed at a
 // link and at a full device.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "tests/support/command_output.h"
 #include "tests/support/scratch_folder.h"
@@ -61,6 +67,55 @@ TEST_F(ReplayHostileTest, FilesItCannotUseEndTheRunWithOneLineNamingThem) {
     const TMeasuredRun run = RunMeasured(c.Args);
     ExpectOneLineNaming(run, c.Named, c.Status);
     if (c.AtOnce) EXPECT_LT(run.Seconds, kHangSeconds);
+  }
+}
+
+// Standard input that cannot be read is no empty script: a folder in its place, or no standard
+// input at all, ends the run as a named script's failed read does, status 2 and one line.
+TEST_F(ReplayHostileTest, StandardInputThatCannotBeReadEndsTheRunLikeANamedScript) {
+  const struct {
+    std::string Redirection, Reason;
+  } cases[] = {
+      {"< " + dir, "Is a directory"},
+      {"<&-", "Bad file descriptor"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Redirection);
+    const auto [status, err] = testing_support::RunCommand(std::string(QUORVANE_REPLAY) + " - " +
+                                                           c.Redirection + " 2>&1 >/dev/null");
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(err, "quorvane-replay: standard input: line 1: cannot read: " + c.Reason + "\n");
+  }
+}
+
+// A run ended by SIGINT or SIGTERM in the middle of its shots ends by that signal and leaves no
+// temporary file beside them. Each round stops the run at another moment of its shots.
+TEST_F(ReplayHostileTest, AnInterruptedRunLeavesNoHalfWrittenShot) {
+  std::string script = kShowAFrame;
+  for (int i = 0; i < 300; ++i) script += "shot " + dir + "/shot.png\nidle\n";
+  const std::string scriptPath = Write("shots.txt", script);
+  for (const int signal : {SIGINT, SIGTERM}) {
+    for (int round = 0; round < 4; ++round) {
+      fs::remove(dir + "/shot.png");
+      const pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execl(QUORVANE_REPLAY, QUORVANE_REPLAY, scriptPath.c_str(), nullptr);
+        ::_exit(127);
+      }
+      for (int waited = 0; !fs::exists(dir + "/shot.png") && waited < 1000 * kHangSeconds; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(3 * round));
+      ::kill(pid, signal);
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "round " << round;
+      for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_NE(entry.path().filename().string().rfind(".shot.png.", 0), 0u) << entry.path();
+    }
   }
 }
 

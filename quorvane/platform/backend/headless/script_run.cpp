@@ -2,11 +2,14 @@
 // turned into its status and lines.
 #include "quorvane/platform/backend/headless/script_run.h"
 
+#include <unistd.h>
+
 #include <iostream>
 #include <new>
 #include <optional>
 
 #include "quorvane/platform/files/file_error.h"
+#include "quorvane/platform/files/interrupt_cleanup.h"
 #include "quorvane/platform/files/regular_file.h"
 #include "quorvane/platform/system/run_main.h"
 
@@ -57,12 +60,20 @@ int RunScript(const TProgram& program, std::istream& script, const std::string& 
 
 int RunScriptFile(const TProgram& program, const std::string& scriptFile,
                   std::string_view programName, const TProgramCommands& commands) {
+  // Ctrl+C or a kill in the middle of a shot takes its temporary file away with the run.
+  RemoveRegisteredPathsOnInterrupt();
   const THeadlessRunOutput output{.Out = std::cout, .Err = std::cerr, .ProgramName = programName};
   // RunMain flushes standard output and answers for output that was lost.
   const auto run = [&](std::istream& script, const std::string& scriptName) {
     return RunScript(program, script, scriptName, output, commands);
   };
-  if (scriptFile == "-") return run(std::cin, "standard input");
+  if (scriptFile == "-") {
+    // Standard input read as a descriptor, so that a failed read (a folder, a closed input, an
+    // I/O error) ends the run as a named script's would, never as an empty script.
+    TDescriptorBuffer buffer(STDIN_FILENO, "standard input");
+    std::istream script(&buffer);
+    return run(script, "standard input");
+  }
   // A regular file only (a FIFO would block the start for ever), read a line at a time as it
   // runs: a script may be larger than memory.
   std::optional<TRegularFileBuffer> buffer;

@@ -40,7 +40,9 @@ int RunScript(const TProgram& program, std::istream& script, const std::string& 
 
 /// RunScript on the script in scriptFile ("-": standard input), a regular file only (a FIFO
 /// would block the start for ever), printing on standard output and standard error; a file
-/// that cannot be opened gives "PROGRAM: cannot open FILE: reason" and status 2. Meant for the
+/// that cannot be opened gives "PROGRAM: cannot open FILE: reason" and status 2. SIGINT, SIGTERM
+/// and SIGHUP end the run as they would, but first remove a shot's half-written temporary
+/// file (RemoveRegisteredPathsOnInterrupt). Meant for the
 /// body of a program's RunMain, which flushes standard output and reports it lost.
 int RunScriptFile(const TProgram& program, const std::string& scriptFile,
                   std::string_view programName, const TProgramCommands& commands = {});
