@@ -4,10 +4,12 @@
 /// display_driver.h.
 #pragma once
 
-namespace quorvane::inline platform {
+namespace quorvane {
+inline namespace platform {
 
 class IDirectDraw;
 class IDirectDrawPalette;
 class IDirectDrawSurface;
 
-}  // namespace quorvane::inline platform
+}  // namespace platform
+}  // namespace quorvane

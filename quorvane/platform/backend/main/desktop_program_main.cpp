@@ -10,7 +10,8 @@
 #include "quorvane/platform/system/command_line.h"
 #include "quorvane/platform/system/run_main.h"
 
-namespace quorvane::inline platform {
+namespace quorvane {
+inline namespace platform {
 
 int ProgramMain(int argc, char** argv, const TProgram& program) {
   const std::string name =
@@ -39,4 +40,5 @@ int ProgramMain(int argc, char** argv, const TProgram& program) {
   });
 }
 
-}  // namespace quorvane::inline platform
+}  // namespace platform
+}  // namespace quorvane

@@ -9,7 +9,8 @@
 
 #include "quorvane/platform/framework/run_program.h"
 
-namespace quorvane::inline platform {
+namespace quorvane {
+inline namespace platform {
 
 /// Runs program as its command line asks and returns main's exit status. On the desktop:
 ///   NAME [--window]     the program in SDL's window, full screen or (--window) in a window;
@@ -22,4 +23,5 @@ namespace quorvane::inline platform {
 /// script that is wrong.
 int ProgramMain(int argc, char** argv, const TProgram& program);
 
-}  // namespace quorvane::inline platform
+}  // namespace platform
+}  // namespace quorvane

@@ -3,7 +3,8 @@
 #include "quorvane/platform/backend/web/web_backend.h"
 #include "quorvane/platform/system/run_main.h"
 
-namespace quorvane::inline platform {
+namespace quorvane {
+inline namespace platform {
 
 int ProgramMain(int, char**, const TProgram& program) {
   return RunMain(program.Title, "", [&] {
@@ -12,4 +13,5 @@ int ProgramMain(int, char**, const TProgram& program) {
   });
 }
 
-}  // namespace quorvane::inline platform
+}  // namespace platform
+}  // namespace quorvane
