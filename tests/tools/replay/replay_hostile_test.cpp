@@ -138,9 +138,9 @@ TEST_F(ReplayHostileTest, AScriptIsReadALineAtATimeWithinItsLimits) {
        "long.txt: line 2: longer than 65536 bytes"},
       {"at-limit.txt", "show\nactivate\n" + lineAtLimit + "\nstate\n", 0, 0, ""},
       {"word.txt", "show\n" + std::string(60000, 'w') + "\n", 0, 2,
-       "line 2: unknown command '" + std::string(40, 'w') + "'...; the commands are"},
+       "word.txt: line 2: unknown command '" + std::string(40, 'w') + "'...; the commands are"},
       {"count.txt", "show\nidle 2000000000\n", 0, 2,
-       "line 2: invalid count '2000000000' (0 to 1000000)"},
+       "count.txt: line 2: invalid count '2000000000' (0 to 1000000)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -188,7 +188,8 @@ TEST(ReplayProgramTest, AMalformedScriptStopsWithStatusTwoNamingTheLine) {
   EXPECT_EQ(status, 2);
   EXPECT_THAT(output,
               testing::StartsWith(
-                  "quorvane-replay: line 2: unknown command 'fly'; the commands are: show,"));
+                  "quorvane-replay: standard input: line 2: unknown command 'fly'; the commands "
+                  "are: show,"));
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1)
       << "nothing runs after the malformed line";
 }

@@ -21,8 +21,9 @@ int RunScript(const TProgram& program, std::istream& script, const std::string& 
   THeadlessBackend backend;
   const TBackendInstallation installed(backend);
   std::optional<TScriptReader> reader;
-  const auto where = [&reader] {
-    return "line " + std::to_string(reader ? reader->Line() : 0) + ": ";
+  // A failure names the script and its line, as a failed read does.
+  const auto where = [&reader, &scriptName] {
+    return scriptName + ": line " + std::to_string(reader ? reader->Line() : 0) + ": ";
   };
   try {
     TScriptRunner runner(backend, output.Out, program, commands);

@@ -37,7 +37,7 @@ std::string DesktopVideoDrivers() {
   if (std::getenv("DISPLAY") != nullptr) drivers = "x11";
   if (std::getenv("WAYLAND_DISPLAY") != nullptr)
     drivers += drivers.empty() ? "wayland" : ",wayland";
-  if (drivers.empty()) throw Exception("no display to show the game on: DISPLAY is not set");
+  if (drivers.empty()) throw Exception("no display to show the window on: DISPLAY is not set");
   return drivers;
 }
 
