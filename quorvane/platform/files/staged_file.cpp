@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -29,14 +30,20 @@ std::string Folder(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// ".NAME.XXXXXXXX" beside path, NAME cut so that the whole fits the folder's longest name.
+// ".NAME.XXXXXXXX" beside path, NAME cut so that the whole fits the folder's longest name and
+// the temporary file's path the longest path, as path itself does.
 std::string TemporaryName(const std::string& path, std::mt19937_64& random) {
   const size_t slash = path.rfind('/');
   const std::string prefix = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   const long folderMax = ::pathconf(Folder(path).c_str(), _PC_NAME_MAX);
   const size_t nameMax = folderMax > 0 ? size_t(folderMax) : size_t(NAME_MAX);
-  const size_t room = nameMax - 2 - kRandomLetters;
+  const size_t added = 2 + kRandomLetters;  // the two dots and the random letters
+  size_t room = nameMax - added;
+  // PATH_MAX counts the terminating NUL. A folder too deep for even the letters keeps a name
+  // the open then refuses, which names the reason.
+  const size_t pathRoom = PATH_MAX - 1 - std::min<size_t>(prefix.size() + added, PATH_MAX - 1);
+  room = std::min(room, pathRoom);
   if (name.size() > room) name.resize(room);
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string suffix(kRandomLetters, 'x');

@@ -177,6 +177,24 @@ TEST(FileRulesTest, AWholeFileWriteReplacesAFileOrALinkAndNothingElse) {
   EXPECT_EQ(Found(theirs), (TFound{S_IFREG | 04755, "another user's file"}));
 }
 
+// A path the system takes (4,090 bytes, near PATH_MAX) is written: the temporary file beside
+// it is cut to fit the longest path, not only the longest name.
+TEST(FileRulesTest, AWriteReachesAPathNearTheLongestOne) {
+  const TScratchFolder scratch{"file-long-path"};
+  const TUmask mask(022);
+  std::string folder = scratch.Path("long");
+  fs::create_directory(folder);
+  while (4090 - folder.size() - 1 > 200) {
+    folder += "/" + std::string(199, 'd');
+    ASSERT_TRUE(fs::create_directory(folder));
+  }
+  const std::string path = folder + "/" + std::string(4090 - folder.size() - 1, 'f');
+  ASSERT_EQ(path.size(), 4090u);
+  EXPECT_EQ(Outcome([&] { WriteFileAtomically(path, Bytes("new")); }), "");
+  EXPECT_EQ(Found(path), (TFound{S_IFREG | 0644, "new"}));
+  EXPECT_EQ(TemporaryFiles(folder), std::vector<std::string>{});
+}
+
 TEST(FileRulesTest, AStagedFileChangesNothingUntilItsCommit) {
   const TScratchFolder scratch{"file-staged"};
   const std::string path = scratch.Path("target");
