@@ -244,6 +244,20 @@ test('a session with the game in the page', { timeout: 240_000 }, async () => {
   await other.close();
   console.log(await within(20, () => scene(page, '--fighter-at', startX)));
 
+  // A key let go in another window never reaches the page (headless Chromium lets it through,
+  // so the page's own events stand in): Right pressed, the focus lost, the focus back without a
+  // release. Nothing is held for him then: End jumps on the spot, where a Right still held
+  // would make it a jump forward.
+  console.log('-- Right held when the focus goes, and let go elsewhere');
+  await page.evaluate(() => {
+    window.dispatchEvent(new KeyboardEvent('keydown', { code: 'ArrowRight', key: 'ArrowRight' }));
+    window.dispatchEvent(new FocusEvent('blur'));
+  });
+  await sleep(500);
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+  console.log(await within(20, () => scene(page, '--fighter-at', startX)));
+  console.log(await spaceJumps(page));
+
   console.log('-- Escape, in full screen');
   await page.click('#full-screen');
   await page.waitForFunction(() => document.fullscreenElement?.id === 'stage', { timeout: 10_000 });

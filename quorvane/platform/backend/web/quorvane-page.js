@@ -63,9 +63,16 @@
     else stage.requestFullscreen().catch(() => {});
   }
 
+  // The keys the program was told are down (the keyboard's and the touch controls'), and how
+  // each touch control lets go of its key.
+  const heldKeys = new Set();
+  const touchReleases = new Set();
+
   // A key by its KeyboardEvent.code, pressed or released: true when the page should stop the
   // browser's own action for it.
   function sendKey(code, down, shift = false, alt = false, ctrl = false) {
+    if (down) heldKeys.add(code);
+    else heldKeys.delete(code);
     return Module.ccall('quorvane_web_key', 'number',
       ['number', 'string', 'number', 'number', 'number', 'number'],
       [backend, code, down, shift, alt, ctrl]);
@@ -83,10 +90,20 @@
     if (sendKey(event.code, down, event.shiftKey, event.altKey, event.ctrlKey)) event.preventDefault();
   }
 
+  // A key let go in another tab or window never reaches the page: whatever is held when the
+  // page is hidden or loses the focus is released, as a desktop window's keys are, so that
+  // nobody walks on by himself on the way back.
+  function releaseHeld() {
+    for (const release of [...touchReleases]) release();
+    for (const code of [...heldKeys]) sendKey(code, false);
+    enterTaken = false;
+  }
+
   // Losing the focus or the view pauses the game; the page says so, and what coming back does.
   function reportActive() {
     if (!backend) return;
     const active = document.visibilityState === 'visible' && focused;
+    if (!active) releaseHeld();
     show('paused', !active);
     Module._quorvane_web_page_active(backend, active);
   }
@@ -95,6 +112,7 @@
   function holdTouchKey(button) {
     let held = false;
     const release = () => {
+      touchReleases.delete(release);
       if (!held) return;
       held = false;
       button.classList.remove('held');
@@ -104,6 +122,7 @@
       event.preventDefault();
       if (held || !backend) return;
       held = true;
+      touchReleases.add(release);
       button.setPointerCapture(event.pointerId);
       button.classList.add('held');
       sendKey(button.dataset.code, true);
