@@ -3,28 +3,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <initializer_list>
 #include <utility>
 
 namespace quorvane {
 inline namespace platform {
-
-namespace {
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-sigset_t HandledSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int signal : kSignals) sigaddset(&set, signal);
-  return set;
-}
-}  // namespace
-
-TInterruptsDeferred::TInterruptsDeferred() {
-  const sigset_t set = HandledSignals();
-  sigprocmask(SIG_BLOCK, &set, &m_previous);
-}
-
-TInterruptsDeferred::~TInterruptsDeferred() { sigprocmask(SIG_SETMASK, &m_previous, nullptr); }
 
 // The newest registration first; read by the handler, changed only with the signals blocked.
 struct TInterruptList {
@@ -74,8 +57,8 @@ void RemoveRegisteredPathsOnInterrupt() {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     action.sa_flags = SA_RESETHAND;
-    action.sa_mask = HandledSignals();
-    for (const int signal : kSignals) {
+    action.sa_mask = InterruptSignals();
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
       struct sigaction previous {};
       // A signal the caller's parent set to be ignored (nohup) stays ignored.
       if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;

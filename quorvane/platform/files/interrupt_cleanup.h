@@ -6,9 +6,9 @@
 /// blocked, so the handler never sees it half changed.
 #pragma once
 
-#include <signal.h>
-
 #include <string>
+
+#include "quorvane/platform/system/interrupt_signals.h"
 
 namespace quorvane {
 inline namespace platform {
@@ -18,21 +18,6 @@ inline namespace platform {
 /// which goes only when empty), then lets the signal end the program as it would have, so its
 /// status is the signal's. Programs that do not call it keep the signals' default actions.
 void RemoveRegisteredPathsOnInterrupt();
-
-/// Holds SIGINT, SIGTERM and SIGHUP back for its lifetime (they arrive when it ends), so that
-/// making a file and registering it happen as one step.
-class TInterruptsDeferred {
- public:
-  /// Blocks the three signals, keeping the signal mask it replaces.
-  TInterruptsDeferred();
-  /// Puts the previous signal mask back; a signal held back arrives now.
-  ~TInterruptsDeferred();
-  TInterruptsDeferred(const TInterruptsDeferred&) = delete;
-  TInterruptsDeferred& operator=(const TInterruptsDeferred&) = delete;
-
- private:
-  sigset_t m_previous;
-};
 
 /// One path registered for removal while this object lives; registration ends with it or with
 /// Release. Moving never happens: hold it by value or in a std::unique_ptr.

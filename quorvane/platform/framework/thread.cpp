@@ -1,6 +1,7 @@
 // The thread object over std::thread.
 #include "quorvane/platform/framework/thread.h"
 
+#include "quorvane/platform/system/interrupt_signals.h"
 #include "quorvane/platform/system/sysutils.h"
 
 namespace quorvane {
@@ -24,6 +25,8 @@ TThread::~TThread() {
 void TThread::Start() {
   std::lock_guard lock(m_mutex);
   if (m_thread.joinable() || m_finished.load()) throw EInvalidOperation(kStartedTwice);
+  // Started with the interrupts held back, which it keeps: they are the main thread's.
+  const TInterruptsDeferred interrupts;
   m_thread = std::thread([this] { Run(); });
   m_started.store(true);
 }
