@@ -2,6 +2,7 @@
 // written (a full disk) ends with one line saying so and status 1, never status 0.
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "tests/support/command_output.h"
@@ -43,6 +44,13 @@ TEST(LostOutputTest, AProgramWhoseOutputIsLostSaysSoWithStatusOne) {
     EXPECT_EQ(status, 1);
     EXPECT_EQ(err, c.Says);
   }
+  // A command whose work is files keeps the same rule: they are in place, the report is lost.
+  const std::string pictures = scratch.Path("pictures");
+  const auto [status, err] = RunCommand(std::string(QUORVANE_IML) + " export assets/images.iml " +
+                                        pictures + " 2>&1 >/dev/full");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err, "quorvane-iml: " + noSpace);
+  EXPECT_TRUE(std::filesystem::is_regular_file(pictures + "/library.txt"));
 }
 
 }  // namespace

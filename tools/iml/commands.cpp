@@ -1,33 +1,39 @@
 #include "tools/iml/commands.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <sstream>
 
 #include "quorvane/platform/system/command_line.h"
 #include "quorvane/platform/system/run_main.h"
+#include "quorvane/platform/system/whole_number.h"
 
 namespace iml {
 namespace {
 
-using THandler = int (*)(const TArguments&, std::ostream&);
+using THandler = int (*)(const TArguments&, std::ostream&, std::ostream&);
+
+// The options a command takes.
+enum class TOptionSet { None, Remap, Wait };
 
 struct TCommand {
   const char* Name;
   const char* Arguments;
   size_t Positional;
-  bool TakesRemapOptions;
+  TOptionSet Options;
   THandler Handler;
   const char* Purpose;
 };
 
 constexpr TCommand kCommands[] = {
-    {"list", "FILE", 1, false, RunList, "the header and one line per image"},
-    {"export", "FILE DIR", 2, false, RunExport,
+    {"list", "FILE", 1, TOptionSet::None, RunList, "the header and one line per image"},
+    {"export", "[--wait SECONDS] FILE DIR", 2, TOptionSet::Wait, RunExport,
      "one indexed PNG per image, palette.gpl and library.txt"},
-    {"import", "[--remap] [--palette FILE.gpl] DIR FILE", 2, true, RunImport,
+    {"import", "[--remap] [--palette FILE.gpl] DIR FILE", 2, TOptionSet::Remap, RunImport,
      "a library from DIR's PNGs (and library.txt when there is one)"},
-    {"check", "FILE", 1, false, RunCheck, "whether FILE is a valid library, or its first problem"},
+    {"check", "FILE", 1, TOptionSet::None, RunCheck,
+     "whether FILE is a valid library, or its first problem"},
 };
 
 std::string Usage() {
@@ -61,8 +67,20 @@ TArguments ParseArguments(const TCommand& command, std::span<const std::string> 
              return true;
            }},
   };
+  const quorvane::TOption waitOptions[] = {
+      {.Name = "--wait",
+       .Value = "SECONDS",
+       .Take =
+           [&](const std::string& text) {
+             const std::optional<int32_t> seconds = quorvane::WholeNumber<int32_t>(text);
+             if (!seconds || *seconds < 0) return false;
+             parsed.Wait = std::chrono::seconds(*seconds);
+             return true;
+           }},
+  };
   std::span<const quorvane::TOption> options;
-  if (command.TakesRemapOptions) options = remapOptions;
+  if (command.Options == TOptionSet::Remap) options = remapOptions;
+  if (command.Options == TOptionSet::Wait) options = waitOptions;
   parsed.Positional = quorvane::ParseCommandLine(words, {.Options = options,
                                                          .MinOperands = command.Positional,
                                                          .MaxOperands = command.Positional,
@@ -81,7 +99,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         const std::vector<std::string> words =
             quorvane::ParseCommandLine(args, {.MinOperands = 1, .MaxOperands = SIZE_MAX});
         const TCommand& command = FindCommand(words[0]);
-        return command.Handler(ParseArguments(command, std::span(words).subspan(1)), out);
+        return command.Handler(ParseArguments(command, std::span(words).subspan(1)), out, err);
       },
       out, err);
 }

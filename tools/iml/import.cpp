@@ -141,7 +141,7 @@ std::vector<uint8_t> BuildLibrary(const LibHdr& header, std::vector<TSource>&& s
 
 }  // namespace
 
-int RunImport(const TArguments& args, std::ostream& out) {
+int RunImport(const TArguments& args, std::ostream& out, std::ostream& /*err*/) {
   const std::string& dir = args.Positional[0];
   const std::string& libraryPath = args.Positional[1];
   const TManifest manifest = ReadManifest(dir);

@@ -29,7 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kGameLibrary = "assets/images.iml";
-constexpr const char* kLockFile = ".quorvane-iml.lock";
 
 // A library of count images of side x side pixels, each image's bytes its own.
 std::vector<uint8_t> SquaresLibrary(int32_t count, int32_t side) {
@@ -131,6 +130,26 @@ TEST_F(ImlHostileTest, HugeDeclaredPngsFailFastInLittleMemoryNamingTheFile) {
   }
 }
 
+// A large file is told apart by its header and its declared sizes, not read whole first: eight
+// gigabytes of zeros (sparse, on no disk) are no library, and a small library followed by them
+// is valid, both at once and in little memory.
+TEST_F(ImlHostileTest, ALargeFileIsJudgedByItsHeaderWithoutBeingReadWhole) {
+  const std::string zeros = Path("zeros.iml"), padded = Path("padded.iml");
+  WriteBytes(zeros, {});
+  fs::resize_file(zeros, uintmax_t(8) << 30);
+  WriteBytes(padded, SquaresLibrary(2, 4));
+  fs::resize_file(padded, uintmax_t(8) << 30);
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"check", zeros}, {"list", zeros}, {"export", zeros, Path("out")}, {"check", padded}}) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    const TMeasuredRun run = Iml(args);
+    EXPECT_EQ(run.Status, args[1] == padded ? 0 : 1) << run.Err;
+    EXPECT_LT(run.Seconds, kHangSeconds);
+    EXPECT_LT(run.PeakKb, 64 * 1024);
+  }
+  EXPECT_FALSE(fs::exists(Path("out")));
+}
+
 // Many large pictures cost a small multiple of the library written, not one copy per step.
 TEST_F(ImlHostileTest, ImportPeakStaysASmallMultipleOfTheLibrary) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -185,16 +204,21 @@ TEST_F(ImlHostileTest, RefusedMemoryIsNeverCalledAnInvalidLibrary) {
   }
 }
 
+// The lock exports take on a folder: its own descriptor, as another export holds it.
+quorvane::TFileHandle LockFolder(const std::string& dir) {
+  quorvane::TFileHandle lock(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  EXPECT_TRUE(lock);
+  EXPECT_EQ(::flock(lock.Get(), LOCK_EX), 0);
+  return lock;
+}
+
 // Exports into one folder run one at a time: while another holds the folder's lock, an export
 // waits and leaves the folder alone; then it goes ahead.
 TEST_F(ImlHostileTest, AnExportWaitsForTheFoldersLock) {
   ASSERT_EQ(Iml({"export", kGameLibrary, Path("pictures")}).Status, 0);
   WriteBytes(Path("squares.iml"), SquaresLibrary(30, 8));
   const auto before = Snapshot(Path("pictures"));
-  quorvane::TFileHandle lock(
-      ::open(Path("pictures/" + std::string(kLockFile)).c_str(), O_RDWR | O_CLOEXEC));
-  ASSERT_TRUE(lock);
-  ASSERT_EQ(::flock(lock.Get(), LOCK_EX), 0);
+  quorvane::TFileHandle lock = LockFolder(Path("pictures"));
   const pid_t pid = StartIml({"export", Path("squares.iml"), Path("pictures")});
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   int status = 0;
@@ -206,6 +230,28 @@ TEST_F(ImlHostileTest, AnExportWaitsForTheFoldersLock) {
   const auto [listed, present] = ListedAndPresent(Path("pictures"));
   EXPECT_EQ(listed.size(), 30u);
   EXPECT_EQ(listed, present);
+}
+
+// A waiting export says for whom it waits and for how long at most, then gives up with the
+// folder as it was; the lock leaves nothing in the folder, so a failed export changes nothing.
+TEST_F(ImlHostileTest, AnExportWaitsAtMostItsLimitAndSaysForWhom) {
+  ASSERT_EQ(Iml({"export", kGameLibrary, Path("pictures")}).Status, 0);
+  const auto before = Snapshot(Path("pictures"));
+  const quorvane::TFileHandle lock = LockFolder(Path("pictures"));
+  const TMeasuredRun run = Iml({"export", "--wait", "1", kGameLibrary, Path("pictures")});
+  EXPECT_EQ(run.Status, 1);
+  const std::string process = "(process " + std::to_string(::getpid()) + ")";
+  EXPECT_EQ(run.Err, "quorvane-iml: waiting for another export " + process +
+                         " to finish with the folder " + Path("pictures") + " (at most 1 s)\n" +
+                         "quorvane-iml: another export " + process + " still holds the folder " +
+                         Path("pictures") + " after 1 s; --wait SECONDS waits longer\n");
+  EXPECT_GE(run.Seconds, 1.0);
+  EXPECT_LT(run.Seconds, kHangSeconds);
+  EXPECT_EQ(Snapshot(Path("pictures")), before);
+
+  for (const char* wait : {"-1", "x", ""}) {
+    EXPECT_EQ(Iml({"export", "--wait", wait, kGameLibrary, Path("pictures")}).Status, 2) << wait;
+  }
 }
 
 // Two exports racing into a folder over an earlier export, one of 21 images and one of 30:
@@ -254,7 +300,7 @@ TEST_F(ImlHostileTest, AnInterruptedExportLeavesNoTemporaryFileAndNoFolderItMade
       std::error_code error;
       for (const fs::directory_entry& entry : fs::directory_iterator(c.Target, error)) {
         const std::string name = entry.path().filename().string();
-        staging = staging || (name[0] == '.' && name != kLockFile);
+        staging = staging || name[0] == '.';
       }
       if (!staging) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -266,6 +312,49 @@ TEST_F(ImlHostileTest, AnInterruptedExportLeavesNoTemporaryFileAndNoFolderItMade
       EXPECT_FALSE(fs::exists(c.Made));
     }
     EXPECT_EQ(Snapshot(Path("earlier")), before);
+  }
+}
+
+// An export ended by SIGINT or SIGTERM once its library.txt is staged, while it puts its files
+// in place, leaves the earlier export or the new one whole, never some of each; into a new
+// folder, the whole export or no folder at all.
+TEST_F(ImlHostileTest, AnExportInterruptedWhileItSwapsLeavesTheOldFolderOrTheNew) {
+  WriteBytes(Path("old/lib.iml"), SquaresLibrary(300, 8));
+  WriteBytes(Path("new/lib.iml"), SquaresLibrary(280, 9));  // 20 old pictures go
+  ASSERT_EQ(Iml({"export", Path("old/lib.iml"), Path("ref-old")}).Status, 0);
+  ASSERT_EQ(Iml({"export", Path("new/lib.iml"), Path("ref-new")}).Status, 0);
+  const auto oldFolder = Snapshot(Path("ref-old")), newFolder = Snapshot(Path("ref-new"));
+  for (int round = 0; round < 12; ++round) {
+    const bool intoNewFolder = round % 4 == 3;
+    const int signal = round % 2 == 0 ? SIGINT : SIGTERM;
+    const std::string target = intoNewFolder ? Path("fresh/a/b") : Path("pictures");
+    SCOPED_TRACE("round " + std::to_string(round) + " into " + target);
+    fs::remove_all(Path("fresh"));
+    fs::remove_all(Path("pictures"));
+    ASSERT_EQ(Iml({"export", Path("old/lib.iml"), Path("pictures")}).Status, 0);
+    const pid_t pid = StartIml({"export", Path("new/lib.iml"), target});
+    // Watched without reaping the export, which may finish first.
+    const auto running = [pid] {
+      siginfo_t info{};
+      return ::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    };
+    for (bool staged = false; !staged && running();) {
+      std::error_code error;
+      for (const fs::directory_entry& entry : fs::directory_iterator(target, error))
+        staged = staged || entry.path().filename().string().rfind(".library.txt", 0) == 0;
+    }
+    ::kill(pid, signal);
+    const int status = WaitFor(pid);
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == signal) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << status;
+    if (intoNewFolder) {
+      if (fs::exists(Path("fresh"))) EXPECT_EQ(Snapshot(target), newFolder);
+    } else {
+      const auto after = Snapshot(target);
+      EXPECT_TRUE(after == oldFolder || after == newFolder)
+          << after.size() << " files, neither the old export nor the new";
+    }
   }
 }
 
@@ -288,6 +377,12 @@ TEST_F(ImlHostileTest, AFailedExportRemovesEveryFolderItMade) {
     EXPECT_THAT(output, HasSubstr("File too large"));
     EXPECT_FALSE(fs::exists(c.Gone));
   }
+  // The last folder cannot be made (its name is too long) after its parents were.
+  const std::string tooLong = Path("new/a/" + std::string(300, 'x'));
+  const TMeasuredRun run = Iml({"export", kGameLibrary, tooLong});
+  ExpectOneLineNaming(run, tooLong);
+  EXPECT_THAT(run.Err, HasSubstr("cannot make the folder"));
+  EXPECT_FALSE(fs::exists(Path("new")));
   EXPECT_TRUE(fs::is_directory(Path("there")));
 }
 
@@ -327,9 +422,8 @@ TEST_F(ImlHostileTest, AnExportLeavesOnlyThePicturesItsManifestLists) {
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(Path("pictures")))
     names.push_back(entry.path().filename().string());
-  EXPECT_THAT(names,
-              testing::UnorderedElementsAre("00-_char01n.png", "01-_char01a.png", "palette.gpl",
-                                            "library.txt", "notes.txt", kLockFile));
+  EXPECT_THAT(names, testing::UnorderedElementsAre("00-_char01n.png", "01-_char01a.png",
+                                                   "palette.gpl", "library.txt", "notes.txt"));
 
   WriteText(Path("pictures/07-mine.png"), "not the export's");
   const auto before = Snapshot(Path("pictures"));
