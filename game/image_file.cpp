@@ -10,15 +10,16 @@ namespace {
 constexpr const char* kTooFewImages = "the library has %s images, the game needs %s";
 
 std::string Named(const std::string& fileName, const std::string& problem) {
-  return "--images " + fileName + ": " + problem;
+  return "--images " + ShownPath(fileName) + ": " + problem;
 }
 
-// The file read whole as a regular file and checked as quorvane-iml check does: a failure names
+// The file read as a regular file and checked as quorvane-iml check does: a failure names
 // the file with the system's reason, or with the problem and its byte offset.
 void LoadChecked(TDGCImages& images, const std::string& fileName) {
   std::optional<TLibraryProblem> problem;
   try {
-    problem = ReadLibrary(ReadRegularFile(fileName), images);
+    int64_t fileSize = 0;
+    problem = ReadLibraryFile(fileName, images, fileSize);
   } catch (const TFileError& e) {
     throw EGameImages(Named(fileName, e.what()));
   } catch (const EOutOfMemory&) {

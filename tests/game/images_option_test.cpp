@@ -38,8 +38,8 @@ TEST(GameImagesOptionTest, AShortOrUnreadableLibraryStopsTheStartWithOneLine) {
       {shortLibrary, shortLibrary, "the library has 2 images, the game needs 21"},
       // Refused at once, without waiting for a writer that never comes.
       {fifo, fifo, "cannot open " + fifo + ": it is a FIFO"},
-      // No file is no request for the built-in pictures.
-      {"''", "", "cannot open : No such file or directory"},
+      // No file is no request for the built-in pictures; the empty name is shown as one.
+      {"''", "''", "cannot open '': No such file or directory"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Argument);

@@ -58,7 +58,7 @@ void WarnOfLongNames(const std::string& path, const TDGCImages& images, std::ost
 
 }  // namespace
 
-int RunList(const TArguments& args, std::ostream& out) {
+int RunList(const TArguments& args, std::ostream& out, std::ostream& /*err*/) {
   TDGCImages images;
   LoadLibraryFile(args.Positional[0], images);
   const LibHdr& header = images.Header();
@@ -76,20 +76,19 @@ int RunList(const TArguments& args, std::ostream& out) {
   return 0;
 }
 
-int RunCheck(const TArguments& args, std::ostream& out) {
+int RunCheck(const TArguments& args, std::ostream& out, std::ostream& /*err*/) {
   const std::string& path = args.Positional[0];
-  const std::vector<uint8_t> bytes =
-      ReadNamingRefusedMemory(path, [&] { return ReadRegularFile(path); });
   TDGCImages images;
+  int64_t fileSize = 0;
   if (const std::optional<TLibraryProblem> problem =
-          ReadNamingRefusedMemory(path, [&] { return ReadLibrary(bytes, images); })) {
+          ReadNamingRefusedMemory(path, [&] { return ReadLibraryFile(path, images, fileSize); })) {
     out << path << ": not valid: " << problem->Text() << "\n";
     return 1;
   }
-  const size_t size = size_t(LibrarySize(images));
+  const int64_t size = LibrarySize(images);
   out << path << ": valid, " << images.ImageCount() << " images, " << size << " bytes";
-  if (bytes.size() > size)
-    out << ", followed by " << bytes.size() - size << " bytes that are not part of it";
+  if (fileSize > size)
+    out << ", followed by " << fileSize - size << " bytes that are not part of it";
   out << "\n";
   WarnOfLongNames(path, images, out);
   return 0;

@@ -31,8 +31,9 @@ class TAppendStream : public quorvane::TStream {
 }  // namespace
 
 void LoadLibraryFile(const std::string& path, TDGCImages& images) {
+  int64_t fileSize = 0;
   const std::optional<TLibraryProblem> problem =
-      ReadNamingRefusedMemory(path, [&] { return ReadLibrary(ReadRegularFile(path), images); });
+      ReadNamingRefusedMemory(path, [&] { return ReadLibraryFile(path, images, fileSize); });
   if (problem) throw tools::TToolError(path + ": not a valid image library: " + problem->Text());
 }
 

@@ -1,8 +1,11 @@
 #include "quorvane/engine/imagelib/library_problem.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
+#include "quorvane/platform/files/regular_file.h"
 #include "quorvane/platform/framework/streams.h"
 
 namespace quorvane {
@@ -18,19 +21,20 @@ constexpr const char* kNoBitsText = "TDGCImage: GemMem Failed for ImgHdr.Bits";
 // image its 20-byte header and its pixel block, each in one read; so the number of a read names
 // the part it was for, and a size check that fails before a read concerns the next part.
 // The bytes are read where they are, not copied: a library may be large.
-class TTrackingStream : public platform::TReadOnlyMemoryStream {
+class TTrackingStream : public platform::TStream {
  public:
-  explicit TTrackingStream(const std::vector<uint8_t>& bytes)
-      : TReadOnlyMemoryStream(bytes.data(), int64_t(bytes.size())) {}
+  explicit TTrackingStream(platform::TStream& read) : m_read(read) {}
 
   int64_t Read(void* buffer, int64_t count) override {
     m_lastStart = Position();
     ++m_reads;
-    const int64_t read = TReadOnlyMemoryStream::Read(buffer, count);
+    const int64_t read = m_read.Read(buffer, count);
     m_lastShort = read != count;
     if (count == kImgHdrStoredSize && read == count) std::memcpy(m_lastSize, buffer, 8);
     return read;
   }
+  int64_t Write(const void*, int64_t) override { return 0; }
+  int64_t Seek(int64_t offset, int origin) override { return m_read.Seek(offset, origin); }
 
   // Where a failure of the given kind lies: a short read or a refused size concerns the part
   // being read or about to be read; any other refusal concerns the part just read.
@@ -57,10 +61,32 @@ class TTrackingStream : public platform::TReadOnlyMemoryStream {
     return " (" + ImageName(part) + " has " + side + " 0)";
   }
 
+  platform::TStream& m_read;
   int64_t m_lastStart = 0;
   int m_reads = 0;
   bool m_lastShort = false;
   int32_t m_lastSize[2] = {};  // width and height of the last image header read
+};
+
+// A regular file read a part at a time as the set asks for it: a file that is no library is
+// told by its header before the rest is read or any memory is taken for it. A read the system
+// fails is no fault of the bytes: TFileError passes through.
+class TRegularFileReader : public platform::TStream {
+ public:
+  explicit TRegularFileReader(const std::string& path)
+      : m_path(path), m_file(platform::OpenRegularFileOrThrow(path)) {}
+
+  int64_t Read(void* buffer, int64_t count) override {
+    return platform::ReadUpTo(m_file.Get(), buffer, count, m_path);
+  }
+  int64_t Write(const void*, int64_t) override { return 0; }
+  int64_t Seek(int64_t offset, int origin) override {
+    return ::lseek(m_file.Get(), offset, origin);
+  }
+
+ private:
+  std::string m_path;
+  platform::TFileHandle m_file;
 };
 
 }  // namespace
@@ -70,7 +96,19 @@ std::string TLibraryProblem::Text() const {
 }
 
 std::optional<TLibraryProblem> ReadLibrary(const std::vector<uint8_t>& bytes, TDGCImages& images) {
-  TTrackingStream stream(bytes);
+  platform::TReadOnlyMemoryStream stream(bytes.data(), int64_t(bytes.size()));
+  return ReadLibrary(stream, images);
+}
+
+std::optional<TLibraryProblem> ReadLibraryFile(const std::string& path, TDGCImages& images,
+                                               int64_t& fileSize) {
+  TRegularFileReader file(path);
+  fileSize = file.Size();
+  return ReadLibrary(file, images);
+}
+
+std::optional<TLibraryProblem> ReadLibrary(platform::TStream& read, TDGCImages& images) {
+  TTrackingStream stream(read);
   try {
     images.LoadFromStream(stream);
   } catch (const platform::EReadError& e) {

@@ -28,4 +28,15 @@ struct TLibraryProblem {
 /// std::bad_alloc pass through to the caller, which names the file with that reason.
 std::optional<TLibraryProblem> ReadLibrary(const std::vector<uint8_t>& bytes, TDGCImages& images);
 
+/// Reads the library the stream holds from its current position, as ReadLibrary reads bytes.
+std::optional<TLibraryProblem> ReadLibrary(platform::TStream& stream, TDGCImages& images);
+
+/// Reads the regular file path as ReadLibrary reads bytes, a part at a time: a file that is no
+/// library is told by its header, and sizes that the file cannot hold are refused before any
+/// memory is taken for them, however large the file. fileSize gets the file's size. A file that
+/// cannot be opened or read throws TFileError ("cannot open PATH: reason", "cannot read PATH:
+/// reason"): the system's failure, not a problem of the bytes.
+std::optional<TLibraryProblem> ReadLibraryFile(const std::string& path, TDGCImages& images,
+                                               int64_t& fileSize);
+
 }  // namespace quorvane

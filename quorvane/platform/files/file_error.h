@@ -8,6 +8,10 @@
 namespace quorvane {
 inline namespace platform {
 
+// A path as failure lines show it: as it is, or '' when it is empty and would vanish from the
+// line ("cannot open '': No such file or directory").
+inline std::string ShownPath(const std::string& path) { return path.empty() ? "''" : path; }
+
 class TFileError : public Exception {
  public:
   // Message() is "cannot write PATH: REASON"; Reason() the part behind the file's name, for

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "quorvane/platform/files/file_error.h"
@@ -42,24 +44,40 @@ TFileHandle OpenRegularFile(const std::string& path, std::string& problem) {
   return file;
 }
 
-namespace {
-
-TFileHandle OpenOrThrow(const std::string& path) {
+TFileHandle OpenRegularFileOrThrow(const std::string& path) {
   std::string problem;
   TFileHandle file = OpenRegularFile(path, problem);
-  if (!file) throw TFileError("cannot open " + path + ": " + problem, problem);
+  if (!file) throw TFileError("cannot open " + ShownPath(path) + ": " + problem, problem);
   return file;
 }
 
+namespace {
+
 [[noreturn]] void ThrowReadError(const std::string& path) {
   const std::string reason = std::strerror(errno);
-  throw TFileError("cannot read " + path + ": " + reason, reason);
+  throw TFileError("cannot read " + ShownPath(path) + ": " + reason, reason);
 }
 
 }  // namespace
 
+int64_t ReadUpTo(int fd, void* buffer, int64_t count, const std::string& path) {
+  int64_t total = 0;
+  auto* into = static_cast<uint8_t*>(buffer);
+  while (total < count) {
+    const ssize_t read =
+        ::read(fd, into + total, size_t(std::min<int64_t>(count - total, SSIZE_MAX)));
+    if (read == 0) break;
+    if (read < 0) {
+      if (errno == EINTR) continue;
+      ThrowReadError(path);
+    }
+    total += read;
+  }
+  return total;
+}
+
 std::vector<uint8_t> ReadRegularFile(const std::string& path) {
-  const TFileHandle file = OpenOrThrow(path);
+  const TFileHandle file = OpenRegularFileOrThrow(path);
   std::vector<uint8_t> bytes;
   struct stat status {};
   // One block of the size the file has now; it still grows should the file grow meanwhile.
@@ -94,7 +112,7 @@ TDescriptorBuffer::int_type TDescriptorBuffer::underflow() {
 }
 
 TRegularFileBuffer::TRegularFileBuffer(const std::string& path)
-    : TDescriptorBuffer(OpenOrThrow(path), path) {}
+    : TDescriptorBuffer(OpenRegularFileOrThrow(path), path) {}
 
 std::string ReadRegularTextFile(const std::string& path) {
   const std::vector<uint8_t> bytes = ReadRegularFile(path);

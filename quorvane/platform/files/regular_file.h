@@ -18,6 +18,13 @@ inline namespace platform {
 // the reason: the system's text ("No such file or directory") or "it is a FIFO" and the like.
 TFileHandle OpenRegularFile(const std::string& path, std::string& problem);
 
+// Opens path as OpenRegularFile does; TFileError "cannot open PATH: reason" when it cannot.
+TFileHandle OpenRegularFileOrThrow(const std::string& path);
+
+// Up to count bytes of fd into buffer, fewer only at the file's end; a read the system fails
+// (EINTR aside, which is retried) throws TFileError "cannot read PATH: reason".
+int64_t ReadUpTo(int fd, void* buffer, int64_t count, const std::string& path);
+
 // The whole regular file; TFileError "cannot open PATH: reason" or "cannot read PATH: reason".
 std::vector<uint8_t> ReadRegularFile(const std::string& path);
 

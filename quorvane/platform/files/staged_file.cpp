@@ -21,7 +21,7 @@ namespace {
 constexpr int kRandomLetters = 8;
 
 [[noreturn]] void Fail(const std::string& path, const std::string& reason) {
-  throw TFileError("cannot write " + path + ": " + reason, reason);
+  throw TFileError("cannot write " + ShownPath(path) + ": " + reason, reason);
 }
 
 std::string Folder(const std::string& path) {

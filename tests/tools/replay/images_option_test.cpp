@@ -160,6 +160,9 @@ TEST_F(ImagesOptionTest, AFileThatWillNotDoStopsTheStartWithOneLine) {
       "short.iml", LibraryBytes(3).Image(1, 1, "a").Image(2, 2, "b").Image(3, 3, "c").Bytes());
   const std::string notALibrary = Write("text.iml", {'h', 'e', 'l', 'l', 'o'});
   const std::string missing = dir + "/missing.iml";
+  // Sparse: eight gigabytes of zeros that take no disk, told apart by their first bytes.
+  const std::string zeros = Write("zeros.iml", {});
+  fs::resize_file(zeros, uintmax_t(8) << 30);
   struct TCase {
     std::string File, Problem;
   } const cases[] = {
@@ -168,6 +171,7 @@ TEST_F(ImagesOptionTest, AFileThatWillNotDoStopsTheStartWithOneLine) {
        "not a valid image library: byte 0 (library header): Stream read error; the file is 5 "
        "bytes long"},
       {missing, "cannot open " + missing + ": No such file or directory"},
+      {zeros, "not a valid image library: byte 0 (library header): Not a valid Image Library File"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.File);
