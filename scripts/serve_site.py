@@ -3,11 +3,13 @@
 page cross-origin isolated, which the game's threads need:
     Cross-Origin-Opener-Policy: same-origin
     Cross-Origin-Embedder-Policy: require-corp
---no-isolation leaves them out (for the test of the page's message about them)."""
+--no-isolation leaves them out (for the test of the page's message about them, and for a plain
+host's); --rate BYTES sends at most that many bytes a second (a slow line, for the loading bar)."""
 import argparse
 import functools
 import http.server
 import sys
+import time
 
 ISOLATION_HEADERS = {
     "Cross-Origin-Opener-Policy": "same-origin",
@@ -19,6 +21,15 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript"}
     isolated = True
+    rate = 0  # bytes a second; 0 for as fast as it goes
+
+    def copyfile(self, source, outputfile):
+        if not self.rate:
+            return super().copyfile(source, outputfile)
+        chunk = max(1, self.rate // 20)
+        while block := source.read(chunk):
+            outputfile.write(block)
+            time.sleep(len(block) / self.rate)
 
     def end_headers(self):
         if self.isolated:
@@ -36,8 +47,10 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("--port", type=int, default=8640)
     parser.add_argument("--no-isolation", action="store_true")
+    parser.add_argument("--rate", type=int, default=0)
     args = parser.parse_args()
-    handler = type("Handler", (SiteHandler,), {"isolated": not args.no_isolation})
+    handler = type("Handler", (SiteHandler,),
+                   {"isolated": not args.no_isolation, "rate": args.rate})
     try:
         server = http.server.ThreadingHTTPServer(
             ("127.0.0.1", args.port), functools.partial(handler, directory=args.folder))

@@ -1,12 +1,14 @@
 // The game's page in headless Chromium, driven in real time over the DevTools protocol and
 // looked at through screenshots of its canvas, as a player would. Served with the isolation
-// headers: black during the start-up fade, the scene at the page's scale, full screen and
+// headers: opened without the focus, an invitation to play; black during the start-up fade, the scene at the page's scale, full screen and
 // back, walking right, Space jumping as End does, losing the focus (the pause overlay) and the
 // page's visibility and coming back, Escape's fade in full screen, the page's end message
-// there and a key to play again, all without a reload; on a throttled line, the loading bar.
+// there and a key to play again, all without a reload; on a throttled line, the loading bar,
+// and on a slow plain host the first visit's download counted by the same bar.
 // Served by a plain static server under a sub-path: the page isolates itself with one reload
-// and plays, Chromium counts it installable, a phone's touch screen upright and sideways plays
-// with the on-screen controls and a swipe does not leave the page, and with the server gone a
+// and plays, Chromium counts it installable, a phone's touch screen with a notch upright and
+// sideways plays with the on-screen controls inside the safe area, its boxes ask for a tap, and
+// a swipe does not leave the page, and with the server gone a
 // reload plays again. Opened as a file, it says why it cannot start. The screenshots are
 // checked by scene-check (tests/e2e), against the game's own pictures. Each example's page
 // isolates itself on a plain static host beside the others, and starts and draws what it must
@@ -16,11 +18,12 @@
 // QUORVANE_CHECK (scene-check), QUORVANE_ART (quorvane-iml export of the pictures),
 // QUORVANE_REFERENCE (a replay's frame), QUORVANE_WORK (an empty scratch folder of the
 // caller's, which the caller removes), QUORVANE_EXAMPLES_URL (the folder of the examples'
-// pages, served without the isolation headers); QUORVANE_SHOTS, when set, a folder for screenshots of the whole page (the
+// pages, served without the isolation headers), QUORVANE_SLOW_URL (the copy of the site on a
+// slow plain host); QUORVANE_SHOTS, when set, a folder for screenshots of the whole page (the
 // phone upright and sideways, the loading bar, the pause, each example) to look at.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { readFile, writeFile } from 'node:fs/promises';
+import { readdir, readFile, stat, writeFile } from 'node:fs/promises';
 import net from 'node:net';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -181,12 +184,21 @@ test('a session with the game in the page', { timeout: 240_000 }, async () => {
   const errors = [];
   page.on('pageerror', error => errors.push(error.message));
   const loads = countLoads(page);
+  // Opened in the background: the page has not had the focus yet (headless Chromium gives every
+  // page the focus, so the page is told otherwise before its script runs).
+  await page.evaluateOnNewDocument(() => { document.hasFocus = () => false; });
   await page.goto(env('QUORVANE_URL'));
 
-  console.log('-- the start-up fade');
+  console.log('-- the start-up fade, once the page has the focus');
   // The form's caption becomes the page's title when the form is shown, before its screen
   // fades in.
   await page.waitForFunction(() => document.title !== 'Quorvane', { timeout: 60_000 });
+  const invitation = await page.$eval('#paused', notice =>
+    getComputedStyle(notice).display !== 'none' ? notice.innerText.trim() : '');
+  assert.equal(invitation, 'Click or tap to play', 'a page that never had the focus');
+  await keepShot(page, 'first-focus');
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+  assert.equal(await shown(page, 'paused'), false, 'the invitation stays after the focus came');
   console.log(check('black', await shot(page)));
 
   console.log('-- after the fade-in');
@@ -306,6 +318,44 @@ test('a session with the game in the page', { timeout: 240_000 }, async () => {
   await page.close();
 });
 
+// The loading box every fifth of a second while it is shown (through the first visit's reload,
+// when it has one): whether it is shown, the bar's value and maximum, its words, and whether the
+// page was isolated yet. A screenshot, named shotName, once the bar is a third of the way.
+async function watchLoading(page, shotName) {
+  const samples = [];
+  let kept = false;
+  for (const deadline = Date.now() + 90_000; Date.now() < deadline; await sleep(200)) {
+    const sample = await page.evaluate(() => {
+      const bar = document.getElementById('progress');
+      return { shown: getComputedStyle(document.getElementById('loading')).display !== 'none',
+               value: bar.hasAttribute('value') ? bar.value : null, max: bar.max,
+               text: document.getElementById('loading-text').textContent,
+               isolated: crossOriginIsolated, title: document.title };
+    }).catch(() => null);  // the page between two documents
+    if (!sample) continue;
+    samples.push(sample);
+    if (!kept && sample.value > sample.max / 3) {
+      await keepShot(page, shotName);
+      kept = true;
+    }
+    if (!sample.shown && sample.isolated) break;
+  }
+  return samples;
+}
+
+// What the bar showed while bytes arrived: at least three values, never going back, counting
+// more than a megabyte, in the player's words with the game's title.
+function barRose(samples, what) {
+  const counted = samples.filter(sample => sample.shown && sample.value !== null);
+  const values = [...new Set(counted.map(sample => sample.value))];
+  console.log(`${what}: ${values.length} values up to ${counted.at(-1)?.max} bytes;`,
+              `${samples.length} samples; "${counted.at(-1)?.text}"`);
+  assert.ok(values.length >= 3, `${what}: the bar did not advance while the bytes arrived`);
+  assert.ok(values.every((value, i) => i === 0 || value > values[i - 1]), `${what}: the bar went back`);
+  assert.ok(counted.at(-1).max > 1_000_000, `${what}: the bar does not count the program's bytes`);
+  for (const { text } of counted) assert.match(text, /^Loading Quorvane\u2026 \d+\.\d of \d+\.\d MB$/);
+}
+
 // A line of about 2 Mbit/s, on which the program takes seconds to arrive: the bar shows the
 // bytes arriving, then goes when the game starts. A context of its own, so nothing is kept.
 test('on a slow line the page shows its loading bar', { timeout: 120_000 }, async () => {
@@ -317,32 +367,34 @@ test('on a slow line the page shows its loading bar', { timeout: 120_000 }, asyn
     offline: false, latency: 80, downloadThroughput: 250_000, uploadThroughput: 250_000,
   });
   await page.goto(env('QUORVANE_URL'), { waitUntil: 'domcontentloaded' });
-  const samples = [];
-  let kept = false;
-  for (const deadline = Date.now() + 60_000; Date.now() < deadline;) {
-    const sample = await page.evaluate(() => {
-      const bar = document.getElementById('progress');
-      return { shown: getComputedStyle(document.getElementById('loading')).display !== 'none',
-               value: bar.hasAttribute('value') ? bar.value : null, max: bar.max,
-               text: document.getElementById('loading-text').textContent };
-    });
-    samples.push(sample);
-    if (!kept && sample.value > sample.max / 3) {
-      await keepShot(page, 'loading');
-      kept = true;
-    }
-    if (!sample.shown) break;
-    await sleep(200);
-  }
-  const counted = samples.filter(sample => sample.shown && sample.value !== null);
-  const values = [...new Set(counted.map(sample => sample.value))];
-  console.log(`the bar: ${values.length} values up to ${counted.at(-1)?.max} bytes;`,
-              `${samples.length} samples; "${counted.at(-1)?.text}"`);
-  assert.ok(values.length >= 3, 'the bar did not advance while the program arrived');
-  assert.ok(values.every((value, i) => i === 0 || value > values[i - 1]), 'the bar went back');
-  assert.ok(counted.at(-1).max > 1_000_000, 'the bar does not count the program\'s bytes');
+  const samples = await watchLoading(page, 'loading');
+  barRose(samples, 'the program');
   assert.equal(samples.at(-1).shown, false, 'the bar stayed');
   await gameStarted(page);
+  await context.close();
+});
+
+// The first visit to a plain host on a slow line: the service worker fetches the whole site
+// before the page can be isolated, and the bar counts those bytes as they arrive, before the
+// reload and before the game starts.
+test('the first visit to a plain host shows its download', { timeout: 150_000 }, async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', error => errors.push(error.message));
+  await page.goto(env('QUORVANE_SLOW_URL'), { waitUntil: 'domcontentloaded' });
+  const samples = await watchLoading(page, 'loading-first-visit');
+  const first = samples.filter(sample => !sample.isolated);
+  barRose(first, 'the first visit');
+  assert.ok(first.every(sample => sample.shown && sample.title === 'Quorvane'),
+            'the bar went before the reload');
+  const site = (await readdir(env('QUORVANE_SITE'))).filter(name => name !== 'service-worker.js');
+  let siteBytes = 0;
+  for (const name of site) siteBytes += (await stat(path.join(env('QUORVANE_SITE'), name))).size;
+  assert.equal(first.at(-1).max, siteBytes, 'the bar does not count the whole site');
+  assert.equal(samples.at(-1).shown, false, 'the bar stayed');
+  await gameStarted(page);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
@@ -415,37 +467,63 @@ test('on a plain static host the page isolates itself, installs and plays offlin
     console.log(`installable; ${manifestUrl}: ${manifest.name}, icons`,
                 manifest.icons.map(icon => icon.sizes).join(' '), `start ${manifest.start_url}`);
 
-    console.log('-- a phone, upright and sideways');
-    for (const [width, height, name] of [[390, 844, 'phone-upright'], [844, 390, 'phone-sideways']]) {
+    console.log('-- a phone with a notch, upright and sideways');
+    // The notch and the rounded corners: a safe area that the controls and the picture keep to.
+    const upright = { top: 47, bottom: 34, left: 0, right: 0 };
+    const sideways = { top: 0, bottom: 21, left: 47, right: 47 };
+    for (const [width, height, name, insets] of [[390, 844, 'phone-upright', upright],
+                                                 [844, 390, 'phone-sideways', sideways]]) {
       const phone = await browser.newPage();
       phone.on('pageerror', error => errors.push(error.message));
       await phone.setViewport({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+      await (await phone.createCDPSession()).send('Emulation.setSafeAreaInsetsOverride', { insets });
       const phoneLoads = countLoads(phone);
       await phone.goto(url);
       await gameStarted(phone);
       assert.equal(phoneLoads.count, 1, 'the isolated worker\'s page reloaded');
       const layout = await phone.evaluate(() => {
-        const box = id => document.getElementById(id).getBoundingClientRect();
-        const screen = box('screen'), pad = box('pad'), moves = box('moves');
-        return { screen: [screen.x, screen.y, screen.width, screen.height],
-                 pad: [pad.x, pad.y, pad.width, pad.height], movesX: moves.x, movesY: moves.y,
+        const box = id => {
+          const { x, y, width, height } = document.getElementById(id).getBoundingClientRect();
+          return [x, y, width, height];
+        };
+        return { screen: box('screen'), pad: box('pad'), moves: box('moves'), bar: box('bar'),
                  turn: getComputedStyle(document.getElementById('turn')).display !== 'none',
                  html: getComputedStyle(document.documentElement).touchAction + ' ' +
                        getComputedStyle(document.documentElement).overscrollBehaviorX };
       });
       console.log(`${width} x ${height}:`, JSON.stringify(layout));
       assert.equal(layout.html, 'none none');
+      for (const part of ['screen', 'pad', 'moves', 'bar']) {
+        const [x, y, w, h] = layout[part];
+        assert.ok(x >= insets.left && y >= insets.top && x + w <= width - insets.right &&
+                  y + h <= height - insets.bottom, `the ${part} is not inside the safe area`);
+      }
       const [x, y, w, h] = layout.screen;
-      assert.ok(x >= 0 && y >= 0 && x + w <= width && y + h <= height, 'the picture does not fit');
       assert.equal(Math.round(w * 3) % 640, 0, 'the picture is not at a whole factor');
       assert.equal(layout.turn, height > width, 'the hint to turn the phone');
-      const [padX, padY, padW, padH] = layout.pad;
+      const [padX, padY, padW] = layout.pad;
       if (height > width) assert.ok(padY >= y + h, 'the pad is not below the picture');
-      else assert.ok(padX + padW <= x && layout.movesX >= x + w, 'the controls are not beside it');
+      else assert.ok(padX + padW <= x && layout.moves[0] >= x + w, 'the controls are not beside it');
       await within(30, () => scene(phone, '--fighter-at', startX));
       console.log(await walkRight(phone, startX, touchRight));
       await keepShot(phone, name);
 
+      // A touch screen's words: the pause and the end ask for a tap. (Before the swipe: a tap
+      // that stops a swipe's fling is no click.)
+      await phone.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+      assert.equal(await phone.$eval('#paused', notice => notice.innerText.trim()),
+                   'Paused: tap to go on (he returns to his start)');
+      await phone.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+      await phone.tap('#quit');
+      await phone.waitForFunction(() => document.getElementById('quitting').classList.contains('shown'));
+      await phone.tap('#quit-yes');
+      await phone.waitForFunction(() => document.getElementById('ended').classList.contains('shown'),
+                                  { timeout: 20_000 });
+      const end = await phone.$eval('#ended-text', text => text.innerText.trim());
+      assert.equal(end, 'Tap to play again.');
+      console.log(`the pause and the end on a touch screen: "${end}"`);
+      if (name === 'phone-upright') await keepShot(phone, 'phone-ended');
+      // A swipe over the ended game does not leave the page.
       const history = await phone.evaluate(() => history.length);
       await phone.touchscreen.touchStart(width - 10, height / 2);
       for (let step = 1; step <= 8; ++step)

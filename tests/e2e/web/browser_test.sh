@@ -70,9 +70,12 @@ serve "$site"
 isolated=$url
 serve "$examples" --no-isolation
 examples_url=$url
+# A plain host on a slow line (2 Mbit/s a connection), for the first visit's download.
+serve "$work/host" --no-isolation --rate 250000
+slow_url=${url}games/quorvane/
 
 cd "$here" &&
-  QUORVANE_URL=$isolated QUORVANE_EXAMPLES_URL=$examples_url QUORVANE_HOST=$work/host QUORVANE_SUBPATH=games/quorvane/ \
+  QUORVANE_URL=$isolated QUORVANE_EXAMPLES_URL=$examples_url QUORVANE_SLOW_URL=$slow_url QUORVANE_HOST=$work/host QUORVANE_SUBPATH=games/quorvane/ \
   QUORVANE_SITE=$site QUORVANE_CHECK=$tools/scene-check \
   QUORVANE_ART=$work/art QUORVANE_REFERENCE=$work/reference.png QUORVANE_WORK=$work/browser \
   node --test --test-reporter=spec browser_test.mjs

@@ -3,10 +3,11 @@
 // reload), loads the program (whose main runs on a worker thread) with a progress bar, hands the
 // keyboard, the touch controls, the controllers, its focus and its refreshes to the web backend,
 // copies each new frame to the canvas, and shows what the backend asks for (boxes, the pointer,
-// the beep, the control text, the end) and what a player must be told (the pause). The backend
-// calls the functions of quorvanePage on this, the page's thread. The program's own words (its
-// title, its controls, what the loading bar loads: loading-text's data-what) come from the
-// program and its index.html, which holds the elements named here.
+// the beep, the control text, the end) and what a player must be told (the pause, how to go on,
+// in a touch screen's words or a keyboard's). The backend calls the functions of quorvanePage on
+// this, the page's thread. The program's own words (its title, its controls, a note on what a
+// pause does: paused-text's data-note) come from the program and its index.html, which holds
+// the elements named here.
 'use strict';
 (function () {
   const canvas = document.getElementById('screen');
@@ -15,7 +16,6 @@
   const view = document.getElementById('view');
   const progress = document.getElementById('progress');
   const loadingText = document.getElementById('loading-text');
-  const loading = loadingText.dataset.what || 'the program';
   let backend = 0;  // the web backend, while the program runs
   let frameSize = 0;  // two words of the program's memory for a frame's width and height
   let image = null;
@@ -24,8 +24,9 @@
   let sounding = null;     // the beep playing now
   let enterTaken = false;  // the Enter held now was an Alt+Enter: its release is the page's too
   let focused = document.hasFocus();  // followed by the window's focus and blur events
+  let hadFocus = focused;             // a page opened in the background has not played yet
   let touch = false;                  // the on-screen controls are shown
-  const pageTitle = document.title;   // while the form has no caption
+  const pageTitle = document.title;   // the game's own name, and the page's while the form has none
 
   function show(id, shown) {
     document.getElementById(id).classList.toggle('shown', shown);
@@ -99,11 +100,25 @@
     enterTaken = false;
   }
 
+  // What the player does to go on, in the words of the screen he has: a touch screen is
+  // tapped, a desktop takes a key or a click.
+  const goOn = () => (touch ? 'Tap' : 'Press a key or click');
+
+  // The pause's words: a page that never had the focus (opened in the background) has not
+  // started for the player yet, so it asks him to play rather than saying it paused.
+  function pausedWords() {
+    const text = document.getElementById('paused-text');
+    if (!hadFocus) text.textContent = touch ? 'Tap to play' : 'Click or tap to play';
+    else text.textContent = `Paused: ${touch ? 'tap' : 'click or press a key'} to go on` +
+                            (text.dataset.note ? ` (${text.dataset.note})` : '');
+  }
+
   // Losing the focus or the view pauses the game; the page says so, and what coming back does.
   function reportActive() {
     if (!backend) return;
     const active = document.visibilityState === 'visible' && focused;
     if (!active) releaseHeld();
+    pausedWords();
     show('paused', !active);
     Module._quorvane_web_page_active(backend, active);
   }
@@ -137,6 +152,7 @@
     touch = true;
     document.body.classList.add('touch');
     hideNeeds();
+    pausedWords();
     fit();
   }
 
@@ -220,7 +236,8 @@
     backend = 0;
     show('paused', false);
     show('quitting', false);
-    if (text) document.getElementById('ended-text').textContent = text + ' Press a key or click to play again.';
+    document.getElementById('ended-text').textContent =
+      (text ? text + ' ' : '') + `${goOn()} to play again.`;
     show('ended', true);
     const again = () => location.reload();
     window.addEventListener('keydown', again);
@@ -249,6 +266,15 @@
     showBox,
   };
 
+  // The bar and its words, for bytes arriving here or in the service worker.
+  function showProgress(received, total) {
+    // A compressed answer's length counts fewer bytes than arrive.
+    progress.max = Math.max(total, received);
+    progress.value = received;
+    loadingText.textContent = `Loading ${pageTitle}\u2026 ${(received / 1e6).toFixed(1)} of ` +
+                              `${(progress.max / 1e6).toFixed(1)} MB`;
+  }
+
   // The program's bytes fetched here rather than by the runtime, so that the bar shows them
   // arriving; then compiled, with the bar waiting.
   async function fetchProgram(url) {
@@ -264,11 +290,7 @@
       if (done) break;
       parts.push(value);
       received += value.length;
-      // A compressed answer's length counts fewer bytes than arrive.
-      progress.max = Math.max(total, received);
-      progress.value = received;
-      loadingText.textContent =
-        `Loading ${loading}: ${(received / 1e6).toFixed(1)} of ${(progress.max / 1e6).toFixed(1)} MB`;
+      showProgress(received, total);
     }
     const bytes = new Uint8Array(received);
     let at = 0;
@@ -279,7 +301,7 @@
   function instantiateProgram(imports, receive) {
     fetchProgram('quorvane.wasm').then(bytes => {
       progress.removeAttribute('value');
-      loadingText.textContent = `Starting ${loading}\u2026`;
+      loadingText.textContent = `Starting ${pageTitle}\u2026`;
       return WebAssembly.instantiate(bytes, imports);
     }).then(result => receive(result.instance, result.module))
       .catch(error => ended('It could not load: ' + error.message + '.'));
@@ -311,14 +333,15 @@
   // Why the page cannot make itself isolated, shown with what a player can do.
   function cannotIsolate(why) {
     show('loading', false);
-    show('preparing', false);
     document.getElementById('isolation-why').textContent = why;
     show('isolation', true);
   }
 
   // A page whose server sends no isolation headers gets them from the site's service worker:
   // registered, then one reload that the worker answers. A second reload in the same tab
-  // would be a loop, so it stops with the reason instead.
+  // would be a loop, so it stops with the reason instead. The worker fetches the whole site
+  // before the reload, which is the first visit's download: the bar shows its bytes, which the
+  // worker reports on a channel of the site's own (service-worker.js.in).
   function isolate() {
     const mark = 'quorvane-isolating';
     if (location.protocol === 'file:') {
@@ -341,8 +364,8 @@
       cannotIsolate('This browser keeps no storage for this page, which a reload needs.');
       return;
     }
-    show('loading', false);
-    show('preparing', true);
+    const channel = new BroadcastChannel('quorvane-loading ' + new URL('./', location).href);
+    channel.onmessage = ({ data }) => showProgress(data.received, data.total);
     navigator.serviceWorker.register('service-worker.js', { scope: './' }).then(registration => {
       const worker = registration.installing || registration.waiting || registration.active;
       const reloadWhenActive = () => {
@@ -357,6 +380,7 @@
   }
 
   context.fillRect(0, 0, canvas.width, canvas.height);
+  loadingText.textContent = `Loading ${pageTitle}\u2026`;
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
   document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
@@ -370,7 +394,7 @@
   window.addEventListener('pointerdown', event => { if (event.pointerType === 'touch') useTouch(); });
   window.addEventListener('keydown', event => key(event, true));
   window.addEventListener('keyup', event => key(event, false));
-  window.addEventListener('focus', () => { focused = true; reportActive(); });
+  window.addEventListener('focus', () => { focused = hadFocus = true; reportActive(); });
   window.addEventListener('blur', () => { focused = false; reportActive(); });
   document.addEventListener('visibilitychange', reportActive);
   window.addEventListener('gamepadconnected', hideNeeds);

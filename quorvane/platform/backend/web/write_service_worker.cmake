@@ -1,11 +1,14 @@
 # cmake -DSITE=folder -DTEMPLATE=service-worker.js.in -P write_service_worker.cmake
-# Writes SITE/service-worker.js from TEMPLATE with the names of the site's files (all but the
-# worker itself) and a version made from their names and bytes: a new build whose files differ
-# gets a new version, which makes browsers fetch it in place of the files they keep. The list
-# is what the build made, whatever Emscripten put beside the program.
+# Writes SITE/service-worker.js from TEMPLATE with the names and sizes of the site's files (all
+# but the worker itself) and a version made from their names and bytes: a new build whose files
+# differ gets a new version, which makes browsers fetch it in place of the files they keep. The
+# list is what the build made, whatever Emscripten put beside the program.
 cmake_minimum_required(VERSION 3.25)
 file(GLOB names LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM names service-worker.js)
+if(NOT "index.html" IN_LIST names)
+  message(FATAL_ERROR "no index.html in ${SITE}: the site's page is made first")
+endif()
 list(SORT names)
 set(digests "")
 set(QUORVANE_SITE_FILES "")
@@ -16,7 +19,8 @@ foreach(name IN LISTS names)
   endif()
   file(SHA256 ${SITE}/${name} digest)
   string(APPEND digests "${name} ${digest}\n")
-  string(APPEND QUORVANE_SITE_FILES "  '${name}',\n")
+  file(SIZE ${SITE}/${name} size)
+  string(APPEND QUORVANE_SITE_FILES "  ['${name}', ${size}],\n")
 endforeach()
 string(SHA256 version "${digests}")
 string(SUBSTRING ${version} 0 16 QUORVANE_SITE_VERSION)
