@@ -4,6 +4,8 @@
 # program includes the same lines against a checkout or the package. The warnings are the project's own
 # and do not reach a program built against the package.
 include(GNUInstallDirs)
+# Where the CMake package goes, its page files (web/) with it in the browser's build.
+set(QUORVANE_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quorvane)
 add_library(quorvane_options INTERFACE)
 target_compile_options(quorvane_options INTERFACE
   "$<BUILD_INTERFACE:-Wall;-Wextra;-Wpedantic;-Wno-unused-parameter>")

@@ -12,14 +12,16 @@
 // reload plays again. Opened as a file, it says why it cannot start. The screenshots are
 // checked by scene-check (tests/e2e), against the game's own pictures. Each example's page
 // isolates itself on a plain static host beside the others, and starts and draws what it must
-// (its canvas's colours, read in the page).
+// (its canvas's colours, read in the page), and so does the guide's ball, built out of the
+// engine's tree against its installed package for the browser.
 // Usage: node --test browser_test.mjs, with QUORVANE_URL (the page, isolated), QUORVANE_HOST
 // (a folder holding a copy of the site at QUORVANE_SUBPATH), QUORVANE_SITE (the site),
 // QUORVANE_CHECK (scene-check), QUORVANE_ART (quorvane-iml export of the pictures),
 // QUORVANE_REFERENCE (a replay's frame), QUORVANE_WORK (an empty scratch folder of the
 // caller's, which the caller removes), QUORVANE_EXAMPLES_URL (the folder of the examples'
 // pages, served without the isolation headers), QUORVANE_SLOW_URL (the copy of the site on a
-// slow plain host); QUORVANE_SHOTS, when set, a folder for screenshots of the whole page (the
+// slow plain host), QUORVANE_BALL_URL (the guide's ball's site, on a plain host);
+// QUORVANE_SHOTS, when set, a folder for screenshots of the whole page (the
 // phone upright and sideways, the loading bar, the pause, each example) to look at.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
@@ -304,7 +306,7 @@ test('a session with the game in the page', { timeout: 240_000 }, async () => {
            document.getElementById('ended').contains(seen);
   }), 'the end box is not seen in full screen');
   const message = await page.$eval('#ended', notice => notice.innerText);
-  assert.match(message, /The game has ended/);
+  assert.match(message, /Quorvane has ended/);
   assert.match(message, /Press a key or click to play again/);
   console.log(message.replace(/\s+/g, ' '));
 
@@ -670,4 +672,54 @@ test('each example\'s page starts and draws its picture', { timeout: 180_000 }, 
     if (name === 'sprites') console.log(`the examples' caches: ${kept.join(' ')}`);
     await page.close();
   }
+});
+
+// The guide's ball: a game of one's own, built out of the engine's tree against its installed
+// package for the browser, whose site (made by quorvane_web_site from its title, description and
+// picture) isolates itself on a plain host and plays: the checked backdrop in the game's two
+// blues, the red ball in the middle, moved right by the Right arrow.
+test('the guide\'s ball, built on the installed package, plays in its page', { timeout: 120_000 },
+     async () => {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', error => errors.push(error.message));
+  await page.goto(env('QUORVANE_BALL_URL'));
+  await within(60, () => page.waitForFunction(
+    () => crossOriginIsolated && !document.getElementById('loading').classList.contains('shown'),
+    { timeout: 5_000 }));
+  const ball = () => page.$eval('#screen', canvas => {
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    let blue = 0, red = 0, x = 0;
+    for (let at = 0; at < data.length; at += 4) {
+      const [r, g, b] = [data[at], data[at + 1], data[at + 2]];
+      if ((r === 20 && g === 40 && b === 90) || (r === 40 && g === 80 && b === 160)) ++blue;
+      if (r === 220 && g === 30 && b === 30) { ++red; x += (at / 4) % canvas.width; }
+    }
+    return { size: [canvas.width, canvas.height], blue: blue / (data.length / 4), red,
+             x: red ? x / red : null };
+  });
+  const start = await within(20, async () => {
+    const shown = await ball();
+    assert.deepEqual(shown.size, [640, 480]);
+    assert.ok(shown.blue > 0.8 && shown.red > 150, `no backdrop and ball: ${JSON.stringify(shown)}`);
+    return shown;
+  });
+  assert.ok(Math.abs(start.x - 320) < 4, `the ball does not start in the middle (${start.x})`);
+  const moved = await within(20, async () => {
+    await keyboardRight(page);
+    const shown = await ball();
+    assert.ok(shown.x > start.x + 20, `Right did not move the ball (${start.x} to ${shown.x})`);
+    return shown;
+  });
+  console.log(`the ball: ${Math.round(start.red)} red pixels about x ${start.x.toFixed(1)},`,
+              `then about x ${moved.x.toFixed(1)}; ${(start.blue * 100).toFixed(1)}% backdrop`);
+  assert.equal(await page.title(), 'Ball');
+  const manifest = await page.evaluate(() => fetch('manifest.json').then(answer => answer.json()));
+  assert.equal(manifest.name, 'Ball');
+  const icon = await page.evaluate(() => fetch('icon-512.png').then(answer =>
+    answer.ok && answer.headers.get('Content-Type')));
+  assert.equal(icon, 'image/png');
+  assert.deepEqual(errors, []);
+  await keepShot(page, 'guide-ball');
+  await page.close();
 });

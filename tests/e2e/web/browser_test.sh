@@ -2,14 +2,15 @@
 # Serves the browser build's site with the isolation headers, puts a copy of it under a sub-path
 # of a folder that the test serves with a plain static server of its own, checks the site's and
 # its upload archive's size, serves the examples' pages (each a site of its own in EXAMPLES/NAME)
-# with a plain static server, and runs the browser test (browser_test.mjs) in headless Chromium.
+# with a plain static server, and the guide's ball (BALL, its site built against the installed
+# package) with another, and runs the browser test (browser_test.mjs) in headless Chromium.
 # QUORVANE_SHOTS, when set, names a folder for screenshots of the pages to look at.
-# Usage: browser_test.sh SITE EXAMPLES TOOLS REPLAY IML IMAGES (TOOLS: the folder of
+# Usage: browser_test.sh SITE EXAMPLES TOOLS REPLAY IML IMAGES BALL (TOOLS: the folder of
 # scene-check). The test's node modules must be installed (npm ci in this folder).
 set -uo pipefail
-[ $# -eq 6 ] || { echo "usage: $0 SITE EXAMPLES TOOLS REPLAY IML IMAGES" >&2; exit 2; }
+[ $# -eq 7 ] || { echo "usage: $0 SITE EXAMPLES TOOLS REPLAY IML IMAGES BALL" >&2; exit 2; }
 site=$(realpath "$1") examples=$(realpath "$2") tools=$(realpath "$3") replay=$(realpath "$4")
-iml=$(realpath "$5") images=$(realpath "$6")
+iml=$(realpath "$5") images=$(realpath "$6") ball=$(realpath "$7")
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 work=$(mktemp -d)
@@ -41,6 +42,7 @@ serve() {
 }
 
 [ -f "$site/index.html" ] || fail "no site in $site: build the web preset first"
+[ -f "$ball/index.html" ] || fail "no page of the guide's ball in $ball"
 for name in hello palettes sprites; do
   [ -f "$examples/$name/index.html" ] || fail "no page of the example $name in $examples"
 done
@@ -70,12 +72,15 @@ serve "$site"
 isolated=$url
 serve "$examples" --no-isolation
 examples_url=$url
+serve "$ball" --no-isolation
+ball_url=$url
 # A plain host on a slow line (2 Mbit/s a connection), for the first visit's download.
 serve "$work/host" --no-isolation --rate 250000
 slow_url=${url}games/quorvane/
 
 cd "$here" &&
-  QUORVANE_URL=$isolated QUORVANE_EXAMPLES_URL=$examples_url QUORVANE_SLOW_URL=$slow_url QUORVANE_HOST=$work/host QUORVANE_SUBPATH=games/quorvane/ \
+  QUORVANE_URL=$isolated QUORVANE_EXAMPLES_URL=$examples_url QUORVANE_SLOW_URL=$slow_url \
+  QUORVANE_BALL_URL=$ball_url QUORVANE_HOST=$work/host QUORVANE_SUBPATH=games/quorvane/ \
   QUORVANE_SITE=$site QUORVANE_CHECK=$tools/scene-check \
   QUORVANE_ART=$work/art QUORVANE_REFERENCE=$work/reference.png QUORVANE_WORK=$work/browser \
   node --test --test-reporter=spec browser_test.mjs
