@@ -7,13 +7,15 @@
 // and on a slow plain host the first visit's download counted by the same bar.
 // Served by a plain static server under a sub-path: the page isolates itself with one reload
 // and plays, Chromium counts it installable, a phone's touch screen with a notch upright and
-// sideways plays with the on-screen controls inside the safe area, its boxes ask for a tap, and
-// a swipe does not leave the page, and with the server gone a
+// sideways plays with the on-screen controls inside the safe area and the picture filling its
+// room, its boxes ask for a tap, the player's choice of size is kept, and a swipe does not
+// leave the page, and with the server gone a
 // reload plays again. Opened as a file, it says why it cannot start. The screenshots are
 // checked by scene-check (tests/e2e), against the game's own pictures. Each example's page
 // isolates itself on a plain static host beside the others, and starts and draws what it must
 // (its canvas's colours, read in the page), and so does the guide's ball, built out of the
-// engine's tree against its installed package for the browser.
+// engine's tree against its installed package for the browser. In a window that the whole
+// factor fills badly, the picture fills it, enlarged from the frame pixel for pixel.
 // Usage: node --test browser_test.mjs, with QUORVANE_URL (the page, isolated), QUORVANE_HOST
 // (a folder holding a copy of the site at QUORVANE_SUBPATH), QUORVANE_SITE (the site),
 // QUORVANE_CHECK (scene-check), QUORVANE_ART (quorvane-iml export of the pictures),
@@ -488,7 +490,9 @@ test('on a plain static host the page isolates itself, installs and plays offlin
           const { x, y, width, height } = document.getElementById(id).getBoundingClientRect();
           return [x, y, width, height];
         };
-        return { screen: box('screen'), pad: box('pad'), moves: box('moves'), bar: box('bar'),
+        const shown = document.querySelector('#view canvas:not([hidden])').id;
+        return { screen: box(shown), pad: box('pad'), moves: box('moves'), bar: box('bar'),
+                 view: document.getElementById('view').clientWidth,
                  turn: getComputedStyle(document.getElementById('turn')).display !== 'none',
                  html: getComputedStyle(document.documentElement).touchAction + ' ' +
                        getComputedStyle(document.documentElement).overscrollBehaviorX };
@@ -500,8 +504,10 @@ test('on a plain static host the page isolates itself, installs and plays offlin
         assert.ok(x >= insets.left && y >= insets.top && x + w <= width - insets.right &&
                   y + h <= height - insets.bottom, `the ${part} is not inside the safe area`);
       }
+      // The whole factor would leave much of the room empty: the picture fills its width.
       const [x, y, w, h] = layout.screen;
-      assert.equal(Math.round(w * 3) % 640, 0, 'the picture is not at a whole factor');
+      assert.ok(w >= layout.view - 1 && Math.round(w * 3) % 640 !== 0,
+                `the picture does not fill its room (${w} of ${layout.view})`);
       assert.equal(layout.turn, height > width, 'the hint to turn the phone');
       const [padX, padY, padW] = layout.pad;
       if (height > width) assert.ok(padY >= y + h, 'the pad is not below the picture');
@@ -509,6 +515,23 @@ test('on a plain static host the page isolates itself, installs and plays offlin
       await within(30, () => scene(phone, '--fighter-at', startX));
       console.log(await walkRight(phone, startX, touchRight));
       await keepShot(phone, name);
+
+      // The player's choice of the picture's size, kept through a reload; then back to the best.
+      if (name === 'phone-sideways') {
+        await phone.tap('#picture-size');
+        const whole = () => phone.evaluate(() => {
+          const screen = document.getElementById('screen');
+          return [screen.hidden, Math.round(screen.getBoundingClientRect().width * 3),
+                  document.getElementById('picture-size').textContent];
+        });
+        assert.deepEqual(await whole(), [false, 640, 'Size: whole pixels']);
+        await Promise.all([phone.waitForNavigation(), phone.evaluate(() => location.reload())]);
+        await gameStarted(phone);
+        assert.deepEqual(await whole(), [false, 640, 'Size: whole pixels'], 'the choice was not kept');
+        await phone.tap('#picture-size');
+        await phone.tap('#picture-size');
+        assert.equal(await phone.$eval('#picture-size', button => button.textContent), 'Size: best');
+      }
 
       // A touch screen's words: the pause and the end ask for a tap. (Before the swipe: a tap
       // that stops a swipe's fling is no click.)
@@ -721,5 +744,48 @@ test('the guide\'s ball, built on the installed package, plays in its page', { t
   assert.equal(icon, 'image/png');
   assert.deepEqual(errors, []);
   await keepShot(page, 'guide-ball');
+  await page.close();
+});
+
+// A window that the whole factor would leave a fifth empty: the picture fills it, enlarged pixel
+// for pixel by the next whole factor and smoothed down from there, so that a blend is never wider
+// than the edge between two of the frame's pixels.
+test('in a window the whole factor fills badly, the picture fills it, crisp', { timeout: 90_000 },
+     async () => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1600, height: 1300 });
+  await page.goto(env('QUORVANE_URL'));
+  await gameStarted(page);
+  const shown = await within(20, () => page.evaluate(() => {
+    const frame = document.getElementById('screen'), scaled = document.getElementById('scaled');
+    const box = scaled.getBoundingClientRect();
+    const source = frame.getContext('2d').getImageData(0, 0, frame.width, frame.height).data;
+    const big = scaled.getContext('2d').getImageData(0, 0, scaled.width, scaled.height).data;
+    const k = scaled.width / frame.width;
+    let differ = 0;
+    const colours = new Set();
+    for (let y = 0; y < frame.height; y += 7) {
+      for (let x = 0; x < frame.width; x += 5) {
+        const at = (y * frame.width + x) * 4;
+        colours.add(source[at] * 65536 + source[at + 1] * 256 + source[at + 2]);
+        for (const [dx, dy] of [[0, 0], [k - 1, k - 1]]) {
+          const there = ((y * k + dy) * scaled.width + x * k + dx) * 4;
+          if ([0, 1, 2].some(c => big[there + c] !== source[at + c])) ++differ;
+        }
+      }
+    }
+    if (colours.size < 8) throw new Error('the game has not faded in yet');
+    return { hidden: scaled.hidden, k, width: box.width, differ,
+             room: document.getElementById('view').clientWidth,
+             size: document.getElementById('picture-size').textContent };
+  }));
+  console.log(`the picture ${shown.width} wide in ${shown.room}, from the frame at ${shown.k}x;`,
+              `${shown.differ} enlarged pixels differ from the frame's`);
+  assert.equal(shown.hidden, false, 'the picture is at a whole factor');
+  assert.equal(shown.size, 'Size: best');
+  assert.equal(shown.k, 3);
+  assert.ok(Math.abs(shown.width - shown.room) <= 1, 'the picture does not fill the window');
+  assert.equal(shown.differ, 0, 'the enlarged frame is not the frame pixel for pixel');
+  await keepShot(page, 'fill');
   await page.close();
 });

@@ -10,8 +10,10 @@
 // the elements named here.
 'use strict';
 (function () {
-  const canvas = document.getElementById('screen');
+  const canvas = document.getElementById('screen');  // the program's frame, pixel for pixel
   const context = canvas.getContext('2d', { alpha: false });
+  const scaled = document.getElementById('scaled');  // the frame at a factor that is not whole
+  const scaledContext = scaled.getContext('2d', { alpha: false });
   const stage = document.getElementById('stage');
   const view = document.getElementById('view');
   const progress = document.getElementById('progress');
@@ -32,12 +34,43 @@
     document.getElementById(id).classList.toggle('shown', shown);
   }
 
-  // The picture at the largest whole factor that fits beside the touch controls or above them
-  // (at least 1), in device pixels, so that every pixel of the frame is a square of whole
-  // screen pixels.
+  // How big the picture is, the player's choice, kept for the site: 'auto' is the largest whole
+  // factor where that fills the room well (wellFilled of the largest size that fits) and the
+  // largest size otherwise; 'whole' always the whole factor; 'fill' always the largest size.
+  const sizeWords = { auto: 'Size: best', whole: 'Size: whole pixels', fill: 'Size: fill' };
+  const sizeKey = 'quorvane-picture-size ' + new URL('./', location).href;
+  const wellFilled = 0.85;
+  let size = 'auto';
+  try { size = localStorage.getItem(sizeKey) || size; } catch (error) { /* none kept */ }
+  if (!(size in sizeWords)) size = 'auto';
+
+  function nextSize() {
+    const sizes = Object.keys(sizeWords);
+    size = sizes[(sizes.indexOf(size) + 1) % sizes.length];
+    try { localStorage.setItem(sizeKey, size); } catch (error) { /* kept for this visit only */ }
+    fit();
+  }
+
+  // Device pixels to a frame pixel, given the largest that fits: at least 1 when whole.
+  function pictureFactor(largest) {
+    const whole = Math.max(1, Math.floor(largest));
+    return size === 'whole' || (size === 'auto' && whole / largest >= wellFilled) ? whole : largest;
+  }
+
+  // A factor that is not whole shows the frame enlarged by the next whole factor, pixel for
+  // pixel, then smoothed down to its size: the smoothing blends only where two of the frame's
+  // pixels meet, at most one screen pixel wide, rather than across whole pixels.
+  function drawScaled() {
+    scaledContext.imageSmoothingEnabled = false;
+    scaledContext.drawImage(canvas, 0, 0, scaled.width, scaled.height);
+  }
+
+  // The picture beside the touch controls or above them, in device pixels: at a whole factor
+  // every pixel of the frame is a square of whole screen pixels.
   // The picture is placed by whole CSS pixels from the view's corner: centred by layout, it may
   // start between two device pixels (a third of a CSS pixel on many phones) and be smoothed.
   function fit() {
+    document.getElementById('picture-size').textContent = sizeWords[size];
     const upright = touch && window.matchMedia('(orientation: portrait)').matches;
     const width = view.clientWidth;
     let height = view.clientHeight;
@@ -47,16 +80,25 @@
                below[2].offsetHeight - 64;
     }
     const ratio = window.devicePixelRatio || 1;
-    const factor = Math.max(1, Math.floor(Math.min(width * ratio / canvas.width,
-                                                   height * ratio / canvas.height)));
+    const factor = pictureFactor(Math.min(width * ratio / canvas.width,
+                                          height * ratio / canvas.height));
+    const whole = Number.isInteger(factor);
+    const shown = whole ? canvas : scaled;
+    canvas.hidden = !whole;
+    scaled.hidden = whole;
+    if (!whole) {
+      scaled.width = canvas.width * Math.ceil(factor);
+      scaled.height = canvas.height * Math.ceil(factor);
+      drawScaled();
+    }
     // Layout counts in 64ths of a CSS pixel: a size it cannot hold (640 / 3) is rounded up, not
     // down, so that the picture still covers its last device pixel.
     const css = pixels => Math.ceil(pixels * factor / ratio * 64) / 64;
     const cssWidth = css(canvas.width), cssHeight = css(canvas.height);
-    canvas.style.width = cssWidth + 'px';
-    canvas.style.height = cssHeight + 'px';
-    canvas.style.marginLeft = Math.max(0, Math.floor((width - cssWidth) / 2)) + 'px';
-    canvas.style.marginTop = upright ? '0' : Math.max(0, Math.floor((height - cssHeight) / 2)) + 'px';
+    shown.style.width = cssWidth + 'px';
+    shown.style.height = cssHeight + 'px';
+    shown.style.marginLeft = Math.max(0, Math.floor((width - cssWidth) / 2)) + 'px';
+    shown.style.marginTop = upright ? '0' : Math.max(0, Math.floor((height - cssHeight) / 2)) + 'px';
   }
 
   function toggleFullScreen() {
@@ -197,6 +239,7 @@
       }
       image.data.set(Module.HEAPU8.subarray(pixels, pixels + width * height * 4));
       context.putImageData(image, 0, 0);
+      if (!scaled.hidden) drawScaled();
     }
   }
 
@@ -262,7 +305,7 @@
     setBeep,
     setControls(text) { document.getElementById('controls').textContent = text; },
     setTitle(title) { document.title = title || pageTitle; },
-    setCursorVisible(visible) { canvas.style.cursor = visible ? '' : 'none'; },
+    setCursorVisible(visible) { view.style.cursor = visible ? '' : 'none'; },
     showBox,
   };
 
@@ -384,6 +427,7 @@
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
   document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
+  document.getElementById('picture-size').addEventListener('click', nextSize);
   document.getElementById('box-ok').addEventListener('click', closeBox);
   document.getElementById('quit').addEventListener('click', () => show('quitting', true));
   document.getElementById('quit-yes').addEventListener('click', () => quitAsked(true));
