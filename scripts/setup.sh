@@ -86,7 +86,8 @@ quorvane_web_environment() {
 }
 
 # Builds the browser pages (the web preset, configured through emcmake): the game's into
-# build-web/site/ and each example's into build-web/examples/NAME/. The sprites' image library
+# build-web/site/ and each example's into build-web/examples/NAME/; cmake --install build-web
+# then installs the engine's package for the browser (build-web/prefix/ unless told). The sprites' image library
 # is made by programs that run on this machine, which the desktop build (the default preset)
 # builds first.
 quorvane_build_web() {
