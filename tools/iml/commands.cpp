@@ -15,7 +15,7 @@ namespace {
 using THandler = int (*)(const TArguments&, std::ostream&, std::ostream&);
 
 // The options a command takes.
-enum class TOptionSet { None, Remap, Wait };
+enum class TOptionSet { None, Import, Wait };
 
 struct TCommand {
   const char* Name;
@@ -30,8 +30,8 @@ constexpr TCommand kCommands[] = {
     {"list", "FILE", 1, TOptionSet::None, RunList, "the header and one line per image"},
     {"export", "[--wait SECONDS] FILE DIR", 2, TOptionSet::Wait, RunExport,
      "one indexed PNG per image, palette.gpl and library.txt"},
-    {"import", "[--remap] [--palette FILE.gpl] DIR FILE", 2, TOptionSet::Remap, RunImport,
-     "a library from DIR's PNGs (and library.txt when there is one)"},
+    {"import", "[--remap] [--palette FILE.gpl] [--max-pixels N] DIR FILE", 2, TOptionSet::Import,
+     RunImport, "a library from DIR's PNGs (and library.txt when there is one)"},
     {"check", "FILE", 1, TOptionSet::None, RunCheck,
      "whether FILE is a valid library, or its first problem"},
 };
@@ -57,13 +57,22 @@ const TCommand& FindCommand(const std::string& name) {
 // The words behind the command's name, taken as the command takes them.
 TArguments ParseArguments(const TCommand& command, std::span<const std::string> words) {
   TArguments parsed;
-  const quorvane::TOption remapOptions[] = {
+  const quorvane::TOption importOptions[] = {
       {.Name = "--remap", .Take = [&](const std::string&) { return parsed.Remap = true; }},
       {.Name = "--palette",
        .Value = "FILE.gpl",
        .Take =
            [&](const std::string& file) {
              parsed.PaletteFile = file;
+             return true;
+           }},
+      {.Name = "--max-pixels",
+       .Value = "N",
+       .Take =
+           [&](const std::string& text) {
+             const std::optional<int64_t> pixels = quorvane::WholeNumber<int64_t>(text);
+             if (!pixels || *pixels < 1) return false;
+             parsed.MaxPixels = *pixels;
              return true;
            }},
   };
@@ -79,7 +88,7 @@ TArguments ParseArguments(const TCommand& command, std::span<const std::string> 
            }},
   };
   std::span<const quorvane::TOption> options;
-  if (command.Options == TOptionSet::Remap) options = remapOptions;
+  if (command.Options == TOptionSet::Import) options = importOptions;
   if (command.Options == TOptionSet::Wait) options = waitOptions;
   parsed.Positional = quorvane::ParseCommandLine(words, {.Options = options,
                                                          .MinOperands = command.Positional,

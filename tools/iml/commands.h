@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,8 +16,12 @@ struct TArguments {
   std::string PaletteFile;  // empty when --palette was not given
   // How long an export waits for another one into the same folder (--wait).
   std::chrono::milliseconds Wait = kDefaultWait;
+  // The most pixels a picture may have for an import to decode it (--max-pixels): a small PNG
+  // may declare billions.
+  int64_t MaxPixels = kDefaultMaxPixels;
 
   static constexpr std::chrono::milliseconds kDefaultWait = std::chrono::seconds(60);
+  static constexpr int64_t kDefaultMaxPixels = 4096 * 4096;
 };
 
 // Each handler returns the exit status (0, or 1 for a library that check finds invalid) and

@@ -19,13 +19,16 @@ bool EndsWithPng(const std::string& name) {
   return tail == ".png";
 }
 
-TPngImage ReadPictureBytes(const std::vector<uint8_t>& bytes, const std::string& path,
-                           bool toRgba) {
+TPngImage ReadPictureBytes(const std::vector<uint8_t>& bytes, const std::string& path, bool toRgba,
+                           int64_t maxPixels) {
   quorvane::TPngReader reader(bytes, path);
-  if (!ImageSizeFits(reader.Width(), reader.Height())) {
-    throw tools::TToolError(path + ": " + std::to_string(reader.Width()) + " x " +
-                            std::to_string(reader.Height()) +
-                            " pixels is more than an image library can hold");
+  const std::string size =
+      std::to_string(reader.Width()) + " x " + std::to_string(reader.Height()) + " pixels";
+  if (!ImageSizeFits(reader.Width(), reader.Height()))
+    throw tools::TToolError(path + ": " + size + " is more than an image library can hold");
+  if (int64_t(reader.Width()) * reader.Height() > maxPixels) {
+    throw tools::TToolError(path + ": " + size + " is more than the " + std::to_string(maxPixels) +
+                            " an import takes; --max-pixels N takes more");
   }
   if (!reader.Indexed() && !toRgba)
     throw tools::TToolError(path + ": not an 8-bit indexed PNG (use --remap to map its colours)");
@@ -47,9 +50,9 @@ std::vector<std::string> PngFileNames(const std::string& dir) {
   return names;
 }
 
-TPngImage ReadPicture(const std::string& path, bool toRgba) {
+TPngImage ReadPicture(const std::string& path, bool toRgba, int64_t maxPixels) {
   return ReadNamingRefusedMemory(
-      path, [&] { return ReadPictureBytes(ReadRegularFile(path), path, toRgba); });
+      path, [&] { return ReadPictureBytes(ReadRegularFile(path), path, toRgba, maxPixels); });
 }
 
 }  // namespace iml

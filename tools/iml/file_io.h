@@ -38,8 +38,8 @@ auto ReadNamingRefusedMemory(const std::string& path, Read read) -> decltype(rea
 std::vector<std::string> PngFileNames(const std::string& dir);
 
 // A PNG file of the folder to become an image: refused before any pixel is read when it is
-// larger than an image library can hold, or not 8-bit indexed unless toRgba is set (then it
-// comes as RGBA). Failures name the file.
-TPngImage ReadPicture(const std::string& path, bool toRgba);
+// larger than an image library can hold or has more than maxPixels pixels, or is not 8-bit
+// indexed unless toRgba is set (then it comes as RGBA). Failures name the file.
+TPngImage ReadPicture(const std::string& path, bool toRgba, int64_t maxPixels);
 
 }  // namespace iml

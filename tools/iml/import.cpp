@@ -148,8 +148,10 @@ int RunImport(const TArguments& args, std::ostream& out, std::ostream& /*err*/) 
   std::vector<TSource> sources;
   for (const TManifestImage& entry : manifest.Images) {
     const std::string path = (fs::path(dir) / entry.File).string();
-    sources.push_back(
-        {.Entry = entry, .Path = path, .Png = ReadPicture(path, args.Remap), .Rows = {}});
+    sources.push_back({.Entry = entry,
+                       .Path = path,
+                       .Png = ReadPicture(path, args.Remap, args.MaxPixels),
+                       .Rows = {}});
   }
   const TSharedPalette shared = FindSharedPalette(sources, args.PaletteFile);
   const std::string manifestPath = (fs::path(dir) / kManifestFileName).string();

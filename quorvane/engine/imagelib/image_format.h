@@ -28,6 +28,12 @@ constexpr int32_t RowStride(int32_t width) {
   return static_cast<int32_t>((static_cast<int64_t>(width) * 8 + 31) / 32 * 4);
 }
 
+/// The most images a library may hold. Each image becomes a surface of its own when a library
+/// is attached to the screen, so the count bounds what a small file can make the screen take,
+/// at any size of file; reading a library that declares more fails at once, in the game as in
+/// quorvane-iml check.
+inline constexpr int32_t kMaxImageCount = 65536;
+
 /// Whether an image of width x height has a row stride and a pixel size (RowStride(Width) *
 /// Height) that the format's 32-bit integers can hold; a width or height of 0 fits here.
 constexpr bool ImageSizeFits(int64_t width, int64_t height) {

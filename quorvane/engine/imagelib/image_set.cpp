@@ -19,12 +19,9 @@ constexpr const char* kNoTable = "TDGCImage: GemMem Failed for FImages";
 constexpr const char* kNoBits = "TDGCImage: GemMem Failed for ImgHdr.Bits";
 constexpr const char* kCopyNoTable = "TDGCImages.AssignTo failed (GetMem): ";
 constexpr const char* kCopyNoBits = "TDGCImages.AssignTo failed";
-constexpr const char* kBadCount = "Image library declares an invalid image count: %s";
+constexpr const char* kBadCount = "Image library declares an invalid image count: %s (at most %s)";
 constexpr const char* kBadSize = "Image library declares an invalid size for image %s: %s x %s";
 constexpr const char* kBadIndex = "TDGCImages.GetImage: index %s is not an image of the set";
-
-// The most records whose table still has a size that fits in 32 bits.
-constexpr int32_t kMaxImageCount = std::numeric_limits<int32_t>::max() / sizeof(ImgHdr);
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -38,7 +35,7 @@ bool SignatureMatches(const char (&signature)[4]) {
 
 void CheckImageCount(int32_t count) {
   if (count < 0 || count > kMaxImageCount) {
-    throw Exception(FormatText(kBadCount, {std::to_string(count)}));
+    throw Exception(FormatText(kBadCount, {std::to_string(count), std::to_string(kMaxImageCount)}));
   }
 }
 

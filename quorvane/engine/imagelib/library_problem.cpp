@@ -1,5 +1,6 @@
 #include "quorvane/engine/imagelib/library_problem.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,19 +75,57 @@ class TTrackingStream : public platform::TStream {
 class TRegularFileReader : public platform::TStream {
  public:
   explicit TRegularFileReader(const std::string& path)
-      : m_path(path), m_file(platform::OpenRegularFileOrThrow(path)) {}
+      : m_path(path), m_file(platform::OpenRegularFileOrThrow(path)) {
+    struct stat status {};
+    if (::fstat(m_file.Get(), &status) == 0) m_size = status.st_size;
+  }
 
+  // Small parts (image headers, small images) come from a block read ahead; large ones go
+  // straight into the caller's block.
   int64_t Read(void* buffer, int64_t count) override {
-    return platform::ReadUpTo(m_file.Get(), buffer, count, m_path);
+    auto* into = static_cast<uint8_t*>(buffer);
+    int64_t done = 0;
+    while (done < count) {
+      const int64_t ahead = m_aheadStart + int64_t(m_ahead.size()) - m_position;
+      if (m_position >= m_aheadStart && ahead > 0) {
+        const int64_t take = std::min(count - done, ahead);
+        std::memcpy(into + done, m_ahead.data() + (m_position - m_aheadStart), size_t(take));
+        done += take;
+        m_position += take;
+      } else if (count - done >= kReadAhead) {
+        const int64_t read =
+            platform::ReadUpTo(m_file.Get(), m_position, into + done, count - done, m_path);
+        done += read;
+        m_position += read;
+        break;
+      } else {
+        m_ahead.resize(size_t(kReadAhead));
+        m_ahead.resize(size_t(
+            platform::ReadUpTo(m_file.Get(), m_position, m_ahead.data(), kReadAhead, m_path)));
+        m_aheadStart = m_position;
+        if (m_ahead.empty()) break;
+      }
+    }
+    return done;
   }
   int64_t Write(const void*, int64_t) override { return 0; }
+  // The position is kept here, and the size as the file had it when opened: the set asks for
+  // both before each part, which then costs no system call.
   int64_t Seek(int64_t offset, int origin) override {
-    return ::lseek(m_file.Get(), offset, origin);
+    const int64_t base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? m_position : m_size;
+    m_position = std::max<int64_t>(0, base + offset);
+    return m_position;
   }
 
  private:
+  static constexpr int64_t kReadAhead = 65536;
+
   std::string m_path;
   platform::TFileHandle m_file;
+  int64_t m_size = 0;
+  int64_t m_position = 0;
+  std::vector<uint8_t> m_ahead;  // the file's bytes from m_aheadStart on
+  int64_t m_aheadStart = 0;
 };
 
 }  // namespace

@@ -145,7 +145,8 @@ class TDGCScreen : public platform::TComponent {
   /// TileDraw, the restore message) instead of keeping it. Raises EDGCScreen "A library must
   /// be set with SetImageLibrary" before one is, "Image surface index N is outside the
   /// library" for an index outside 0 to ImageSurfaceCount() - 1, and "Image surface N was not
-  /// made: attaching the library failed" for a surface a failed attachment left out.
+  /// made: attaching the library failed" for a surface a failed attachment left out, with what
+  /// failed then (and the library's file) as the exception's Detail().
   TDGCSurface* GetImageSurface(int32_t index);
   /// GetImageSurface, to look at.
   const TDGCSurface* GetImageSurface(int32_t index) const;
@@ -246,6 +247,8 @@ class TDGCScreen : public platform::TComponent {
   /// is made.
   std::optional<std::vector<std::unique_ptr<TDGCSurface>>> m_imageSurfaces;
   int32_t m_imageSurfaceCount = 0;
+  /// Why the last attachment stopped half-way ("image 20 of FILE: ..."); empty when it did not.
+  std::string m_attachFailure;
   std::unique_ptr<TDGCSurface> m_frontSurface;
   std::unique_ptr<TDGCSurface> m_backSurface;
   bool m_flippingEnabled = false;

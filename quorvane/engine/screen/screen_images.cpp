@@ -61,15 +61,24 @@ void TDGCScreen::SetImageLibrary(TDGCImageLib* library, bool loadPalette) {
 void TDGCScreen::MakeImageSurfaces(TDGCImageLib& library) {
   const int32_t count = library.Count();
   m_imageSurfaceCount = count;
+  m_attachFailure.clear();
   m_imageSurfaces.emplace(size_t(count));
   for (int32_t i = 0; i < count; ++i) {
     ImgHdr image;
     library.Images()->GetImage(i, image);
     auto& entry = (*m_imageSurfaces)[size_t(i)];
-    entry = TDGCSurface::CreateOffscreen(m_directDraw, image.Width, image.Height);
-    entry->OnSurfaceLost = m_surfaceLost;
-    CopyRows(image, *entry, i);
-    entry->SetTransparentColor(0);
+    try {
+      entry = TDGCSurface::CreateOffscreen(m_directDraw, image.Width, image.Height);
+      entry->OnSurfaceLost = m_surfaceLost;
+      CopyRows(image, *entry, i);
+      entry->SetTransparentColor(0);
+    } catch (const Exception& e) {
+      // Kept for the surfaces left out, whose use may come much later, far from this cause.
+      const std::string file = library.FileBased() ? " of " + library.FileName() : "";
+      m_attachFailure = "image " + std::to_string(i) + file + ": " + e.Message() +
+                        (e.Detail().empty() ? "" : ": " + e.Detail());
+      throw;
+    }
   }
 }
 
@@ -92,8 +101,11 @@ const TDGCSurface* TDGCScreen::GetImageSurface(int32_t index) const {
   }
   TDGCSurface* surface = (*m_imageSurfaces)[size_t(index)].get();
   // A failed attachment leaves its later entries empty; a caller would dereference them.
-  if (surface == nullptr)
-    throw EDGCScreen(FormatText(kImageSurfaceMissing, {std::to_string(index)}));
+  if (surface == nullptr) {
+    EDGCScreen missing(FormatText(kImageSurfaceMissing, {std::to_string(index)}));
+    missing.SetDetail(m_attachFailure);
+    throw missing;
+  }
   return surface;
 }
 

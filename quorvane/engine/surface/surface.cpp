@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "quorvane/platform/display/display_driver.h"
 
@@ -12,6 +13,8 @@ namespace {
 
 constexpr const char* kOffscreenFailedFormat = "Could not create memory srface (%d, %d)";
 constexpr const char* kPrimaryFailedText = "CreateSurface failed";
+// Why an off-screen surface could not be made, where the driver says it is memory.
+constexpr const char* kMemoryRefusedDetail = "the system refused the memory for it";
 constexpr const char* kDisplayModeFailedText = "Get DisplayMode Failed";
 constexpr const char* kBackBufferFailedText = "Failed to get background surface";
 constexpr const char* kColorKeyFailedText = "SetColorKey failed";
@@ -34,10 +37,15 @@ std::unique_ptr<TDGCSurface> TDGCSurface::CreateOffscreen(IDirectDraw* dd, int32
   desc.dwHeight = uint32_t(height);
   desc.dwWidth = uint32_t(width);
   desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
-  if (width < 0 || height < 0 || dd->CreateSurface(&desc, &surface->m_ddSurface) != DD_OK)
-    throw EDGCSurface(OffscreenFailedText(width, height));
+  const TDDResult result = width < 0 || height < 0
+                               ? DDERR_INVALIDPARAMS
+                               : dd->CreateSurface(&desc, &surface->m_ddSurface);
+  if (result != DD_OK) {
+    EDGCSurface failure(OffscreenFailedText(width, height));
+    if (result == DDERR_OUTOFMEMORY) failure.SetDetail(kMemoryRefusedDetail);
+    throw failure;
+  }
   surface->SetSize(width, height);
-  surface->MakeCanvas();
   if (surface->m_ddSurface->GetSurfaceDesc(&desc) == DD_OK) surface->m_pitch = desc.lPitch;
   return surface;
 }
@@ -50,7 +58,6 @@ std::unique_ptr<TDGCSurface> TDGCSurface::CreatePrimary(IDirectDraw* dd) {
   desc.dwBackBufferCount = 1;
   if (dd->CreateSurface(&desc, &surface->m_ddSurface) != DD_OK)
     throw EDGCSurface(kPrimaryFailedText);
-  surface->MakeCanvas();
   if (dd->GetDisplayMode(&desc) != DD_OK) throw EDGCSurface(kDisplayModeFailedText);
   surface->SetSize(int32_t(desc.dwWidth), int32_t(desc.dwHeight));
   surface->m_pitch = desc.lPitch;
@@ -63,7 +70,6 @@ std::unique_ptr<TDGCSurface> TDGCSurface::CreateBackBuffer(const TDGCSurface& pr
   const DDSCAPS caps{.dwCaps = DDSCAPS_BACKBUFFER};
   if (primary.m_ddSurface->GetAttachedSurface(caps, &surface->m_ddSurface) != DD_OK)
     throw EDGCSurface(kBackBufferFailedText);
-  surface->MakeCanvas();
   surface->SetSize(primary.m_width, primary.m_height);
   surface->m_pitch = primary.m_pitch;
   return surface;
@@ -81,7 +87,12 @@ void TDGCSurface::SetSize(int32_t width, int32_t height) {
   m_clipRect = m_bounds;
 }
 
-void TDGCSurface::MakeCanvas() { m_canvas = std::make_unique<TDGCCanvas>(m_ddSurface); }
+TDGCCanvas* TDGCSurface::Canvas() { return const_cast<TDGCCanvas*>(std::as_const(*this).Canvas()); }
+
+const TDGCCanvas* TDGCSurface::Canvas() const {
+  if (!m_canvas) m_canvas = std::make_unique<TDGCCanvas>(m_ddSurface);
+  return m_canvas.get();
+}
 
 uint8_t* TDGCSurface::Lock() {
   DDSURFACEDESC desc;

@@ -77,11 +77,12 @@ class TDGCSurface : public platform::TObject {
 
   /// The driver surface, owned by this object (by the primary for a back buffer).
   platform::IDirectDrawSurface* DDSurface() const { return m_ddSurface; }
-  /// The text canvas on this surface, owned by it; release it before blits and flips
+  /// The text canvas on this surface, owned by it and made the first time it is asked for (an
+  /// image's surface seldom has text drawn on it); release it before blits and flips
   /// (TScopedCanvas does).
-  TDGCCanvas* Canvas() { return m_canvas.get(); }
+  TDGCCanvas* Canvas();
   /// Canvas, to look at.
-  const TDGCCanvas* Canvas() const { return m_canvas.get(); }
+  const TDGCCanvas* Canvas() const;
   /// The colour index SetTransparentColor last made the colour key (0 until then).
   uint8_t TransparentColor() const { return m_transparentColor; }
   /// Width in pixels.
@@ -107,16 +108,15 @@ class TDGCSurface : public platform::TObject {
   enum class TDrawOutcome { Done, LossReported };
 
   TDGCSurface() = default;
-  /// Width, height, bounds and clip rectangle; the canvas on the DirectDraw surface.
+  /// Width, height, bounds and clip rectangle.
   void SetSize(int32_t width, int32_t height);
-  void MakeCanvas();
   /// The upper half of the blit: clips, makes one BltFast, allocates nothing.
   TDrawOutcome DrawClipped(int32_t x, int32_t y, const TDGCSurface& source, bool transparent);
   /// Done on DD_OK; a loss goes to OnSurfaceLost when set; anything else raises failureText.
   TDrawOutcome HandleResult(platform::TDDResult result, const char* failureText);
 
   platform::IDirectDrawSurface* m_ddSurface = nullptr;
-  std::unique_ptr<TDGCCanvas> m_canvas;
+  mutable std::unique_ptr<TDGCCanvas> m_canvas;  // made by Canvas() when first asked for
   uint8_t m_transparentColor = 0;
   int32_t m_width = 0;
   int32_t m_height = 0;

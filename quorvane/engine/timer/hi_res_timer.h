@@ -111,6 +111,8 @@ class TTimerThread final : public platform::TThread {
 
  protected:
   void Execute() override;
+  /// "the high-resolution timer's thread"
+  std::string Purpose() const override { return "the high-resolution timer's thread"; }
 
  private:
   std::atomic<std::thread::id> m_threadId;

@@ -34,12 +34,12 @@ TDisplayState::~TDisplayState() { m_probe.Detach(*this); }
 
 void TDisplayState::AddSurface(TListedSurface* surface) {
   std::lock_guard lock(m_surfacesMutex);
-  m_surfaces.push_back(surface);
+  m_surfaces.insert(surface);
 }
 
 void TDisplayState::RemoveSurface(TListedSurface* surface) {
   std::lock_guard lock(m_surfacesMutex);
-  std::erase(m_surfaces, surface);
+  m_surfaces.erase(surface);
 }
 
 void TDisplayState::LoseSurfaces() {

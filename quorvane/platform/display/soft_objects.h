@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 #include "quorvane/platform/display/display_driver.h"
@@ -85,7 +86,7 @@ struct TDisplayState final : TProbedDevice {
  private:
   TDriverProbe& m_probe;
   std::mutex m_surfacesMutex;  // the probe may lose surfaces from another thread
-  std::vector<TListedSurface*> m_surfaces;
+  std::unordered_set<TListedSurface*> m_surfaces;  // a library may bring many thousands
 };
 
 uint32_t NewObjectId();

@@ -197,18 +197,19 @@ TDDResult TSoftSurface::GetDC(TDeviceContext** dc) {
   if (m_lost) return DDERR_SURFACELOST;
   if (m_dcOut) return DDERR_DCALREADYCREATED;
   if (m_locked) return DDERR_SURFACEBUSY;
-  m_dc = TDeviceContext{PixelAt(0, 0), m_pitch, m_width, m_height, m_state->DisplayPalette()};
+  if (!m_dc) m_dc = std::make_unique<TDeviceContext>();
+  *m_dc = TDeviceContext{PixelAt(0, 0), m_pitch, m_width, m_height, m_state->DisplayPalette()};
   m_dcOut = true;
   Changed();
-  *dc = &m_dc;
+  *dc = m_dc.get();
   return DD_OK;
 }
 
 TDDResult TSoftSurface::ReleaseDC(TDeviceContext* dc) {
   if (TDDResult forced = m_state->Enter(TDriverOperation::ReleaseDC)) return forced;
-  if (!m_dcOut || dc != &m_dc) return DDERR_INVALIDPARAMS;
+  if (!m_dcOut || dc != m_dc.get()) return DDERR_INVALIDPARAMS;
   m_dcOut = false;
-  m_dc = TDeviceContext{};
+  *m_dc = TDeviceContext{};
   return DD_OK;
 }
 

@@ -4,6 +4,7 @@
 // is out, and its memory can be lost (TDisplayState::LoseSurfaces) until Restore.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "quorvane/platform/display/key_spans.h"
@@ -75,7 +76,7 @@ class TSoftSurface final : public TRefCounted<IDirectDrawSurface>, public TListe
   bool m_lost = false;
   bool m_locked = false;
   bool m_dcOut = false;
-  TDeviceContext m_dc;
+  std::unique_ptr<TDeviceContext> m_dc;  // made at the first GetDC: most surfaces never need one
   TSoftPalette* m_palette = nullptr;     // holds one driver reference
   TSoftSurface* m_backBuffer = nullptr;  // primary only; owned
   TSoftSurface* m_primary = nullptr;     // back buffer only; its owner

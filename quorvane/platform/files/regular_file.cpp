@@ -60,12 +60,13 @@ namespace {
 
 }  // namespace
 
-int64_t ReadUpTo(int fd, void* buffer, int64_t count, const std::string& path) {
+int64_t ReadUpTo(int fd, int64_t offset, void* buffer, int64_t count, const std::string& path) {
   int64_t total = 0;
   auto* into = static_cast<uint8_t*>(buffer);
   while (total < count) {
     const ssize_t read =
-        ::read(fd, into + total, size_t(std::min<int64_t>(count - total, SSIZE_MAX)));
+        ::pread(fd, into + total, size_t(std::min<int64_t>(count - total, SSIZE_MAX)),
+                off_t(offset + total));
     if (read == 0) break;
     if (read < 0) {
       if (errno == EINTR) continue;

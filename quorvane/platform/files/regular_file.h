@@ -21,9 +21,10 @@ TFileHandle OpenRegularFile(const std::string& path, std::string& problem);
 // Opens path as OpenRegularFile does; TFileError "cannot open PATH: reason" when it cannot.
 TFileHandle OpenRegularFileOrThrow(const std::string& path);
 
-// Up to count bytes of fd into buffer, fewer only at the file's end; a read the system fails
-// (EINTR aside, which is retried) throws TFileError "cannot read PATH: reason".
-int64_t ReadUpTo(int fd, void* buffer, int64_t count, const std::string& path);
+// Up to count bytes of fd from offset on into buffer, fewer only at the file's end (pread: the
+// descriptor's own position stays); a read the system fails (EINTR aside, which is retried)
+// throws TFileError "cannot read PATH: reason".
+int64_t ReadUpTo(int fd, int64_t offset, void* buffer, int64_t count, const std::string& path);
 
 // The whole regular file; TFileError "cannot open PATH: reason" or "cannot read PATH: reason".
 std::vector<uint8_t> ReadRegularFile(const std::string& path);

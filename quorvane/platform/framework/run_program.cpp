@@ -23,6 +23,11 @@ int RunProgram(TBackend& backend, const TProgram& program) {
   try {
     StartProgram(backend, program);
     Application->Run();
+  } catch (const EOutOfResources&) {
+    // The system would not start a thread: its failure, not the program's. The caller's line
+    // (RunMain's), as for memory refused, once the forms are gone.
+    Free(Application);
+    throw;
   } catch (const Exception& e) {
     // The run ended on an exception nobody handled: the forms go first, then the report.
     Free(Application);

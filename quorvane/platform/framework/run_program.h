@@ -39,7 +39,8 @@ void StartProgram(TBackend& backend, const TProgram& program);
 /// the program's exit status: 0, or 1 when the run ended on an exception nobody handled, which
 /// is then printed on standard error ("EClass: message") and reported through the backend; one
 /// the program passes on (TProgram::PassesOn) is reported and thrown again, the forms gone, and
-/// so is anything that is no Exception (memory refused).
+/// so is anything that is no Exception (memory refused), and EOutOfResources (a thread the
+/// system would not start), without a report: the system failed, not the program.
 int RunProgram(TBackend& backend, const TProgram& program);
 
 }  // namespace platform

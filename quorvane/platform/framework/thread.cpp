@@ -1,8 +1,8 @@
 // The thread object over std::thread.
 #include "quorvane/platform/framework/thread.h"
 
-#include "quorvane/platform/system/interrupt_signals.h"
 #include "quorvane/platform/system/sysutils.h"
+#include "quorvane/platform/system/thread_start.h"
 
 namespace quorvane {
 inline namespace platform {
@@ -25,9 +25,7 @@ TThread::~TThread() {
 void TThread::Start() {
   std::lock_guard lock(m_mutex);
   if (m_thread.joinable() || m_finished.load()) throw EInvalidOperation(kStartedTwice);
-  // Started with the interrupts held back, which it keeps: they are the main thread's.
-  const TInterruptsDeferred interrupts;
-  m_thread = std::thread([this] { Run(); });
+  m_thread = StartThread(Purpose(), [this] { Run(); });
   m_started.store(true);
 }
 

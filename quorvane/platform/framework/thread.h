@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -28,7 +29,8 @@ class TThread {
   /// Never from the thread itself.
   virtual ~TThread();
 
-  /// Runs Execute on a new thread. Once only: EInvalidOperation on a second call.
+  /// Runs Execute on a new thread. Once only: EInvalidOperation on a second call. A system that
+  /// will not start another thread raises EOutOfResources "cannot start PURPOSE: reason".
   void Start();
   /// Start, by its older name.
   void Resume() { Start(); }
@@ -61,6 +63,9 @@ class TThread {
   TThread() = default;
   /// The thread's body.
   virtual void Execute() = 0;
+  /// What the thread is for, as a failure to start it names it ("the high-resolution timer's
+  /// thread").
+  virtual std::string Purpose() const { return "a thread"; }
 
  private:
   void Run();

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "quorvane/platform/system/auto_reset_event.h"
-#include "quorvane/platform/system/interrupt_signals.h"
 #include "quorvane/platform/system/sysutils.h"
+#include "quorvane/platform/system/thread_start.h"
 
 namespace quorvane {
 inline namespace platform {
@@ -27,11 +27,7 @@ TPeriodicTimer::TPeriodicTimer(int64_t periodMicroseconds, TCallback callback, T
   if (m_period <= 0) throw EInvalidOperation(kBadPeriod);
   // The worker takes the lock first thing, so it sees its own id set.
   std::lock_guard lock(m_mutex);
-  {
-    // Started with the interrupts held back, which it keeps: they are the main thread's.
-    const TInterruptsDeferred interrupts;
-    m_worker = std::thread([this] { Run(); });
-  }
+  m_worker = StartThread("the multimedia timer's thread", [this] { Run(); });
   m_workerId = m_worker.get_id();
 }
 

@@ -59,6 +59,8 @@ QUORVANE_EXCEPTION(EFOpenError, EStreamError);
 QUORVANE_EXCEPTION(EConvertError, Exception);
 /// The heap could not meet a request ("Out of memory").
 QUORVANE_EXCEPTION(EOutOfMemory, Exception);
+/// The system has no room for what was asked of it, other than memory: a thread, for one.
+QUORVANE_EXCEPTION(EOutOfResources, Exception);
 /// A call was made in a state that does not allow it.
 QUORVANE_EXCEPTION(EInvalidOperation, Exception);
 /// The silent exception: it ends what raised it and is reported nowhere.

@@ -30,7 +30,8 @@ struct RefusedCase {
 };
 
 std::string BadCount(int32_t count) {
-  return "Image library declares an invalid image count: " + std::to_string(count);
+  return "Image library declares an invalid image count: " + std::to_string(count) +
+         " (at most 65536)";
 }
 std::string BadSize(int index, int32_t width, int32_t height) {
   return "Image library declares an invalid size for image " + std::to_string(index) + ": " +
@@ -68,8 +69,11 @@ std::vector<RefusedCase> RefusedCases() {
        "EReadError", kReadError},
       {"more images declared than present",
        LibraryBytes(3).Image(4, 4, "a").Image(4, 4, "b").Bytes(), "EReadError", kReadError},
-      {"fifty million images in a tiny stream", LibraryBytes(50'000'000).Image(4, 4, "a").Bytes(),
-       "EReadError", kReadError},
+      {"more images declared than a stream this short holds",
+       LibraryBytes(kMaxImageCount).Image(4, 4, "a").Bytes(), "EReadError", kReadError},
+      {"one image more than a library may hold",
+       LibraryBytes(kMaxImageCount + 1).Image(4, 4, "a").Bytes(), "Exception",
+       BadCount(kMaxImageCount + 1)},
       {"huge image in a tiny stream", header(kMaxImageWidth, 7), "EReadError", kReadError},
       {"largest 32-bit pixel size in a tiny stream", header(65536, 32767), "EReadError",
        kReadError},
@@ -115,6 +119,16 @@ TEST(ImageRead, RefusesBadLibrariesAndLeavesTheSetEmpty) {
     EXPECT_EQ(images.Reserved(), before.Reserved);
     EXPECT_EQ(images.Palette(), before.Palette);
   }
+}
+
+TEST(ImageRead, ALibraryMayHoldTheMostImages) {
+  LibraryBytes library(kMaxImageCount);
+  for (int32_t i = 0; i < kMaxImageCount; ++i) library.Image(1, 1, "", uint8_t(i));
+  quorvane::TMemoryStream stream(library.Bytes());
+  TDGCImages images;
+  images.LoadFromStream(stream);
+  ASSERT_EQ(images.ImageCount(), kMaxImageCount);
+  EXPECT_EQ(Saved(images), library.Bytes());
 }
 
 TEST(ImageRead, SignatureLettersMayComeInEitherCase) {

@@ -167,6 +167,23 @@ TEST_F(ScreenImagesTest, ASurfaceTheDriverRefusesHalfWayKeepsWhatWasMade) {
   EXPECT_EQ(fileLibrary->Count(), 3) << "a file-based library keeps its images";
 }
 
+// A surface left out is used long after the attachment that failed: its failure then names the
+// cause, the image and the library's file.
+TEST_F(ScreenImagesTest, ASurfaceLeftOutForWantOfMemoryNamesTheCauseWhenItIsAskedFor) {
+  TDGCImageLib* fileLibrary = FileBasedLibrary(TwoImageLibrary());
+  probe().FailNext(TDriverOperation::CreateSurface, DDERR_OUTOFMEMORY);
+  ExpectFailure([&] { screen->SetImageLibrary(fileLibrary, false); }, "EDGCSurface",
+                "Could not create memory srface (5, 3)");
+  try {
+    screen->GetImageSurface(0);
+    ADD_FAILURE() << "no exception";
+  } catch (const EDGCScreen& e) {
+    EXPECT_EQ(e.Detail(), "image 0 of " + fileName +
+                              ": Could not create memory srface (5, 3): the system refused the "
+                              "memory for it");
+  }
+}
+
 TEST_F(ScreenImagesTest, AFailingColourKeyKeepsTheSurfaceInTheTable) {
   probe().FailNext(TDriverOperation::SetColorKey, DDERR_GENERIC);
   ExpectFailure([&] { screen->SetImageLibrary(library, false); }, "EDGCSurface",

@@ -118,7 +118,8 @@ TEST_F(ImlHostileTest, HugeDeclaredPngsFailFastInLittleMemoryNamingTheFile) {
     fs::remove_all(Path("huge"));
     const std::string picture = Path("huge/00-huge.png");
     WriteBytes(picture, HugePng(46340, 46340, c.ColourType, c.Interlace));
-    std::vector<std::string> args = {"import"};
+    // Past the pixel bound, so that the decoder's own defences are what is tried.
+    std::vector<std::string> args = {"import", "--max-pixels", "3000000000"};
     args.insert(args.end(), c.Options.begin(), c.Options.end());
     args.insert(args.end(), {Path("huge"), Path("huge.iml")});
     const TMeasuredRun run = Iml(args);
@@ -148,6 +149,26 @@ TEST_F(ImlHostileTest, ALargeFileIsJudgedByItsHeaderWithoutBeingReadWhole) {
     EXPECT_LT(run.PeakKb, 64 * 1024);
   }
   EXPECT_FALSE(fs::exists(Path("out")));
+}
+
+// A picture above the import's pixel bound is refused by its declared size, before a pixel is
+// decoded; --max-pixels moves the bound, which is inclusive.
+TEST_F(ImlHostileTest, PicturesAboveThePixelBoundAreRefusedBeforeDecoding) {
+  const std::string huge = Path("huge/00-huge.png");
+  WriteBytes(huge, HugePng(16000, 16000, 3, 0));
+  const TMeasuredRun run = Iml({"import", Path("huge"), Path("huge.iml")});
+  ExpectOneLineNaming(run, huge);
+  EXPECT_THAT(run.Err, HasSubstr("16000 x 16000 pixels is more than the 16777216 an import "
+                                 "takes; --max-pixels N takes more"));
+  EXPECT_LT(run.Seconds, kHangSeconds);
+  EXPECT_LT(run.PeakKb, 64 * 1024);
+
+  quorvane::TPalette palette{};
+  WriteIndexedPng(Path("small/00-a.png"), 4, 4, std::vector<uint8_t>(16, 1), palette);
+  EXPECT_EQ(Iml({"import", "--max-pixels", "16", Path("small"), Path("a.iml")}).Status, 0);
+  EXPECT_EQ(Iml({"import", "--max-pixels", "15", Path("small"), Path("b.iml")}).Status, 1);
+  for (const char* bound : {"0", "-1", "many"})
+    EXPECT_EQ(Iml({"import", "--max-pixels", bound, Path("small"), Path("c.iml")}).Status, 2);
 }
 
 // Many large pictures cost a small multiple of the library written, not one copy per step.

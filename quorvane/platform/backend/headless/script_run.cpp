@@ -41,6 +41,9 @@ int RunScript(const TProgram& program, std::istream& script, const std::string& 
   } catch (const TRunFailure& e) {
     WriteFailureLine(output.Err, output.ProgramName, where() + e.Message());
     return 1;
+  } catch (const EOutOfResources&) {
+    // A thread the system would not start is the system's failure: RunMain's line on Err.
+    throw;
   } catch (const Exception& e) {
     // One the program answers itself: its main's line, as RunProgram passes it on.
     if (program.PassesOn && program.PassesOn(e)) throw;

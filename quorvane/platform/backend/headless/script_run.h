@@ -34,7 +34,8 @@ struct THeadlessRunOutput {
 /// cannot be read on, or asks what the program cannot do (the line named on Err); 1 for a run
 /// that failed: a shot that cannot be written, or an exception nobody handled, which is
 /// reported as {"exception":"..."} on Out and "EClass: message" on Err. An exception the
-/// program passes on (TProgram::PassesOn) and memory refused pass on to the caller.
+/// program passes on (TProgram::PassesOn), memory refused and EOutOfResources (a thread the
+/// system would not start) pass on to the caller.
 int RunScript(const TProgram& program, std::istream& script, const std::string& scriptName,
               const THeadlessRunOutput& output, const TProgramCommands& commands = {});
 
