@@ -303,8 +303,10 @@ TEST(ImlCommandLine, BadInvocationsPrintTheUsageAndExitWith2) {
     std::ostringstream out, err;
     EXPECT_EQ(iml::Run(args, out, err), 2) << testing::PrintToString(args);
     EXPECT_THAT(err.str(), testing::StartsWith("usage: quorvane-iml COMMAND ARGUMENTS\n"));
-    EXPECT_THAT(err.str(),
-                HasSubstr("quorvane-iml import [--remap] [--palette FILE.gpl] DIR FILE\n"));
+    EXPECT_THAT(
+        err.str(),
+        HasSubstr(
+            "quorvane-iml import [--remap] [--palette FILE.gpl] [--max-pixels N] DIR FILE\n"));
     EXPECT_EQ(out.str(), "");
   }
 }
