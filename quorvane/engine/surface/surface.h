@@ -67,13 +67,39 @@ class TDGCSurface : public platform::TObject {
   /// source's transparent-colour pixels. Any position is allowed: what falls outside is not
   /// drawn. Lost display memory goes to OnSurfaceLost when it is set; otherwise, and on any
   /// other refusal (the source's canvas holding a device context, say), raises EDGCSurface
-  /// "Draw (BltFast) Failed".
+  /// "Draw (BltFast) Failed". The same as the draw of source's BoundsRect below.
   void Draw(int32_t x, int32_t y, const TDGCSurface& source, bool transparent);
+  /// Copies the part sourceRect of source (a cell of a sprite sheet, say) with its top-left
+  /// pixel at (x, y), cut to ClipRect like the whole draw above, and fails like it.
+  ///
+  /// sourceRect is in source's coordinates and must lie inside source.BoundsRect(): EDGCSurface
+  /// "Draw: inverted source rectangle" when its Right is less than its Left or its Bottom less
+  /// than its Top, "Draw: source rectangle outside the source" when it is not inside; neither
+  /// draws anything. A sourceRect of no width or height is nothing to draw, as is one whose
+  /// place falls outside ClipRect, whatever (x, y) is.
+  void Draw(int32_t x, int32_t y, const TDGCSurface& source, const platform::TRect& sourceRect,
+            bool transparent);
   /// Covers ClipRect with copies of source, the tiling offset by (x, y) from ClipRect's top-left
   /// corner, row by row from the top. Ends at the first tile whose draw reports lost memory:
   /// the owner's restore may have replaced the source by then. An empty source draws nothing.
   /// Raises as Draw.
   void TileDraw(int32_t x, int32_t y, const TDGCSurface& source, bool transparent);
+  /// Fills rect, cut to ClipRect, with colour. A rect of no width or height, or one outside
+  /// ClipRect, fills nothing; any coordinates are allowed. EDGCSurface "FillRect: inverted
+  /// rectangle" when its Right is less than its Left or its Bottom less than its Top. Lost
+  /// display memory goes to OnSurfaceLost when it is set; otherwise, and on any other refusal,
+  /// raises EDGCSurface "FillRect (Blt) Failed".
+  void FillRect(const platform::TRect& rect, uint8_t colour);
+  /// Sets the pixels of the line from (x1, y1) to (x2, y2), both ends included, that lie inside
+  /// ClipRect to colour: one pixel for each column of a line at least as wide as it is high
+  /// (each row otherwise), in the row (column) nearest the exact line; of two as near, the one
+  /// nearer the end with the larger column (row). So the same pixels whichever end comes
+  /// first. Any coordinates are allowed, and only the part inside ClipRect costs time. Writes
+  /// through a lock of the whole surface, taken only when some of the line is inside: lost
+  /// display memory goes to OnSurfaceLost when it is set; otherwise, and when the surface will
+  /// not lock (it is locked already, or its canvas holds a device context), raises EDGCSurface
+  /// "DrawLine (Lock) Failed".
+  void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t colour);
 
   /// The driver surface, owned by this object (by the primary for a back buffer).
   platform::IDirectDrawSurface* DDSurface() const { return m_ddSurface; }
@@ -94,8 +120,17 @@ class TDGCSurface : public platform::TObject {
   int32_t Pitch() const { return m_pitch; }
   /// The whole surface: (0, 0, Width, Height).
   const platform::TRect& BoundsRect() const { return m_bounds; }
-  /// What Draw and TileDraw may change: the whole surface.
+  /// What Draw, TileDraw, FillRect and DrawLine may change: the whole surface unless
+  /// SetClipRect made it less; Erase and the canvas keep to the whole surface.
   const platform::TRect& ClipRect() const { return m_clipRect; }
+  /// Makes rect, cut to the surface, the ClipRect: a status bar or a view that drawing must
+  /// not leave. A rect that does not overlap the surface leaves the empty (0, 0, 0, 0), and
+  /// nothing is drawn until the next SetClipRect or ResetClipRect. EDGCSurface "SetClipRect:
+  /// inverted rectangle" when its Right is less than its Left or its Bottom less than its Top;
+  /// ClipRect is then unchanged.
+  void SetClipRect(const platform::TRect& rect);
+  /// Makes the whole surface the ClipRect again, as it is when the surface is made.
+  void ResetClipRect() { m_clipRect = m_bounds; }
   /// Whether the driver surface belongs to a primary's flipping chain (a back buffer).
   bool Attached() const { return m_attached; }
 
@@ -110,8 +145,12 @@ class TDGCSurface : public platform::TObject {
   TDGCSurface() = default;
   /// Width, height, bounds and clip rectangle.
   void SetSize(int32_t width, int32_t height);
-  /// The upper half of the blit: clips, makes one BltFast, allocates nothing.
-  TDrawOutcome DrawClipped(int32_t x, int32_t y, const TDGCSurface& source, bool transparent);
+  /// The upper half of the blit: clips, makes one BltFast, allocates nothing. sourceRect lies
+  /// inside source and is not inverted.
+  TDrawOutcome DrawClipped(int32_t x, int32_t y, const TDGCSurface& source,
+                           const platform::TRect& sourceRect, bool transparent);
+  /// One colour-fill Blt of area, which lies inside the surface.
+  void ColourFill(const platform::TRect& area, uint8_t colour, const char* failureText);
   /// Done on DD_OK; a loss goes to OnSurfaceLost when set; anything else raises failureText.
   TDrawOutcome HandleResult(platform::TDDResult result, const char* failureText);
 

@@ -1,5 +1,6 @@
-// Erase, Draw and TileDraw: the upper half of the blit. Clipping is rectangle maths on locals;
-// the driver's BltFast (the lower half) gets only rectangles inside both surfaces.
+// Erase, Draw, TileDraw, FillRect and the clip rectangle: the upper half of the blit. Clipping
+// is rectangle maths on locals; the driver's BltFast and Blt (the lower half) get only
+// rectangles inside their surfaces.
 #include <algorithm>
 #include <cstdint>
 
@@ -12,6 +13,17 @@ namespace {
 
 constexpr const char* kEraseFailedText = "Erase (Blt) Failed";
 constexpr const char* kDrawFailedText = "Draw (BltFast) Failed";
+constexpr const char* kFillFailedText = "FillRect (Blt) Failed";
+constexpr const char* kInvertedSourceText = "Draw: inverted source rectangle";
+constexpr const char* kSourceOutsideText = "Draw: source rectangle outside the source";
+constexpr const char* kInvertedFillText = "FillRect: inverted rectangle";
+constexpr const char* kInvertedClipText = "SetClipRect: inverted rectangle";
+
+// A rectangle the caller gives with its right edge left of its left one, or its bottom above
+// its top, is a mistake rather than nothing to draw: it is refused before anything is drawn.
+void RefuseInverted(const TRect& rect, const char* text) {
+  if (rect.Right < rect.Left || rect.Bottom < rect.Top) throw EDGCSurface(text);
+}
 
 // The part of a width x height picture placed at (x, y) that lies inside clip, in this
 // surface's coordinates; empty when they only touch. Sums are taken in 64 bits so positions
@@ -42,27 +54,49 @@ TDGCSurface::TDrawOutcome TDGCSurface::HandleResult(TDDResult result, const char
   throw EDGCSurface(failureText);
 }
 
-void TDGCSurface::Erase(uint8_t colour) {
+void TDGCSurface::ColourFill(const TRect& area, uint8_t colour, const char* failureText) {
   DDBLTFX fx;
   fx.dwFillColor = colour;
-  HandleResult(m_ddSurface->Blt(&m_bounds, nullptr, &m_bounds, DDBLT_COLORFILL | DDBLT_WAIT, &fx),
-               kEraseFailedText);
+  HandleResult(m_ddSurface->Blt(&area, nullptr, &area, DDBLT_COLORFILL | DDBLT_WAIT, &fx),
+               failureText);
+}
+
+void TDGCSurface::Erase(uint8_t colour) { ColourFill(m_bounds, colour, kEraseFailedText); }
+
+void TDGCSurface::FillRect(const TRect& rect, uint8_t colour) {
+  RefuseInverted(rect, kInvertedFillText);
+  const TRect area = rect.Intersected(m_clipRect);
+  if (!area.IsEmpty()) ColourFill(area, colour, kFillFailedText);
+}
+
+void TDGCSurface::SetClipRect(const TRect& rect) {
+  RefuseInverted(rect, kInvertedClipText);
+  IntersectRect(m_clipRect, rect, m_bounds);
 }
 
 void TDGCSurface::Draw(int32_t x, int32_t y, const TDGCSurface& source, bool transparent) {
-  DrawClipped(x, y, source, transparent);
+  DrawClipped(x, y, source, source.m_bounds, transparent);
+}
+
+void TDGCSurface::Draw(int32_t x, int32_t y, const TDGCSurface& source, const TRect& sourceRect,
+                       bool transparent) {
+  RefuseInverted(sourceRect, kInvertedSourceText);
+  if (!source.m_bounds.Contains(sourceRect)) throw EDGCSurface(kSourceOutsideText);
+  DrawClipped(x, y, source, sourceRect, transparent);
 }
 
 TDGCSurface::TDrawOutcome TDGCSurface::DrawClipped(int32_t x, int32_t y, const TDGCSurface& source,
-                                                   bool transparent) {
-  const TRect visible = VisiblePart(x, y, source.m_width, source.m_height, m_clipRect);
+                                                   const TRect& sourceRect, bool transparent) {
+  const TRect visible = VisiblePart(x, y, sourceRect.Width(), sourceRect.Height(), m_clipRect);
   if (visible.IsEmpty()) return TDrawOutcome::Done;
-  // visible lies within (x, y, x + width, y + height), so these differences fit.
-  const TRect sourceRect{visible.Left - x, visible.Top - y, visible.Right - x, visible.Bottom - y};
+  // visible lies within (x, y, x + width, y + height), so these differences fit, and so do
+  // the sums, which stay inside sourceRect.
+  const TRect part{sourceRect.Left + (visible.Left - x), sourceRect.Top + (visible.Top - y),
+                   sourceRect.Left + (visible.Right - x), sourceRect.Top + (visible.Bottom - y)};
   const uint32_t flags =
       (transparent ? DDBLTFAST_SRCCOLORKEY : DDBLTFAST_NOCOLORKEY) | DDBLTFAST_WAIT;
   return HandleResult(
-      m_ddSurface->BltFast(visible.Left, visible.Top, source.m_ddSurface, &sourceRect, flags),
+      m_ddSurface->BltFast(visible.Left, visible.Top, source.m_ddSurface, &part, flags),
       kDrawFailedText);
 }
 
@@ -77,7 +111,7 @@ void TDGCSurface::TileDraw(int32_t x, int32_t y, const TDGCSurface& source, bool
   for (int64_t row = FirstReachingTile(int64_t(m_clipRect.Top) + y, m_clipRect.Top, height);
        row < rowEnd && row <= INT32_MAX; row += height)
     for (int64_t column = firstColumn; column < columnEnd && column <= INT32_MAX; column += width)
-      if (DrawClipped(int32_t(column), int32_t(row), source, transparent) ==
+      if (DrawClipped(int32_t(column), int32_t(row), source, source.m_bounds, transparent) ==
           TDrawOutcome::LossReported)
         return;
 }

@@ -6,75 +6,14 @@
 #include <random>
 #include <string>
 
-#include "tests/engine/surface/surface_fixture.h"
+#include "tests/engine/surface/draw_reference.h"
 
 using namespace quorvane;
 
 namespace surface_testing {
 namespace {
 
-constexpr uint8_t kMarker = 255;
-constexpr uint8_t kKey = 0;
-
-// Source pixels that differ from their neighbours, with the key colour on a diagonal grid.
-TPixels Pattern(int32_t width, int32_t height, uint32_t seed = 1) {
-  TPixels pixels{width, height, std::vector<uint8_t>(size_t(width) * size_t(height))};
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x)
-      pixels.At(x, y) = (x + 2 * y) % 7 == 0 ? kKey : uint8_t(1 + (x * 13 + y * 29 + seed) % 250);
-  return pixels;
-}
-
-// The reference: every source pixel that lands inside clip is copied, unless transparent
-// skips it.
-void ReferenceDraw(TPixels& dest, const TRect& clip, int64_t x, int64_t y, const TPixels& source,
-                   bool transparent) {
-  for (int32_t sy = 0; sy < source.Height; ++sy)
-    for (int32_t sx = 0; sx < source.Width; ++sx) {
-      const int64_t dx = x + sx, dy = y + sy;
-      if (dx < clip.Left || dx >= clip.Right || dy < clip.Top || dy >= clip.Bottom) continue;
-      if (transparent && source.At(sx, sy) == kKey) continue;
-      dest.At(int32_t(dx), int32_t(dy)) = source.At(sx, sy);
-    }
-}
-
-void ReferenceTile(TPixels& dest, const TRect& clip, int32_t x, int32_t y, const TPixels& source,
-                   bool transparent) {
-  for (int64_t row = int64_t(clip.Top) + y; row < clip.Bottom; row += source.Height)
-    for (int64_t column = int64_t(clip.Left) + x; column < clip.Right; column += source.Width)
-      ReferenceDraw(dest, clip, column, row, source, transparent);
-}
-
-// The first differing pixel, for a readable failure.
-std::string FirstDifference(const TPixels& expected, const TPixels& actual) {
-  for (int32_t y = 0; y < expected.Height; ++y)
-    for (int32_t x = 0; x < expected.Width; ++x)
-      if (expected.At(x, y) != actual.At(x, y))
-        return "(" + std::to_string(x) + ", " + std::to_string(y) + "): expected " +
-               std::to_string(expected.At(x, y)) + ", got " + std::to_string(actual.At(x, y));
-  return "";
-}
-
-class DrawTest : public SurfaceFixture {
- public:
-  void SetUp() override {
-    SurfaceFixture::SetUp();
-    m_dest = Offscreen(640, 480);
-    m_dest->Erase(kMarker);
-  }
-
-  // A source surface holding Pattern(width, height), colour key kKey.
-  std::unique_ptr<TDGCSurface> Source(int32_t width, int32_t height, uint32_t seed = 1) {
-    auto source = Offscreen(width, height);
-    Write(*source, Pattern(width, height, seed));
-    source->SetTransparentColor(kKey);
-    return source;
-  }
-
-  TPixels MarkedScreen() const { return {640, 480, std::vector<uint8_t>(640 * 480, kMarker)}; }
-
-  std::unique_ptr<TDGCSurface> m_dest;
-};
+using DrawTest = DrawFixture;
 
 struct TDrawCase {
   const char* Name;
@@ -216,6 +155,16 @@ const std::vector<TOperation>& Operations() {
        [](TDGCSurface& dest, TDGCSurface& source) { dest.Draw(10, 10, source, true); }},
       {"TileDraw", TDriverOperation::BltFast, "Draw (BltFast) Failed",
        [](TDGCSurface& dest, TDGCSurface& source) { dest.TileDraw(-3, 0, source, false); }},
+      {"Draw of a part", TDriverOperation::BltFast, "Draw (BltFast) Failed",
+       [](TDGCSurface& dest, TDGCSurface& source) {
+         dest.Draw(-5, 7, source, TRect{10, 20, 40, 30}, false);
+       }},
+      {"FillRect", TDriverOperation::Blt, "FillRect (Blt) Failed",
+       [](TDGCSurface& dest, TDGCSurface&) {
+         dest.FillRect({-3, 5, 20, 9}, 4);
+       }},
+      {"DrawLine", TDriverOperation::Lock, "DrawLine (Lock) Failed",
+       [](TDGCSurface& dest, TDGCSurface&) { dest.DrawLine(-10, 3, 50, 40, 6); }},
   };
   return operations;
 }
