@@ -51,6 +51,11 @@ struct TBlitLoops {
   // nullptr where KeyedCopy is the faster keyed copy even from sources with long transparent
   // runs; the driver then keeps no spans.
   void (*SpanCopy)(const TSpanBlitInfo&);
+  // Whether a keyed copy of columns that cut some of the spans (a cell of a sprite sheet, a
+  // sprite at the screen's edge) goes by spans too, or through KeyedCopy. Where KeyedCopy is
+  // vector code it was the faster there: the cut spans cost a search and a few unforeseeable
+  // branches a row, more than a row of a cell costs to compare and blend.
+  bool SpanCopyCuts;
 };
 
 }  // namespace platform

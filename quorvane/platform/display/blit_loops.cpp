@@ -187,8 +187,8 @@ __attribute__((target("avx2"))) void SpanCopyAvx2(const TSpanBlitInfo& info) {
   SpanCopyRows<CopyRunAvx2>(info);
 }
 
-constexpr TBlitLoops kSse2 = {"sse2", FillSse2, CopySse2, KeyedCopySse2, SpanCopySse2};
-constexpr TBlitLoops kAvx2 = {"avx2", FillAvx2, CopyAvx2, KeyedCopyAvx2, SpanCopyAvx2};
+constexpr TBlitLoops kSse2 = {"sse2", FillSse2, CopySse2, KeyedCopySse2, SpanCopySse2, false};
+constexpr TBlitLoops kAvx2 = {"avx2", FillAvx2, CopyAvx2, KeyedCopyAvx2, SpanCopyAvx2, false};
 #endif
 
 // The sets this processor runs, the portable one first and the fastest last.

@@ -99,7 +99,12 @@ QUORVANE_AVX512_TARGET void KeyedCopyAvx512(const TBlitInfo& info) {
 
 // No span copy: the keyed copy's masked stores composed the game's frame faster than span
 // copies, on the keyed overlay and the fighter alike.
-const TBlitLoops kAvx512BlitLoops = {"avx512", FillAvx512, CopyAvx512, KeyedCopyAvx512, nullptr};
+const TBlitLoops kAvx512BlitLoops = {.Name = "avx512",
+                                     .Fill = FillAvx512,
+                                     .Copy = CopyAvx512,
+                                     .KeyedCopy = KeyedCopyAvx512,
+                                     .SpanCopy = nullptr,
+                                     .SpanCopyCuts = false};
 
 }  // namespace platform
 }  // namespace quorvane

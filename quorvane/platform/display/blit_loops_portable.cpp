@@ -36,7 +36,9 @@ void SpanCopy(const TSpanBlitInfo& info) { SpanCopyRows<CopyRun>(info); }
 
 }  // namespace
 
-const TBlitLoops kPortableBlitLoops = {"portable", Fill, Copy, KeyedCopy, SpanCopy};
+// Cut spans too: the keyed row is scalar code on x86 (about four times slower than cut spans on
+// a sprite sheet's cells there).
+const TBlitLoops kPortableBlitLoops = {"portable", Fill, Copy, KeyedCopy, SpanCopy, true};
 
 }  // namespace platform
 }  // namespace quorvane

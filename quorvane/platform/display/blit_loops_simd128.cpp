@@ -71,7 +71,8 @@ void SpanCopy(const TSpanBlitInfo& info) { SpanCopyRows<CopyRun>(info); }
 
 }  // namespace
 
-const TBlitLoops kSimd128BlitLoops = {"simd128", Fill, Copy, KeyedCopy, SpanCopy};
+// Cut spans too, as before the x86 sets measured otherwise: not measured in the browser yet.
+const TBlitLoops kSimd128BlitLoops = {"simd128", Fill, Copy, KeyedCopy, SpanCopy, true};
 
 }  // namespace platform
 }  // namespace quorvane

@@ -8,6 +8,7 @@
 #define QUORVANE_X86 1
 #endif
 
+#include <algorithm>
 #include <cstring>
 
 #include "quorvane/platform/display/blit_info.h"
@@ -94,7 +95,10 @@ __attribute__((always_inline)) inline void KeyedCopyRows(const TBlitInfo& info) 
 // too. Everything the loops read is in locals: a byte store may alias any memory, and the
 // compiler would otherwise load the fields again after every store. When the copied columns
 // hold every span whole (a sprite drawn whole, or cut only in its transparent margin) the loop
-// needs no cutting; the cutting loop costs about half as much again on sprite rows.
+// needs no cutting; the cutting loop costs about half as much again on sprite rows. It goes
+// row by row from the first span that reaches the copied columns, found by a binary search, to
+// the last that starts inside them: walking every span of the rows made the cells of a sprite
+// sheet eight cells wide about 15 % slower on the portable set, and more on wider sheets.
 template <void (*CopyRun)(const uint8_t*, uint8_t*, int32_t)>
 __attribute__((always_inline)) inline void SpanCopyRows(const TSpanBlitInfo& info) {
   const TKeySpans& spans = *info.Spans;
@@ -104,18 +108,22 @@ __attribute__((always_inline)) inline void SpanCopyRows(const TSpanBlitInfo& inf
   uint8_t* dest = info.Dest;
   const TKeySpan* span = spans.RowBegin(firstRow);
   const TKeySpan* const end = spans.RowBegin(firstRow + info.Height);
-  if (left <= spans.OpaqueLeft() && spans.OpaqueRight() <= right) {
+  if (spans.CoveredBy(left, right)) {
     for (; span != end; ++span)
       CopyRun(source + span->Offset,
               dest + (span->Row - firstRow) * destPitch + (span->Start - left), span->Length);
     return;
   }
-  for (; span != end; ++span) {
-    const int32_t from = span->Start > left ? span->Start : left;
-    const int32_t to = span->Start + span->Length < right ? span->Start + span->Length : right;
-    if (from < to)
-      CopyRun(source + span->Offset + (from - span->Start),
-              dest + (span->Row - firstRow) * destPitch + (from - left), to - from);
+  for (int32_t y = 0, height = info.Height; y < height; ++y, dest += destPitch) {
+    const TKeySpan* const rowEnd = spans.RowBegin(firstRow + y + 1);
+    span = std::partition_point(
+        span, rowEnd, [left](const TKeySpan& run) { return run.Start + run.Length <= left; });
+    for (; span != rowEnd && span->Start < right; ++span) {
+      const int32_t from = span->Start > left ? span->Start : left;
+      const int32_t to = span->Start + span->Length < right ? span->Start + span->Length : right;
+      CopyRun(source + span->Offset + (from - span->Start), dest + (from - left), to - from);
+    }
+    span = rowEnd;
   }
 }
 

@@ -35,6 +35,10 @@ class TKeySpans {
   // needs no cutting of spans.
   int32_t OpaqueLeft() const { return m_opaqueLeft; }
   int32_t OpaqueRight() const { return m_opaqueRight; }
+  // Whether the columns [left, right) hold every span whole.
+  bool CoveredBy(int32_t left, int32_t right) const {
+    return left <= m_opaqueLeft && m_opaqueRight <= right;
+  }
   // The opaque pixels, span after span with no gap. A blit reads these rather than the surface:
   // a sprite's source then takes a third of the cache lines, and the sprite's source and its
   // place on the screen fit in the first-level cache together.

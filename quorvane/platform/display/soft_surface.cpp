@@ -151,11 +151,13 @@ bool TSoftSurface::UseKeySpans() {
 
 // The lower part gets buffers that do not overlap; a copy within one surface goes through a
 // copy of its source rectangle. A keyed copy goes by the source's opaque spans when the loops
-// copy by spans and the spans are long, else through the keyed loop.
+// copy by spans, the spans are long, and the copied columns hold them whole or the loops cut
+// spans; else through the keyed loop.
 void TSoftSurface::CopyRect(int32_t x, int32_t y, TSoftSurface& source, const TRect& sourceRect,
                             bool keyed) {
   const TBlitLoops& loops = BlitLoops();
-  if (keyed && &source != this && loops.SpanCopy && source.UseKeySpans()) {
+  if (keyed && &source != this && loops.SpanCopy && source.UseKeySpans() &&
+      (loops.SpanCopyCuts || source.m_spans.CoveredBy(sourceRect.Left, sourceRect.Right))) {
     loops.SpanCopy({.Dest = PixelAt(x, y),
                     .DestPitch = m_pitch,
                     .Left = sourceRect.Left,
