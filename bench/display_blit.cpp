@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/copy_baselines.h"
+#include "bench/sdl_indexed.h"
 #include "quorvane/platform/display/blit_loops.h"
 #include "quorvane/platform/display/display_driver.h"
 
 using namespace quorvane;
+using copy_baselines::Memcpy;
+using copy_baselines::Memset;
 
 namespace {
 
@@ -185,18 +189,7 @@ void DriverFill(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kScreenWidth * kScreenHeight);
 }
 
-// ---- memcpy and memset of the same bytes, in one piece ----
-
-void Memcpy(benchmark::State& state, int64_t bytes) {
-  std::vector<uint8_t> source(size_t(bytes), 1);
-  std::vector<uint8_t> dest(source.size());
-  for (auto _ : state) {
-    std::memcpy(dest.data(), source.data(), size_t(bytes));
-    benchmark::DoNotOptimize(dest.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * bytes);
-}
+// ---- memcpy of the same bytes row by row ----
 
 // The library memcpy once per row of every placement: the same bytes in the same shape.
 void RowMemcpy(benchmark::State& state, const TScene& scene) {
@@ -215,48 +208,18 @@ void RowMemcpy(benchmark::State& state, const TScene& scene) {
   state.SetBytesProcessed(state.iterations() * scene.Bytes());
 }
 
-void Memset(benchmark::State& state) {
-  std::vector<uint8_t> dest(kScreenWidth * kScreenHeight);
-  int colour = 0;
-  for (auto _ : state) {
-    std::memset(dest.data(), colour++ & 0xFF, dest.size());
-    benchmark::DoNotOptimize(dest.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * int64_t(dest.size()));
-}
-
 // ---- SDL2 on 8-bit surfaces sharing one palette, so a blit copies indexes ----
 
-struct TSdl {
-  SDL_Palette* Palette = SDL_AllocPalette(256);
-  SDL_Surface* Screen = NewSurface(kScreenWidth, kScreenHeight);
+using sdl_indexed::TSdlScreen;
 
-  ~TSdl() {
-    SDL_FreeSurface(Screen);
-    SDL_FreePalette(Palette);
-  }
-  SDL_Surface* NewSurface(int width, int height) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
-    SDL_SetSurfacePalette(surface, Palette);
-    return surface;
-  }
-  SDL_Surface* NewPicture(const TScene& scene, bool keyed, bool rle) {
-    SDL_Surface* surface = NewSurface(scene.Width, scene.Height);
-    const std::vector<uint8_t> pixels = MakePicture(scene.Width, scene.Height, scene.Layout, 5);
-    for (int y = 0; y < scene.Height; ++y)
-      std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
-                  pixels.data() + y * scene.Width, size_t(scene.Width));
-    if (keyed) SDL_SetColorKey(surface, SDL_TRUE, kKey);
-    if (rle) SDL_SetSurfaceRLE(surface, 1);
-    return surface;
-  }
-};
+SDL_Surface* SdlPicture(const TSdlScreen& sdl, const TScene& scene, bool keyed, bool rle) {
+  const std::vector<uint8_t> pixels = MakePicture(scene.Width, scene.Height, scene.Layout, 5);
+  return sdl.NewPicture(pixels.data(), scene.Width, scene.Width, scene.Height, keyed, rle);
+}
 
 void SdlBlit(benchmark::State& state, const TScene& scene, bool keyed, bool rle) {
-  TSdl sdl;
-  SDL_Surface* picture = sdl.NewPicture(scene, keyed, rle);
+  TSdlScreen sdl;
+  SDL_Surface* picture = SdlPicture(sdl, scene, keyed, rle);
   for (auto _ : state) {
     for (const TPlacement& p : scene.Placements) {
       SDL_Rect dest{p.X, p.Y, scene.Width, scene.Height};
@@ -269,7 +232,7 @@ void SdlBlit(benchmark::State& state, const TScene& scene, bool keyed, bool rle)
 }
 
 void SdlFill(benchmark::State& state) {
-  TSdl sdl;
+  TSdlScreen sdl;
   uint8_t colour = 0;
   for (auto _ : state) {
     SDL_FillRect(sdl.Screen, nullptr, colour++);
@@ -299,10 +262,10 @@ void DriverFrame(benchmark::State& state, const std::vector<TScene>& parts) {
 }
 
 void SdlFrame(benchmark::State& state, const std::vector<TScene>& parts, bool rle) {
-  TSdl sdl;
+  TSdlScreen sdl;
   std::vector<SDL_Surface*> pictures;
   for (const TScene& scene : parts)
-    pictures.push_back(sdl.NewPicture(scene, scene.Layout != TLayout::Opaque, rle));
+    pictures.push_back(SdlPicture(sdl, scene, scene.Layout != TLayout::Opaque, rle));
   int64_t bytes = 0;
   for (const TScene& scene : parts) bytes += scene.Bytes();
   for (auto _ : state) {
@@ -320,7 +283,8 @@ void SdlFrame(benchmark::State& state, const std::vector<TScene>& parts, bool rl
 void RegisterAll() {
   static const std::vector<TScene> scenes = Scenes();
   benchmark::RegisterBenchmark("Fill/Screen640x480/Driver", DriverFill);
-  benchmark::RegisterBenchmark("Fill/Screen640x480/Memset", Memset);
+  benchmark::RegisterBenchmark("Fill/Screen640x480/Memset", Memset,
+                               int64_t(kScreenWidth) * kScreenHeight);
   benchmark::RegisterBenchmark("Fill/Screen640x480/SdlFillRect", SdlFill);
   for (const TScene& scene : scenes) {
     const bool keyed = scene.Layout != TLayout::Opaque;

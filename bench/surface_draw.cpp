@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/copy_baselines.h"
+#include "bench/sdl_indexed.h"
 #include "quorvane/engine/surface/surface.h"
 #include "quorvane/engine/surface/surface_scopes.h"
 #include "quorvane/platform/display/blit_loops.h"
@@ -155,35 +157,17 @@ void EngineFill(benchmark::State& state, const TFill& fill) {
 
 // ---- SDL2 on 8-bit surfaces sharing one palette, so a blit copies indexes ----
 
-struct TSdl {
-  SDL_Palette* Palette = SDL_AllocPalette(256);
-  SDL_Surface* Screen = NewSurface(kScreenWidth, kScreenHeight);
+using sdl_indexed::TSdlScreen;
 
-  ~TSdl() {
-    SDL_FreeSurface(Screen);
-    SDL_FreePalette(Palette);
-  }
-  SDL_Surface* NewSurface(int width, int height) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
-    SDL_SetSurfacePalette(surface, Palette);
-    return surface;
-  }
-  SDL_Surface* Sheet(const TSheet& sheet, bool rle) {
-    SDL_Surface* surface = NewSurface(sheet.Width(), sheet.Height());
-    const std::vector<uint8_t> pixels = sheet.Pixels();
-    for (int y = 0; y < sheet.Height(); ++y)
-      std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
-                  pixels.data() + y * sheet.Width(), size_t(sheet.Width()));
-    if (sheet.Keyed) SDL_SetColorKey(surface, SDL_TRUE, kKey);
-    if (rle) SDL_SetSurfaceRLE(surface, 1);
-    return surface;
-  }
-};
+SDL_Surface* SdlSheet(const TSdlScreen& sdl, const TSheet& sheet, bool rle) {
+  const std::vector<uint8_t> pixels = sheet.Pixels();
+  return sdl.NewPicture(pixels.data(), sheet.Width(), sheet.Width(), sheet.Height(), sheet.Keyed,
+                        rle);
+}
 
 void SdlCells(benchmark::State& state, const TSheet& sheet, bool rle) {
-  TSdl sdl;
-  SDL_Surface* picture = sdl.Sheet(sheet, rle);
+  TSdlScreen sdl;
+  SDL_Surface* picture = SdlSheet(sdl, sheet, rle);
   for (auto _ : state) {
     for (int i = 0; i < sheet.Cells(); ++i) {
       int32_t x, y;
@@ -200,7 +184,7 @@ void SdlCells(benchmark::State& state, const TSheet& sheet, bool rle) {
 }
 
 void SdlFill(benchmark::State& state, const TFill& fill) {
-  TSdl sdl;
+  TSdlScreen sdl;
   const SDL_Rect rect{fill.Rect.Left, fill.Rect.Top, fill.Rect.Width(), fill.Rect.Height()};
   uint8_t colour = 0;
   for (auto _ : state) {
@@ -210,32 +194,8 @@ void SdlFill(benchmark::State& state, const TFill& fill) {
   state.SetBytesProcessed(state.iterations() * fill.Bytes());
 }
 
-// ---- memcpy and memset of the same bytes, in one piece ----
-
-void Memcpy(benchmark::State& state, int64_t bytes) {
-  std::vector<uint8_t> source(size_t(bytes), 1);
-  std::vector<uint8_t> dest(source.size());
-  for (auto _ : state) {
-    std::memcpy(dest.data(), source.data(), size_t(bytes));
-    benchmark::DoNotOptimize(dest.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * bytes);
-}
-
-void Memset(benchmark::State& state, int64_t bytes) {
-  std::vector<uint8_t> dest(static_cast<size_t>(bytes));
-  int colour = 0;
-  for (auto _ : state) {
-    std::memset(dest.data(), colour++ & 0xFF, dest.size());
-    benchmark::DoNotOptimize(dest.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * bytes);
-}
-
-// benchmark on the driver's blit loops, and as SurfaceOn/<set> on each set this processor
-// runs.
+// benchmark on the driver's blit loops (the last of the sets), and as SurfaceOn/<set> on each
+// set this processor runs.
 template <class TCase>
 void RegisterOnEveryLoopSet(const std::string& name, void (*run)(benchmark::State&, const TCase&),
                             const TCase& work) {
@@ -291,31 +251,25 @@ void RowMemcpy(benchmark::State& state, const TSheet& sheet) {
   state.SetBytesProcessed(state.iterations() * sheet.Bytes());
 }
 
-void RegisterAll() {
+const bool kRegistered = [] {
   for (const TSheet& sheet : kSheets) {
     const std::string name = std::string(sheet.Keyed ? "KeyedCells/" : "Cells/") + sheet.Name + "/";
     RegisterOnEveryLoopSet(name, EngineCells, sheet);
     benchmark::RegisterBenchmark((name + "Sdl").c_str(), SdlCells, sheet, false);
     if (sheet.Keyed) benchmark::RegisterBenchmark((name + "SdlRle").c_str(), SdlCells, sheet, true);
-    benchmark::RegisterBenchmark((name + "Memcpy").c_str(), Memcpy, sheet.Bytes());
+    benchmark::RegisterBenchmark((name + "Memcpy").c_str(), copy_baselines::Memcpy, sheet.Bytes());
     benchmark::RegisterBenchmark((name + "RowMemcpy").c_str(), RowMemcpy, sheet);
   }
   for (const TFill& fill : kFills) {
     const std::string name = "FillRect/" + fill.Name + "/";
     RegisterOnEveryLoopSet(name, EngineFill, fill);
     benchmark::RegisterBenchmark((name + "SdlFillRect").c_str(), SdlFill, fill);
-    benchmark::RegisterBenchmark((name + "Memset").c_str(), Memset, fill.Bytes());
+    benchmark::RegisterBenchmark((name + "Memset").c_str(), copy_baselines::Memset, fill.Bytes());
     benchmark::RegisterBenchmark((name + "RowMemset").c_str(), RowMemset, fill);
   }
-}
+  return true;
+}();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::AddCustomContext("blit_loops", BlitLoops().Name);
-  RegisterAll();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

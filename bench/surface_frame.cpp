@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/copy_baselines.h"
 #include "bench/frame_scene.h"
+#include "bench/sdl_indexed.h"
 #include "game/form1.h"
 #include "game/game_state.h"
 #include "game/pictures.h"
@@ -32,6 +34,7 @@
 #include "quorvane/platform/framework/bitmap_font.h"
 
 using namespace quorvane;
+using copy_baselines::Memcpy;
 
 namespace {
 std::atomic<int64_t> g_allocations{0};
@@ -163,8 +166,8 @@ void FormFrameAndFlip(benchmark::State& state) {
 // ---- SDL2, run-length encoded colour keys, on 8-bit surfaces sharing the palette ----
 
 struct TSdlFrame {
-  SDL_Palette* Palette = SDL_AllocPalette(256);
-  SDL_Surface* Screen = NewSurface(640, 480);
+  sdl_indexed::TSdlScreen Sdl;
+  SDL_Surface* const Screen = Sdl.Screen;
   std::vector<SDL_Surface*> Images;
 
   TSdlFrame() {
@@ -174,26 +177,10 @@ struct TSdlFrame {
   }
   ~TSdlFrame() {
     for (SDL_Surface* image : Images) SDL_FreeSurface(image);
-    SDL_FreeSurface(Screen);
-    SDL_FreePalette(Palette);
-  }
-  SDL_Surface* NewSurface(int width, int height) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
-    SDL_SetSurfacePalette(surface, Palette);
-    return surface;
   }
   SDL_Surface* Picture(int index, bool keyed) {
     const ImgHdr hdr = Pictures().Get(index);
-    SDL_Surface* surface = NewSurface(hdr.Width, hdr.Height);
-    for (int32_t y = 0; y < hdr.Height; ++y)
-      std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
-                  hdr.Bits + y * RowStride(hdr.Width), size_t(hdr.Width));
-    if (keyed) {
-      SDL_SetColorKey(surface, SDL_TRUE, 0);
-      SDL_SetSurfaceRLE(surface, 1);
-    }
-    return surface;
+    return Sdl.NewPicture(hdr.Bits, RowStride(hdr.Width), hdr.Width, hdr.Height, keyed, keyed);
   }
   void Tile(SDL_Surface* image, int32_t x, int32_t y) {
     for (int32_t row = y; row < 480; row += image->h)
@@ -220,17 +207,6 @@ void SdlRleFrame(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * FrameBytes());
 }
 
-void MemcpyFrame(benchmark::State& state, int64_t bytes) {
-  std::vector<uint8_t> source(size_t(bytes), 1);
-  std::vector<uint8_t> dest(source.size());
-  for (auto _ : state) {
-    std::memcpy(dest.data(), source.data(), source.size());
-    benchmark::DoNotOptimize(dest.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * bytes);
-}
-
 }  // namespace
 
 BENCHMARK(FormFrame)->Name("GameFrame/Form1Flip");
@@ -251,7 +227,7 @@ const bool kEachLoopSetRegistered = [] {
   return true;
 }();
 BENCHMARK(SdlRleFrame)->Name("GameFrame/SdlKeyRle");
-BENCHMARK_CAPTURE(MemcpyFrame, covered, FrameBytes())->Name("GameFrame/Memcpy");
-BENCHMARK_CAPTURE(MemcpyFrame, stored, OpaqueFrameBytes())->Name("GameFrame/MemcpyOpaque");
+BENCHMARK_CAPTURE(Memcpy, covered, FrameBytes())->Name("GameFrame/Memcpy");
+BENCHMARK_CAPTURE(Memcpy, stored, OpaqueFrameBytes())->Name("GameFrame/MemcpyOpaque");
 
 BENCHMARK_MAIN();

@@ -123,11 +123,11 @@ class TDGCSurface : public platform::TObject {
   /// What Draw, TileDraw, FillRect and DrawLine may change: the whole surface unless
   /// SetClipRect made it less; Erase and the canvas keep to the whole surface.
   const platform::TRect& ClipRect() const { return m_clipRect; }
-  /// Makes rect, cut to the surface, the ClipRect: a status bar or a view that drawing must
-  /// not leave. A rect that does not overlap the surface leaves the empty (0, 0, 0, 0), and
-  /// nothing is drawn until the next SetClipRect or ResetClipRect. EDGCSurface "SetClipRect:
-  /// inverted rectangle" when its Right is less than its Left or its Bottom less than its Top;
-  /// ClipRect is then unchanged.
+  /// Makes rect, cut to the surface, the ClipRect: a view above a status bar, say, that
+  /// drawing must not leave. A rect that does not overlap the surface leaves it empty,
+  /// (0, 0, 0, 0), and nothing is drawn until the next SetClipRect or ResetClipRect. EDGCSurface
+  /// "SetClipRect: inverted rectangle" when its Right is less than its Left or its Bottom less than
+  /// its Top; ClipRect is then unchanged.
   void SetClipRect(const platform::TRect& rect);
   /// Makes the whole surface the ClipRect again, as it is when the surface is made.
   void ResetClipRect() { m_clipRect = m_bounds; }

@@ -20,53 +20,42 @@ namespace {
 using DrawPartTest = DrawFixture;
 using DrawPartOnEveryLoopSet = DrawOnEveryLoopSet;
 
-constexpr int32_t kMin = INT32_MIN, kMax = INT32_MAX;
-
 // A rectangle inside a w x h surface, 1 pixel or more each way, or anywhere near it for a clip.
 TRect RandomRect(std::mt19937& random, int32_t w, int32_t h, int32_t margin = 0) {
-  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-  const int32_t left = pick(-margin, w - 1), top = pick(-margin, h - 1);
-  return {left, top, pick(left + 1, w + margin), pick(top + 1, h + margin)};
+  const int32_t left = Pick(random, -margin, w - 1), top = Pick(random, -margin, h - 1);
+  return {left, top, Pick(random, left + 1, w + margin), Pick(random, top + 1, h + margin)};
 }
 
 // Many destinations and clip rectangles (set, cut to the surface, reset), cells of a sheet
 // whose keyed draws go by its opaque spans where the loops copy spans, whole draws and
 // tilings, both kinds of draw.
 TEST_P(DrawPartOnEveryLoopSet, PartDrawsAndTilingsMatchTheReferenceInsideAnyClipRect) {
-  std::mt19937 random(20261218);
-  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
   const TPixels sheetPixels = SheetPattern(256, 96);
   auto sheet = Source(sheetPixels);
-  int differences = 0;
-  for (int round = 0; round < 200 && differences == 0; ++round) {
-    const int32_t dw = pick(1, 200), dh = pick(1, 120);
-    auto dest = Offscreen(dw, dh);
-    dest->Erase(kMarker);
-    TPixels expected{dw, dh, std::vector<uint8_t>(size_t(dw) * size_t(dh), kMarker)};
-    if (pick(0, 3) != 0) dest->SetClipRect(RandomRect(random, dw, dh, 20));
+  RandomRounds(20261218, 200, 200, 120, [&](TDGCSurface& dest, TPixels& expected, auto& random) {
+    auto pick = [&](int32_t lo, int32_t hi) { return Pick(random, lo, hi); };
+    if (pick(0, 3) != 0) dest.SetClipRect(RandomRect(random, dest.Width(), dest.Height(), 20));
+    const TRect& clip = dest.ClipRect();
     for (int draw = 0; draw < 6; ++draw) {
       const bool transparent = pick(0, 1);
-      const TRect& clip = dest->ClipRect();
       const TRect cell = pick(0, 5) == 0 ? TRect{0, 0, 256, 96} : RandomRect(random, 256, 96);
-      const int32_t x = pick(-cell.Width() - 10, dw + 10), y = pick(-cell.Height() - 10, dh + 10);
+      const int32_t x = pick(-cell.Width() - 10, dest.Width() + 10),
+                    y = pick(-cell.Height() - 10, dest.Height() + 10);
       switch (pick(0, 3)) {
         case 0:
-          dest->TileDraw(x % 40, y % 30, *sheet, transparent);
+          dest.TileDraw(x % 40, y % 30, *sheet, transparent);
           ReferenceTile(expected, clip, x % 40, y % 30, sheetPixels, transparent);
           break;
         case 1:
-          dest->Draw(x, y, *sheet, transparent);
+          dest.Draw(x, y, *sheet, transparent);
           ReferenceDraw(expected, clip, x, y, sheetPixels, transparent);
           break;
         default:
-          dest->Draw(x, y, *sheet, cell, transparent);
+          dest.Draw(x, y, *sheet, cell, transparent);
           ReferenceDraw(expected, clip, x, y, sheetPixels, cell, transparent);
       }
     }
-    const std::string difference = FirstDifference(expected, Read(*dest));
-    EXPECT_EQ(difference, "") << "round " << round << ": " << dw << " x " << dh;
-    differences += !difference.empty();
-  }
+  });
 }
 
 QUORVANE_ON_EVERY_LOOP_SET(DrawPartOnEveryLoopSet);

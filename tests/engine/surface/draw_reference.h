@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ namespace surface_testing {
 
 constexpr uint8_t kMarker = 255;
 constexpr uint8_t kKey = 0;
+constexpr int32_t kMin = INT32_MIN, kMax = INT32_MAX;  // the ends of every coordinate
 
 // Source pixels that differ from their neighbours, with the key colour on a diagonal grid.
 inline TPixels Pattern(int32_t width, int32_t height, uint32_t seed = 1) {
@@ -64,6 +67,10 @@ inline void ReferenceTile(TPixels& dest, const TRect& clip, int32_t x, int32_t y
       ReferenceDraw(dest, clip, column, row, source, transparent);
 }
 
+inline int32_t Pick(std::mt19937& random, int32_t lo, int32_t hi) {
+  return std::uniform_int_distribution<int32_t>(lo, hi)(random);
+}
+
 // The first differing pixel, for a readable failure.
 inline std::string FirstDifference(const TPixels& expected, const TPixels& actual) {
   for (int32_t y = 0; y < expected.Height; ++y)
@@ -94,6 +101,27 @@ class DrawFixture : public SurfaceFixture {
   }
 
   TPixels MarkedScreen() const { return {640, 480, std::vector<uint8_t>(640 * 480, kMarker)}; }
+
+  // Rounds of random drawing until the first that differs from the reference: each makes a
+  // destination of a random size up to maxWidth x maxHeight filled with kMarker, and its
+  // expected pixels, hands both to drawRound with the random numbers, then compares every
+  // pixel.
+  template <class TDrawRound>
+  void RandomRounds(uint32_t seed, int rounds, int32_t maxWidth, int32_t maxHeight,
+                    TDrawRound drawRound) {
+    std::mt19937 random(seed);
+    for (int round = 0; round < rounds; ++round) {
+      const int32_t width = Pick(random, 1, maxWidth), height = Pick(random, 1, maxHeight);
+      auto dest = Offscreen(width, height);
+      dest->Erase(kMarker);
+      TPixels expected{width, height,
+                       std::vector<uint8_t>(size_t(width) * size_t(height), kMarker)};
+      drawRound(*dest, expected, random);
+      const std::string difference = FirstDifference(expected, Read(*dest));
+      EXPECT_EQ(difference, "") << "round " << round << ": " << width << " x " << height;
+      if (!difference.empty()) return;
+    }
+  }
 
   std::unique_ptr<TDGCSurface> m_dest;
 };

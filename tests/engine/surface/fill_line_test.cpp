@@ -18,8 +18,6 @@ namespace {
 using FillLineTest = DrawFixture;
 using FillOnEveryLoopSet = DrawOnEveryLoopSet;
 
-constexpr int32_t kMin = INT32_MIN, kMax = INT32_MAX;
-
 void ReferenceFill(TPixels& dest, const TRect& clip, const TRect& rect, uint8_t colour) {
   for (int32_t y = 0; y < dest.Height; ++y)
     for (int32_t x = 0; x < dest.Width; ++x)
@@ -58,31 +56,23 @@ void ReferenceLine(TPixels& dest, const TRect& clip, int32_t x1, int32_t y1, int
 }
 
 TEST_P(FillOnEveryLoopSet, FillsMatchTheReferenceInsideAnyClipRect) {
-  std::mt19937 random(1218);
-  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-  int differences = 0;
-  for (int round = 0; round < 200 && differences == 0; ++round) {
-    const int32_t dw = pick(1, 300), dh = pick(1, 60);
-    auto dest = Offscreen(dw, dh);
-    dest->Erase(kMarker);
-    TPixels expected{dw, dh, std::vector<uint8_t>(size_t(dw) * size_t(dh), kMarker)};
+  RandomRounds(1218, 200, 300, 60, [&](TDGCSurface& dest, TPixels& expected, auto& random) {
+    auto pick = [&](int32_t lo, int32_t hi) { return Pick(random, lo, hi); };
+    const int32_t width = dest.Width(), height = dest.Height();
     if (pick(0, 2) != 0) {
-      const int32_t left = pick(-10, dw), top = pick(-10, dh);
-      dest->SetClipRect({left, top, pick(left, dw + 10), pick(top, dh + 10)});
+      const int32_t left = pick(-10, width), top = pick(-10, height);
+      dest.SetClipRect({left, top, pick(left, width + 10), pick(top, height + 10)});
     }
     for (int fill = 0; fill < 6; ++fill) {
-      const int32_t left = pick(-20, dw + 5), top = pick(-20, dh + 5);
+      const int32_t left = pick(-20, width + 5), top = pick(-20, height + 5);
       const TRect rect = pick(0, 9) == 0
                              ? TRect{kMin, top, kMax, top + 3}
-                             : TRect{left, top, pick(left, dw + 20), pick(top, dh + 20)};
+                             : TRect{left, top, pick(left, width + 20), pick(top, height + 20)};
       const uint8_t colour = uint8_t(pick(0, 254));
-      dest->FillRect(rect, colour);
-      ReferenceFill(expected, dest->ClipRect(), rect, colour);
+      dest.FillRect(rect, colour);
+      ReferenceFill(expected, dest.ClipRect(), rect, colour);
     }
-    const std::string difference = FirstDifference(expected, Read(*dest));
-    EXPECT_EQ(difference, "") << "round " << round << ": " << dw << " x " << dh;
-    differences += !difference.empty();
-  }
+  });
 }
 
 QUORVANE_ON_EVERY_LOOP_SET(FillOnEveryLoopSet);
@@ -151,9 +141,9 @@ TEST_F(FillLineTest, LinesMatchTheReferenceWhicheverEndComesFirst) {
       {"wholly outside", -100, -50, -1, 479},
   };
   std::mt19937 random(38);
-  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
   for (int i = 0; i < 60; ++i)
-    cases.push_back({"random", pick(-50, 690), pick(-50, 530), pick(-50, 690), pick(-50, 530)});
+    cases.push_back({"random", Pick(random, -50, 690), Pick(random, -50, 530),
+                     Pick(random, -50, 690), Pick(random, -50, 530)});
   for (const TRect& clip : {TRect{0, 0, 640, 480}, TRect{31, 17, 400, 333}})
     for (const TLineCase& c : cases) {
       SCOPED_TRACE(std::string(c.Name) + " (" + std::to_string(c.X1) + ", " + std::to_string(c.Y1) +
