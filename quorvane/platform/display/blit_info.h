@@ -54,7 +54,9 @@ struct TBlitLoops {
   // Whether a keyed copy of columns that cut some of the spans (a cell of a sprite sheet, a
   // sprite at the screen's edge) goes by spans too, or through KeyedCopy. Where KeyedCopy is
   // vector code it was the faster there: the cut spans cost a search and a few unforeseeable
-  // branches a row, more than a row of a cell costs to compare and blend.
+  // branches a row, more than a row of a cell costs to compare and blend. Thirty-two 64 x 64
+  // cells of a sheet eight cells wide took 13.4 microseconds by cut spans and 4.0 through
+  // KeyedCopy on the AVX2 set (13.7 and 5.7 on the SSE2 set).
   bool SpanCopyCuts;
 };
 
