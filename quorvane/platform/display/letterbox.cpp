@@ -12,23 +12,39 @@ int32_t LargestWholeFactor(int32_t outputWidth, int32_t outputHeight, int32_t wi
   return std::min(outputWidth / width, outputHeight / height);
 }
 
+namespace {
+
+TRect Centred(int32_t outputWidth, int32_t outputHeight, int64_t width, int64_t height) {
+  return Bounds(int32_t((outputWidth - width) / 2), int32_t((outputHeight - height) / 2),
+                int32_t(width), int32_t(height));
+}
+
+// The picture as large as the output takes, keeping its shape: one side fills the output.
+TRect Fitted(int32_t outputWidth, int32_t outputHeight, int32_t width, int32_t height) {
+  if (int64_t(outputWidth) * height < int64_t(outputHeight) * width)
+    return Centred(outputWidth, outputHeight, outputWidth, int64_t(height) * outputWidth / width);
+  return Centred(outputWidth, outputHeight, int64_t(width) * outputHeight / height, outputHeight);
+}
+
+}  // namespace
+
 TRect LetterboxRect(int32_t outputWidth, int32_t outputHeight, int32_t width, int32_t height) {
+  return PlacePicture(outputWidth, outputHeight, width, height, TPictureSize::Whole).Rect;
+}
+
+TPicturePlace PlacePicture(int32_t outputWidth, int32_t outputHeight, int32_t width, int32_t height,
+                           TPictureSize size) {
   if (width <= 0 || height <= 0 || outputWidth <= 0 || outputHeight <= 0) return {};
-  int64_t scaledWidth = width, scaledHeight = height;
   const int32_t factor = LargestWholeFactor(outputWidth, outputHeight, width, height);
-  if (factor >= 1) {
-    scaledWidth *= factor;
-    scaledHeight *= factor;
-  } else if (int64_t(outputWidth) * height < int64_t(outputHeight) * width) {
-    scaledWidth = outputWidth;
-    scaledHeight = int64_t(height) * outputWidth / width;
-  } else {
-    scaledHeight = outputHeight;
-    scaledWidth = int64_t(width) * outputHeight / height;
-  }
-  const auto left = int32_t((outputWidth - scaledWidth) / 2);
-  const auto top = int32_t((outputHeight - scaledHeight) / 2);
-  return Bounds(left, top, int32_t(scaledWidth), int32_t(scaledHeight));
+  const TRect fitted = Fitted(outputWidth, outputHeight, width, height);
+  if (factor < 1 || (fitted.Width() == width * factor && fitted.Height() == height * factor))
+    return {fitted, factor};
+  const double largest = std::min(double(outputWidth) / width, double(outputHeight) / height);
+  const bool whole = size == TPictureSize::Whole ||
+                     (size == TPictureSize::Best && factor >= kWellFilled * largest);
+  if (!whole) return {fitted, 0};
+  return {Centred(outputWidth, outputHeight, int64_t(width) * factor, int64_t(height) * factor),
+          factor};
 }
 
 }  // namespace platform

@@ -65,6 +65,7 @@ TSdlBackend::TSdlBackend(const TSdlBackendOptions& options)
   if (m_window == nullptr)
     throw Exception(std::string("cannot create the window: ") + SDL_GetError());
   m_display = std::make_unique<TSdlDisplay>(m_window.get(), m_clock, options.Windowed);
+  m_display->SetPictureSize(options.PictureSize);
   m_wakeEvent = SDL_RegisterEvents(1);
 }
 

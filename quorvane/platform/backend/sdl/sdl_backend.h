@@ -14,6 +14,7 @@
 #include "quorvane/platform/backend/sdl/sdl_beep.h"
 #include "quorvane/platform/backend/sdl/sdl_controllers.h"
 #include "quorvane/platform/backend/sdl/sdl_keyboard.h"
+#include "quorvane/platform/display/picture_size.h"
 #include "quorvane/platform/framework/backend.h"
 #include "quorvane/platform/framework/second_keys.h"
 #include "quorvane/platform/system/clock.h"
@@ -29,11 +30,13 @@ class TSdlDisplay;
 /// How the SDL backend shows the display.
 struct TSdlBackendOptions {
   bool Windowed = false;  ///< the display's mode shows in a window rather than full screen
+  /// How big the picture is shown in the window or full screen.
+  TPictureSize PictureSize = TPictureSize::Best;
 };
 
 /// The desktop backend: a real window through SDL2, the keyboard and game controllers, window
-/// focus as activation, the display drawn into the window (the picture scaled by the largest
-/// whole factor, letterboxed), the beep through the audio device, the real clock. Install it
+/// focus as activation, the display drawn into the window (the picture scaled at the chosen
+/// size, centred in black), the beep through the audio device, the real clock. Install it
 /// with TBackendInstallation for the program's run; it owns its window and everything SDL
 /// gave it, and gives them back when it goes. Main thread only, except Wake.
 class TSdlBackend final : public TBackend {

@@ -38,7 +38,7 @@ void TSdlDisplay::Present(const uint8_t* pixels, int32_t width, int32_t height, 
   m_inBlank = false;
   // A refresh-paced presenter returns at the refresh that shows the frame.
   m_presenter->Present({.Pixels = pixels, .Width = width, .Height = height, .Pitch = pitch},
-                       palette);
+                       palette, m_pictureSize);
   if (paced) m_lastRefresh = m_clock.NowMicroseconds();
   m_atRefresh = true;
 }

@@ -1,7 +1,8 @@
-// The display output in the real window: the front surface through the palette, scaled by the
-// largest whole factor, letterboxed in black, nearest-neighbour (by a presenter, see
-// sdl_presenter.h). A present waits for the display's refresh as page-flipping hardware
-// does, so frames come at the refresh rate; every palette change is presented at once.
+// The display output in the real window: the front surface through the palette, scaled at the
+// player's choice of size (the largest whole factor or the largest size, see PlacePicture),
+// centred in black, crisp (by a presenter, see sdl_presenter.h). A present waits for the display's
+// refresh as page-flipping hardware does, so frames come at the refresh rate; every palette change
+// is presented at once.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "quorvane/platform/backend/sdl/sdl_window_mode.h"
 #include "quorvane/platform/display/display_output.h"
+#include "quorvane/platform/display/letterbox.h"
 #include "quorvane/platform/system/clock.h"
 
 struct SDL_Window;
@@ -38,6 +40,9 @@ class TSdlDisplay final : public TDisplayOutput {
   // The window turns black until the first present.
   void Clear();
   SDL_Window* Window() const { return m_window; }
+  // How big the picture is shown from the next present on.
+  void SetPictureSize(TPictureSize size) { m_pictureSize = size; }
+  TPictureSize PictureSize() const { return m_pictureSize; }
   TSdlWindowMode& WindowMode() { return m_windowMode; }
 
  private:
@@ -48,6 +53,7 @@ class TSdlDisplay final : public TDisplayOutput {
   TClock& m_clock;
   TSdlWindowMode m_windowMode;
   std::unique_ptr<TSdlPresenter> m_presenter;
+  TPictureSize m_pictureSize = TPictureSize::Best;
   int64_t m_lastRefresh = -1;  // when the last present met a refresh, microseconds
   bool m_atRefresh = false;    // nothing has waited since that present
   bool m_inBlank = false;      // a wait has just slept to a refresh; no present since

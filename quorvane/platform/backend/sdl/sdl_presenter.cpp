@@ -4,9 +4,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "quorvane/platform/display/letterbox.h"
+#include "quorvane/platform/display/sharp_scaler.h"
 
 namespace quorvane {
 inline namespace platform {
@@ -19,19 +21,28 @@ TPaletteLookup LookupFor(const TPalette& palette, const SDL_PixelFormat* format)
   return lookup;
 }
 
+// The smallest whole factor by which a picture covers the place, on both sides.
+int32_t EnlargingFactor(const TScaleSource& picture, const TRect& place) {
+  return std::max((place.Width() + picture.Width - 1) / picture.Width,
+                  (place.Height() + picture.Height - 1) / picture.Height);
+}
+
 // A GPU renderer: the picture looked up into a texture of its own size, which the renderer
-// scales nearest-neighbour; presents wait for the refresh.
+// scales nearest-neighbour by a whole factor; by one that is not whole, that texture is first
+// copied nearest-neighbour onto a target texture of the next whole factor, which the renderer
+// then filters down linearly. Presents wait for the refresh.
 class TRendererPresenter final : public TSdlPresenter {
  public:
   explicit TRendererPresenter(SDL_Renderer* renderer)
       : m_renderer(renderer), m_format(SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888)) {}
   ~TRendererPresenter() override {
+    if (m_enlarged) SDL_DestroyTexture(m_enlarged);
     if (m_texture) SDL_DestroyTexture(m_texture);
     SDL_FreeFormat(m_format);
     SDL_DestroyRenderer(m_renderer);
   }
 
-  void Present(const TScaleSource& picture, const TPalette& palette) override {
+  void Present(const TScaleSource& picture, const TPalette& palette, TPictureSize size) override {
     if (!EnsureTexture(picture.Width, picture.Height)) return;
     void* texels = nullptr;
     int pitch = 0;
@@ -41,11 +52,22 @@ class TRendererPresenter final : public TSdlPresenter {
     SDL_UnlockTexture(m_texture);
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight);
-    const TRect place = LetterboxRect(outputWidth, outputHeight, picture.Width, picture.Height);
-    const SDL_Rect dest{place.Left, place.Top, place.Width(), place.Height()};
+    TPicturePlace place =
+        PlacePicture(outputWidth, outputHeight, picture.Width, picture.Height, size);
+    SDL_Texture* shown = m_texture;
+    if (place.Factor == 0 && place.Rect.Width() > picture.Width) {
+      shown = Enlarged(picture, EnlargingFactor(picture, place.Rect));
+      // Without target textures the whole factor stays crisp.
+      if (shown == nullptr) {
+        place = PlacePicture(outputWidth, outputHeight, picture.Width, picture.Height,
+                             TPictureSize::Whole);
+        shown = m_texture;
+      }
+    }
+    const SDL_Rect dest{place.Rect.Left, place.Rect.Top, place.Rect.Width(), place.Rect.Height()};
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest);
+    SDL_RenderCopy(m_renderer, shown, nullptr, &dest);
     SDL_RenderPresent(m_renderer);
   }
 
@@ -69,16 +91,40 @@ class TRendererPresenter final : public TSdlPresenter {
     return m_texture != nullptr;
   }
 
+  // The picture's texture copied factor times larger, pixel for pixel, onto a target texture
+  // that the renderer filters linearly; nullptr when the renderer has no target textures.
+  SDL_Texture* Enlarged(const TScaleSource& picture, int32_t factor) {
+    const int32_t width = picture.Width * factor, height = picture.Height * factor;
+    if (!m_enlarged || width != m_enlargedWidth || height != m_enlargedHeight) {
+      if (m_enlarged) SDL_DestroyTexture(m_enlarged);
+      m_enlarged = SDL_RenderTargetSupported(m_renderer)
+                       ? SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, width, height)
+                       : nullptr;
+      m_enlargedWidth = m_enlarged ? width : 0;
+      m_enlargedHeight = m_enlarged ? height : 0;
+      if (m_enlarged) SDL_SetTextureScaleMode(m_enlarged, SDL_ScaleModeLinear);
+    }
+    if (m_enlarged == nullptr || SDL_SetRenderTarget(m_renderer, m_enlarged) != 0) return nullptr;
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    return m_enlarged;
+  }
+
   SDL_Renderer* m_renderer;
   SDL_PixelFormat* m_format;
   SDL_Texture* m_texture = nullptr;
   int32_t m_textureWidth = 0;
   int32_t m_textureHeight = 0;
+  SDL_Texture* m_enlarged = nullptr;
+  int32_t m_enlargedWidth = 0;
+  int32_t m_enlargedHeight = 0;
 };
 
 // The window's own pixels: the letterbox bars filled black and the picture scaled into the
-// rest by the palette scaler. A window narrower than the picture, or of a pixel size other
-// than 32 bits, gets the picture at 1x scaled to fit by SDL.
+// rest by the palette scaler, or by the sharp scaler at a factor that is not whole. A window
+// narrower than the picture, or of a pixel size other than 32 bits, gets the picture at 1x
+// scaled to fit by SDL.
 class TSurfacePresenter final : public TSdlPresenter {
  public:
   explicit TSurfacePresenter(SDL_Window* window) : m_window(window) {}
@@ -86,22 +132,27 @@ class TSurfacePresenter final : public TSdlPresenter {
     if (m_scratch) SDL_FreeSurface(m_scratch);
   }
 
-  void Present(const TScaleSource& picture, const TPalette& palette) override {
+  void Present(const TScaleSource& picture, const TPalette& palette, TPictureSize size) override {
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (surface == nullptr) return;
-    const TRect place = LetterboxRect(surface->w, surface->h, picture.Width, picture.Height);
-    FillBars(surface, place);
-    const int32_t factor =
-        LargestWholeFactor(surface->w, surface->h, picture.Width, picture.Height);
-    if (factor >= 1 && surface->format->BytesPerPixel == 4) {
-      auto* origin = static_cast<uint8_t*>(surface->pixels) + intptr_t(place.Top) * surface->pitch +
-                     place.Left * 4;
+    const TPicturePlace place =
+        PlacePicture(surface->w, surface->h, picture.Width, picture.Height, size);
+    const TRect& rect = place.Rect;
+    FillBars(surface, rect);
+    auto* origin = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                               intptr_t(rect.Top) * surface->pitch + rect.Left * 4);
+    const bool enlarged = rect.Width() >= picture.Width && rect.Height() >= picture.Height;
+    if (surface->format->BytesPerPixel != 4 || !enlarged) {
+      PresentThroughScratch(picture, palette, surface, rect);
+    } else if (place.Factor >= 1) {
       ScaleThroughPalette(picture, LookupFor(palette, surface->format),
-                          {.Pixels = reinterpret_cast<uint32_t*>(origin),
-                           .Pitch = surface->pitch,
-                           .Factor = factor});
+                          {.Pixels = origin, .Pitch = surface->pitch, .Factor = place.Factor});
     } else {
-      PresentThroughScratch(picture, palette, surface, place);
+      ScaleThroughPaletteSharp(picture, LookupFor(palette, surface->format),
+                               {.Pixels = origin,
+                                .Pitch = surface->pitch,
+                                .Width = rect.Width(),
+                                .Height = rect.Height()});
     }
     SDL_UpdateWindowSurface(m_window);
   }

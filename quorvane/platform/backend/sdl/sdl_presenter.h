@@ -4,11 +4,14 @@
 // OpenGL such as Mesa's llvmpipe included), the picture goes through the palette straight
 // into the window's own pixels at the whole factor, which the window system takes as they
 // are: under Xvfb at 2x that took about 0.6 ms a frame against 12 ms through llvmpipe
-// (bench/sdl_present.cpp).
+// (bench/sdl_present.cpp). At a factor that is not whole both show the picture crisp: enlarged
+// pixel for pixel by the next whole factor and filtered down linearly, so that only the pixel
+// where two of the picture's pixels meet blends.
 #pragma once
 
 #include <memory>
 
+#include "quorvane/platform/display/letterbox.h"
 #include "quorvane/platform/display/palette_scaler.h"
 #include "quorvane/platform/system/palette_entry.h"
 
@@ -20,8 +23,8 @@ inline namespace platform {
 class TSdlPresenter {
  public:
   virtual ~TSdlPresenter() = default;
-  // The picture through the palette, letterboxed at the largest whole factor in black.
-  virtual void Present(const TScaleSource& picture, const TPalette& palette) = 0;
+  // The picture through the palette at the chosen size (see PlacePicture), centred in black.
+  virtual void Present(const TScaleSource& picture, const TPalette& palette, TPictureSize size) = 0;
   // The whole window black.
   virtual void Clear() = 0;
   // Whether a present returns at the display's refresh that shows it.

@@ -1,5 +1,6 @@
 // The SDL display output on SDL's dummy video driver (no GPU: the window's own pixels):
-// whole-factor nearest-neighbour scaling in black bars and the palette lookup.
+// whole-factor nearest-neighbour scaling in black bars, the crisp largest size at the player's
+// choice, and the palette lookup.
 #include "quorvane/platform/backend/sdl/sdl_display.h"
 
 #include <SDL.h>
@@ -83,6 +84,49 @@ TEST_F(SdlDisplayTest, AWindowSmallerThanThePictureShowsItScaledDownToFit) {
   EXPECT_EQ(ReadPixel(0, 50), 0xFF0000u);
   EXPECT_EQ(ReadPixel(399, 349), 0xFF0000u);
   EXPECT_EQ(ReadPixel(200, 350), 0x000000u);
+}
+
+// A red picture with a blue stripe two pixels wide (columns 321 and 322, whose edges fall inside
+// window pixels at 1.97x) in a maximised window on a 1080-line desktop: the picture's rectangle
+// at each size, its colours kept inside the source pixels, and along a row only the stripe's
+// two edges blended, one window pixel each.
+TEST_F(SdlDisplayTest, TheChosenSizeFillsTheWindowCrisply) {
+  SDL_SetWindowSize(m_window, 1920, 947);
+  TPalette palette{};
+  palette[1] = {255, 0, 0, 0};
+  palette[2] = {0, 0, 255, 0};
+  std::vector<uint8_t> pixels(640 * 480, 1);
+  for (int y = 0; y < 480; ++y) pixels[size_t(y) * 640 + 321] = pixels[size_t(y) * 640 + 322] = 2;
+  const struct {
+    TPictureSize Size;
+    int32_t Left, Top, Right, Bottom;  // the picture's rectangle
+    int32_t Blended;                   // pixels of a row neither red nor blue
+  } cases[] = {
+      {TPictureSize::Best, 329, 0, 1591, 947, 2},
+      {TPictureSize::Fill, 329, 0, 1591, 947, 2},
+      {TPictureSize::Whole, 640, 233, 1280, 713, 0},
+  };
+  for (const auto& test : cases) {
+    TSdlDisplay display(m_window, m_clock);
+    display.SetPictureSize(test.Size);
+    FillWindow(0xFFFFFF);
+    display.Present(pixels.data(), 640, 480, 640, palette);
+    const int32_t middle = (test.Top + test.Bottom) / 2;
+    EXPECT_EQ(ReadPixel(test.Left - 1, middle), 0x000000u) << int(test.Size);
+    EXPECT_EQ(ReadPixel(test.Left, test.Top), 0xFF0000u) << int(test.Size);
+    EXPECT_EQ(ReadPixel(test.Right - 1, test.Bottom - 1), 0xFF0000u) << int(test.Size);
+    EXPECT_EQ(ReadPixel(test.Right, middle), 0x000000u) << int(test.Size);
+    if (test.Top > 0) EXPECT_EQ(ReadPixel(test.Left, test.Top - 1), 0x000000u) << int(test.Size);
+    int blended = 0, blue = 0;
+    for (int32_t x = test.Left; x < test.Right; ++x) {
+      const uint32_t pixel = ReadPixel(x, middle);
+      blue += pixel == 0x0000FFu;
+      blended += pixel != 0x0000FFu && pixel != 0xFF0000u;
+    }
+    EXPECT_EQ(blended, test.Blended) << int(test.Size);
+    // Two source pixels take 2 x 1.97 window pixels: at least three stay pure blue.
+    EXPECT_GE(blue, 2 * (test.Right - test.Left) / 640 - 1) << int(test.Size);
+  }
 }
 
 TEST_F(SdlDisplayTest, PresentsWithoutVsyncArePacedByTheRefreshOnTheClock) {
