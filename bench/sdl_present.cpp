@@ -9,13 +9,22 @@
 // Add SDL_FRAMEBUFFER_ACCELERATION=0, as the presenter sets it without a GPU, or SDL shows
 // the window surface through a texture on that renderer (Mesa's llvmpipe under Xvfb).
 // Every benchmark sets the palette each frame, as a fade does. Compare ratios within one run.
+//
+// At window sizes the whole factor fills badly, the presenters' crisp largest size is measured
+// against the whole factor in the same window: the window's own pixels through the presenter
+// itself, and the renderer's way (the texture copied onto a target texture of the next whole
+// factor, filtered down linearly) next to its plain scaled copy.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <vector>
 
+#include "quorvane/platform/backend/sdl/sdl_presenter.h"
 #include "quorvane/platform/display/palette_scaler.h"
 
 using namespace quorvane;
@@ -52,12 +61,13 @@ bool StartVideo() {
   return started;
 }
 
-// A window of factor x the frame's size, destroyed at the end of the benchmark.
+// A window of factor x the frame's size, or of width x height, destroyed at the end of the
+// benchmark.
 struct TBenchWindow {
   SDL_Window* Window = nullptr;
-  explicit TBenchWindow(int factor) {
-    if (StartVideo())
-      Window = SDL_CreateWindow("bench", 0, 0, kWidth * factor, kHeight * factor, 0);
+  explicit TBenchWindow(int factor) : TBenchWindow(kWidth * factor, kHeight * factor) {}
+  TBenchWindow(int width, int height) {
+    if (StartVideo()) Window = SDL_CreateWindow("bench", 0, 0, width, height, 0);
   }
   ~TBenchWindow() {
     if (Window) SDL_DestroyWindow(Window);
@@ -72,8 +82,8 @@ struct TBenchRenderer {
   SDL_Texture* Texture = nullptr;
   SDL_Rect Dest;
 
-  explicit TBenchRenderer(int factor)
-      : Window(factor), Dest{0, 0, kWidth * factor, kHeight * factor} {
+  explicit TBenchRenderer(int factor) : TBenchRenderer(kWidth * factor, kHeight * factor) {}
+  TBenchRenderer(int width, int height) : Window(width, height), Dest{0, 0, width, height} {
     if (Window.Window) Renderer = SDL_CreateRenderer(Window.Window, -1, 0);
     if (!Renderer) return;
     Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -204,6 +214,60 @@ void BM_PresenterTextureCopy(benchmark::State& state) {
   CountFrames(state);
 }
 
+// The window's own pixels through the presenter at a picture size: 0 the whole factor (the
+// way before the other sizes), 1 the largest size.
+void BM_PresenterAtSize(benchmark::State& state) {
+  TBenchWindow bench(int(state.range(0)), int(state.range(1)));
+  if (bench.Window == nullptr) return state.SkipWithError(SDL_GetError());
+  const auto size = state.range(2) == 0 ? TPictureSize::Whole : TPictureSize::Fill;
+  const std::unique_ptr<TSdlPresenter> presenter = MakeSdlPresenter(bench.Window);
+  const TFrame& frame = Frame();
+  TPalette palette;
+  for (int i = 0; i < 256; ++i)
+    palette[i] = {frame.Palette[i].r, frame.Palette[i].g, frame.Palette[i].b, 0};
+  const TScaleSource picture{
+      .Pixels = frame.Pixels.data(), .Width = kWidth, .Height = kHeight, .Pitch = kPitch};
+  for (auto _ : state) presenter->Present(picture, palette, size);
+  state.SetLabel(size == TPictureSize::Whole ? "whole" : "largest");
+  CountFrames(state);
+}
+
+// The renderer's way into a window of width x height: 0 the frame's texture scaled by the
+// whole factor, nearest-neighbour; 1 at the largest size, through a target texture of the next
+// whole factor filtered down linearly.
+void BM_RendererAtSize(benchmark::State& state) {
+  const int width = int(state.range(0)), height = int(state.range(1));
+  TBenchRenderer bench(width, height);
+  if (!bench.Label(state)) return;
+  const bool largest = state.range(2) != 0;
+  const double scale = std::min(double(width) / kWidth, double(height) / kHeight);
+  const int factor = largest ? int(std::ceil(scale)) : int(scale);
+  SDL_Texture* enlarged =
+      largest ? SDL_CreateTexture(bench.Renderer, SDL_PIXELFORMAT_ARGB8888,
+                                  SDL_TEXTUREACCESS_TARGET, kWidth * factor, kHeight * factor)
+              : nullptr;
+  if (largest && enlarged == nullptr) return state.SkipWithError(SDL_GetError());
+  if (enlarged) SDL_SetTextureScaleMode(enlarged, SDL_ScaleModeLinear);
+  bench.Dest = largest ? SDL_Rect{0, 0, int(kWidth * scale), int(kHeight * scale)}
+                       : SDL_Rect{0, 0, kWidth * factor, kHeight * factor};
+  TSdlFrame frame(SDL_PIXELFORMAT_ARGB8888);
+  for (auto _ : state) {
+    frame.Convert();
+    SDL_UpdateTexture(bench.Texture, nullptr, frame.Converted->pixels, frame.Converted->pitch);
+    if (enlarged) {
+      SDL_SetRenderTarget(bench.Renderer, enlarged);
+      SDL_RenderCopy(bench.Renderer, bench.Texture, nullptr, nullptr);
+      SDL_SetRenderTarget(bench.Renderer, nullptr);
+      SDL_RenderCopy(bench.Renderer, enlarged, nullptr, &bench.Dest);
+      SDL_RenderPresent(bench.Renderer);
+    } else {
+      bench.Present();
+    }
+  }
+  if (enlarged) SDL_DestroyTexture(enlarged);
+  CountFrames(state);
+}
+
 // Frames per second of real time, which holds the X server's work under Xvfb; CPU time of
 // the whole process, which holds a renderer's own threads (Mesa's llvmpipe has some).
 #define QUORVANE_PRESENT_BENCHMARK(name) \
@@ -217,6 +281,21 @@ QUORVANE_PRESENT_BENCHMARK(BM_Presenter);
 QUORVANE_PRESENT_BENCHMARK(BM_SdlConvertThenBlitScaled);
 QUORVANE_PRESENT_BENCHMARK(BM_SdlConvertThenTextureCopy);
 QUORVANE_PRESENT_BENCHMARK(BM_PresenterTextureCopy);
+
+// Window sizes where the whole factor fills badly: a maximised window on a 1080-line desktop
+// (1x against 1.97x), a 1600 x 1300 window (2x against 2.5x), a 1080-line screen (2x against
+// 2.25x).
+#define QUORVANE_SIZE_BENCHMARK(name)         \
+  BENCHMARK(name)                             \
+      ->ArgsProduct({{1920}, {947}, {0, 1}})  \
+      ->ArgsProduct({{1600}, {1300}, {0, 1}}) \
+      ->ArgsProduct({{1920}, {1080}, {0, 1}}) \
+      ->Unit(benchmark::kMicrosecond)         \
+      ->UseRealTime()                         \
+      ->MeasureProcessCPUTime()
+
+QUORVANE_SIZE_BENCHMARK(BM_PresenterAtSize);
+QUORVANE_SIZE_BENCHMARK(BM_RendererAtSize);
 
 }  // namespace
 

@@ -116,7 +116,9 @@ TEST_F(SdlDisplayTest, TheChosenSizeFillsTheWindowCrisply) {
     EXPECT_EQ(ReadPixel(test.Left, test.Top), 0xFF0000u) << int(test.Size);
     EXPECT_EQ(ReadPixel(test.Right - 1, test.Bottom - 1), 0xFF0000u) << int(test.Size);
     EXPECT_EQ(ReadPixel(test.Right, middle), 0x000000u) << int(test.Size);
-    if (test.Top > 0) EXPECT_EQ(ReadPixel(test.Left, test.Top - 1), 0x000000u) << int(test.Size);
+    if (test.Top > 0) {
+      EXPECT_EQ(ReadPixel(test.Left, test.Top - 1), 0x000000u) << int(test.Size);
+    }
     int blended = 0, blue = 0;
     for (int32_t x = test.Left; x < test.Right; ++x) {
       const uint32_t pixel = ReadPixel(x, middle);
