@@ -17,9 +17,9 @@ using namespace quorvane;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quorvane [--window] [--size best|whole|fill] [--images FILE] [-h | --help] "
-    "[--version]   (Alt+Enter switches between full screen and a window; the size is kept for "
-    "later runs; FILE an image library to run on instead of the built-in pictures)\n";
+    "usage: quorvane [--window] [--images FILE] [--size best|whole|fill] [-h | --help] "
+    "[--version]   (Alt+Enter switches between full screen and a window; FILE an image library "
+    "to run on instead of the built-in pictures; the size is kept for later runs)\n";
 constexpr const char* kHeadlessHint =
     "to run the game without a display, use quorvane-replay SCRIPT";
 
