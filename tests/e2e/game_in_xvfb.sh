@@ -2,11 +2,13 @@
 # it, and gives the tests their cleanup, their retries and failure. Needs $work, a scratch
 # folder. Sets xvfb_pid, DISPLAY, game_pid and window (the game's window, empty when none
 # appeared within 60 s: a sanitizer build on a loaded machine starts slowly); the caller's
-# cleanup stops both processes. Arguments: the game, then the game's own arguments.
+# cleanup stops both processes. Arguments: the game, then the game's own arguments. The screen
+# is 1280 x 1024 unless $xvfb_screen names another (WIDTHxHEIGHTxDEPTH).
 start_game_in_xvfb() {
   local game=$1
   shift
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1280x1024x24}" -nolisten tcp 3>"$work/display" \
+    2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
   export DISPLAY=":$(cat "$work/display")"

@@ -8,6 +8,8 @@
 //   scene-check same SHOT SHOT    the two screens are alike, pixel for pixel
 //   scene-check changed SHOT SHOT the two screens differ
 //   scene-check brightest SHOT    prints the brightest colour channel's value on the screen
+//   scene-check lit SHOT          prints the rectangle around every pixel that is not black,
+//                                 LEFT TOP RIGHT BOTTOM (right and bottom one past the edge)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +87,23 @@ std::string Brightest(const TArgs& args) {
   return std::to_string(brightest);
 }
 
+std::string Lit(const TArgs& args) {
+  const TPicture screen = ReadPicture(args[0]);
+  int32_t left = screen.Width, top = screen.Height, right = 0, bottom = 0;
+  for (int32_t y = 0; y < screen.Height; ++y) {
+    for (int32_t x = 0; x < screen.Width; ++x) {
+      if (screen.At(x, y) == TRgb{}) continue;
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  if (right == 0) throw TCheckFailed("the screen is black");
+  return std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(right) + " " +
+         std::to_string(bottom);
+}
+
 std::string Changed(const TArgs& args) {
   const int64_t different = DifferentPixels(args);
   if (different == 0) throw TCheckFailed("the screens are alike");
@@ -103,6 +122,7 @@ constexpr TCommand kCommands[] = {
     {.Name = "same", .MinArgs = 2, .MaxArgs = 2, .Run = &Same},
     {.Name = "changed", .MinArgs = 2, .MaxArgs = 2, .Run = &Changed},
     {.Name = "brightest", .MinArgs = 1, .MaxArgs = 1, .Run = &Brightest},
+    {.Name = "lit", .MinArgs = 1, .MaxArgs = 1, .Run = &Lit},
 };
 
 }  // namespace
@@ -117,7 +137,8 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr,
         "usage: scene-check scene SHOT ART REFERENCE [--fighter-at X|--fighter-past X]\n"
-        "       scene-check black SHOT | same SHOT SHOT | changed SHOT SHOT | brightest SHOT\n");
+        "       scene-check black SHOT | same SHOT SHOT | changed SHOT SHOT | brightest SHOT |\n"
+        "                   lit SHOT\n");
     return 2;
   }
   try {
