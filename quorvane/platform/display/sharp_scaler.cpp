@@ -62,6 +62,44 @@ void WidenRow(const uint8_t* source, const TPaletteLookup& lookup, const std::ve
     *dest++ = uint32_t(Blend(lookup[source[tap.Index]], lookup[source[tap.Next]], tap.Weight));
 }
 
+// The taps again, source pixel by source pixel: Pure target pixels of its own colour, then one
+// that blends it with the next by Weight (none when 0). The blending tap is the last of its
+// source pixel's, as samples lie more than one enlarged pixel apart.
+struct TRun {
+  uint32_t Pure = 0;
+  uint32_t Weight = 0;
+};
+
+constexpr uint32_t kLongestRun = 8;  // up to the 8x of a 5120-pixel screen
+
+std::vector<TRun> Runs(const std::vector<TTap>& taps, int32_t sourceWidth) {
+  std::vector<TRun> runs(static_cast<size_t>(sourceWidth));
+  for (const TTap& tap : taps) {
+    TRun& run = runs[size_t(tap.Index)];
+    if (tap.Weight == 0)
+      ++run.Pure;
+    else
+      run.Weight = tap.Weight;
+  }
+  return runs;
+}
+
+// The same row a source pixel at a time: each colour is looked up once and stored kLongestRun
+// times, the next pixel's stores overwriting those beyond its run, and the blending pixel is
+// written always and kept only where it is one. Writes up to kLongestRun pixels past the row.
+// Measured in bench/sdl_present.cpp, it took about half the time of a blend for every pixel.
+void WidenRuns(const uint8_t* source, const TPaletteLookup& lookup, const std::vector<TRun>& runs,
+               uint32_t* dest) {
+  const size_t last = runs.size() - 1;
+  for (size_t x = 0; x < runs.size(); ++x) {
+    const uint32_t colour = lookup[source[x]];
+    for (uint32_t i = 0; i < kLongestRun; ++i) dest[i] = colour;
+    dest += runs[x].Pure;
+    *dest = uint32_t(Blend(colour, lookup[source[std::min(x + 1, last)]], runs[x].Weight));
+    dest += runs[x].Weight != 0;
+  }
+}
+
 // Two pixels to a word.
 void BlendRows(const uint32_t* upper, const uint32_t* lower, int32_t width, uint32_t weight,
                uint32_t* dest) {
@@ -80,15 +118,22 @@ void BlendRows(const uint32_t* upper, const uint32_t* lower, int32_t width, uint
 class TWidenedRows {
  public:
   TWidenedRows(const TScaleSource& source, const TPaletteLookup& lookup, int32_t width)
-      : m_source(source), m_lookup(lookup),
-        m_taps(Taps(source.Width, width)), m_rows{std::vector<uint32_t>(size_t(width)),
-                                                  std::vector<uint32_t>(size_t(width))} {}
+      : m_source(source), m_lookup(lookup), m_taps(Taps(source.Width, width)),
+        m_runs(Runs(m_taps, source.Width)),
+        m_byRuns(std::all_of(m_runs.begin(), m_runs.end(),
+                             [](const TRun& run) { return run.Pure <= kLongestRun; })),
+        m_rows{std::vector<uint32_t>(size_t(width) + kLongestRun + 1),
+               std::vector<uint32_t>(size_t(width) + kLongestRun + 1)} {}
 
   const uint32_t* Row(int32_t y) {
     for (int i = 0; i < 2; ++i)
       if (m_rowOf[i] == y) return m_rows[i].data();
     const int slot = m_rowOf[0] < m_rowOf[1] ? 0 : 1;
-    WidenRow(m_source.Pixels + intptr_t(y) * m_source.Pitch, m_lookup, m_taps, m_rows[slot].data());
+    const uint8_t* source = m_source.Pixels + intptr_t(y) * m_source.Pitch;
+    if (m_byRuns)
+      WidenRuns(source, m_lookup, m_runs, m_rows[slot].data());
+    else
+      WidenRow(source, m_lookup, m_taps, m_rows[slot].data());
     m_rowOf[slot] = y;
     return m_rows[slot].data();
   }
@@ -97,6 +142,8 @@ class TWidenedRows {
   const TScaleSource& m_source;
   const TPaletteLookup& m_lookup;
   std::vector<TTap> m_taps;
+  std::vector<TRun> m_runs;
+  bool m_byRuns;
   std::vector<uint32_t> m_rows[2];
   int32_t m_rowOf[2] = {-1, -1};
 };

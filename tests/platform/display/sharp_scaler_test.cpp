@@ -69,7 +69,8 @@ TEST(SharpScalerTest, ThePictureEnlargedByTheNextWholeFactorAndFilteredDown) {
       {640, 480, 1320, 990},  // just above 2x
       {640, 480, 1440, 1080}, {7, 5, 17, 12}, {7, 5, 14, 11},  // a whole 2x across, not down
       {70, 2, 71, 3},                                          // just above 1x
-      {1, 1, 3, 2},
+      {1, 1, 3, 2},           {3, 2, 29, 7},  // runs of nine or ten pixels of a colour: the
+                                              // widening a pixel at a time
   };
   for (const auto& test : cases) {
     const int32_t pitch = test.Width + 5, targetPitch = test.TargetWidth + 3;
