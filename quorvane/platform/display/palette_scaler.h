@@ -1,6 +1,6 @@
 // The presenter's lower half: palette indexes to 32-bit pixels through a 256-entry table,
-// scaled by a whole factor, nearest-neighbour. It knows nothing of windows: the caller hands
-// it a source and a target whose sizes it has checked.
+// scaled by a whole factor, nearest-neighbour, or crisp by any factor. It knows nothing of
+// windows: the caller hands it a source and a target whose sizes it has checked.
 #pragma once
 
 #include <array>
@@ -29,6 +29,21 @@ struct TScaleTarget {
 // widened into the first of its target rows, which is then copied to the Factor - 1 below.
 void ScaleThroughPalette(const TScaleSource& source, const TPaletteLookup& lookup,
                          const TScaleTarget& target);
+
+// A target of any size at least the source's on each side (sharp_scaler.cpp); Pitch in bytes.
+struct TSharpTarget {
+  uint32_t* Pixels = nullptr;
+  int32_t Pitch = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+};
+
+// The source scaled to the target's size, crisp: as if enlarged pixel for pixel by the next
+// whole factor above that size and then filtered down linearly. Every target pixel keeps its
+// source pixel's colour, except the one, at most, where two source pixels meet, which blends
+// the two; a side that is a whole multiple of the source's is scaled nearest-neighbour.
+void ScaleThroughPaletteSharp(const TScaleSource& source, const TPaletteLookup& lookup,
+                              const TSharpTarget& target);
 
 }  // namespace platform
 }  // namespace quorvane

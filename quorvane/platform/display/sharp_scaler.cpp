@@ -3,12 +3,11 @@
 // picture enlarged by the next whole factor, which differ only where they straddle the edge
 // between two source pixels. Each source row is looked up and widened once into one of two
 // rows kept aside; a target row copies one of them or blends the two.
-#include "quorvane/platform/display/sharp_scaler.h"
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "quorvane/platform/display/palette_scaler.h"
 #include "quorvane/platform/system/assertion.h"
 
 namespace quorvane {

@@ -1,14 +1,14 @@
 // Crisp scaling by a factor that is not whole, against the picture enlarged pixel for pixel by
 // the next whole factor and filtered down linearly in floating point: the same colours within
 // rounding, each source pixel's interior exactly its own colour, nothing outside the target.
-#include "quorvane/platform/display/sharp_scaler.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
+
+#include "quorvane/platform/display/palette_scaler.h"
 
 namespace quorvane {
 inline namespace platform {

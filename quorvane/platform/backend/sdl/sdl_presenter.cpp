@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "quorvane/platform/display/letterbox.h"
-#include "quorvane/platform/display/sharp_scaler.h"
 
 namespace quorvane {
 inline namespace platform {
