@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/image_file.h"
-#include "game/picture_size.h"
+#include "game/picture_size_setting.h"
 #include "game/run_game.h"
 #include "quorvane/platform/backend/sdl/sdl_backend.h"
 #include "quorvane/platform/system/command_line.h"

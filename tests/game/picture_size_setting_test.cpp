@@ -1,6 +1,6 @@
 // The picture's size on the desktop: chosen by name with --size, kept in the user's
 // configuration folder for later runs, Best where nothing valid is kept.
-#include "game/picture_size.h"
+#include "game/picture_size_setting.h"
 
 #include <gmock/gmock.h>
 
