@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace quorvane {
 inline namespace platform {
@@ -44,6 +45,24 @@ struct TSharpTarget {
 // the two; a side that is a whole multiple of the source's is scaled nearest-neighbour.
 void ScaleThroughPaletteSharp(const TScaleSource& source, const TPaletteLookup& lookup,
                               const TSharpTarget& target);
+
+// ScaleThroughPaletteSharp for a caller that scales frame after frame: the sampling of the
+// sizes and the rows it widens into are worked out once and kept until the sizes change.
+class TSharpScaler {
+ public:
+  TSharpScaler();
+  ~TSharpScaler();
+  TSharpScaler(const TSharpScaler&) = delete;
+  TSharpScaler& operator=(const TSharpScaler&) = delete;
+
+  // As ScaleThroughPaletteSharp.
+  void Scale(const TScaleSource& source, const TPaletteLookup& lookup, const TSharpTarget& target);
+
+  struct TPlan;  // sharp_scaler.cpp
+
+ private:
+  std::unique_ptr<TPlan> m_plan;
+};
 
 }  // namespace platform
 }  // namespace quorvane

@@ -113,52 +113,79 @@ void BlendRows(const uint32_t* upper, const uint32_t* lower, int32_t width, uint
   if (x < width) dest[x] = uint32_t(Blend(upper[x], lower[x], weight));
 }
 
-// The two source rows last widened; rows are asked for in order, so the older one goes.
+}  // namespace
+
+// Everything that depends on the sizes alone, worked out once and kept while they stay: a
+// presenter scales at the same sizes frame after frame.
+struct TSharpScaler::TPlan {
+  TPlan(const TScaleSource& source, const TSharpTarget& target)
+      : SourceWidth(source.Width), SourceHeight(source.Height), TargetWidth(target.Width),
+        TargetHeight(target.Height), Columns(Taps(source.Width, target.Width)),
+        ColumnRuns(Runs(Columns, source.Width)),
+        ByRuns(std::all_of(ColumnRuns.begin(), ColumnRuns.end(),
+                           [](const TRun& run) { return run.Pure <= kLongestRun; })),
+        Rows(Taps(source.Height, target.Height)),
+        Widened{std::vector<uint32_t>(size_t(target.Width) + kLongestRun + 1),
+                std::vector<uint32_t>(size_t(target.Width) + kLongestRun + 1)} {}
+
+  bool Fits(const TScaleSource& source, const TSharpTarget& target) const {
+    return SourceWidth == source.Width && SourceHeight == source.Height &&
+           TargetWidth == target.Width && TargetHeight == target.Height;
+  }
+
+  int32_t SourceWidth, SourceHeight, TargetWidth, TargetHeight;
+  std::vector<TTap> Columns;
+  std::vector<TRun> ColumnRuns;
+  bool ByRuns;
+  std::vector<TTap> Rows;
+  std::vector<uint32_t> Widened[2];  // the two source rows last widened
+};
+
+namespace {
+
+// The two source rows last widened, in the plan's rows; rows are asked for in order, so the
+// older one goes.
 class TWidenedRows {
  public:
-  TWidenedRows(const TScaleSource& source, const TPaletteLookup& lookup, int32_t width)
-      : m_source(source), m_lookup(lookup), m_taps(Taps(source.Width, width)),
-        m_runs(Runs(m_taps, source.Width)),
-        m_byRuns(std::all_of(m_runs.begin(), m_runs.end(),
-                             [](const TRun& run) { return run.Pure <= kLongestRun; })),
-        m_rows{std::vector<uint32_t>(size_t(width) + kLongestRun + 1),
-               std::vector<uint32_t>(size_t(width) + kLongestRun + 1)} {}
+  TWidenedRows(const TScaleSource& source, const TPaletteLookup& lookup, TSharpScaler::TPlan& plan)
+      : m_source(source), m_lookup(lookup), m_plan(plan) {}
 
   const uint32_t* Row(int32_t y) {
     for (int i = 0; i < 2; ++i)
-      if (m_rowOf[i] == y) return m_rows[i].data();
+      if (m_rowOf[i] == y) return m_plan.Widened[i].data();
     const int slot = m_rowOf[0] < m_rowOf[1] ? 0 : 1;
     const uint8_t* source = m_source.Pixels + intptr_t(y) * m_source.Pitch;
-    if (m_byRuns)
-      WidenRuns(source, m_lookup, m_runs, m_rows[slot].data());
+    uint32_t* row = m_plan.Widened[slot].data();
+    if (m_plan.ByRuns)
+      WidenRuns(source, m_lookup, m_plan.ColumnRuns, row);
     else
-      WidenRow(source, m_lookup, m_taps, m_rows[slot].data());
+      WidenRow(source, m_lookup, m_plan.Columns, row);
     m_rowOf[slot] = y;
-    return m_rows[slot].data();
+    return row;
   }
 
  private:
   const TScaleSource& m_source;
   const TPaletteLookup& m_lookup;
-  std::vector<TTap> m_taps;
-  std::vector<TRun> m_runs;
-  bool m_byRuns;
-  std::vector<uint32_t> m_rows[2];
+  TSharpScaler::TPlan& m_plan;
   int32_t m_rowOf[2] = {-1, -1};
 };
 
 }  // namespace
 
-void ScaleThroughPaletteSharp(const TScaleSource& source, const TPaletteLookup& lookup,
-                              const TSharpTarget& target) {
+TSharpScaler::TSharpScaler() = default;
+TSharpScaler::~TSharpScaler() = default;
+
+void TSharpScaler::Scale(const TScaleSource& source, const TPaletteLookup& lookup,
+                         const TSharpTarget& target) {
   QUORVANE_ASSERT(target.Width >= source.Width && target.Height >= source.Height,
                   "the sharp scaler only enlarges: scale a larger picture down another way");
   if (source.Width <= 0 || source.Height <= 0) return;
-  TWidenedRows widened(source, lookup, target.Width);
-  const std::vector<TTap> rows = Taps(source.Height, target.Height);
+  if (!m_plan || !m_plan->Fits(source, target)) m_plan = std::make_unique<TPlan>(source, target);
+  TWidenedRows widened(source, lookup, *m_plan);
   const size_t rowBytes = size_t(target.Width) * sizeof(uint32_t);
   auto* dest = reinterpret_cast<uint8_t*>(target.Pixels);
-  for (const TTap& row : rows) {
+  for (const TTap& row : m_plan->Rows) {
     auto* out = reinterpret_cast<uint32_t*>(dest);
     if (row.Weight == 0)
       std::memcpy(out, widened.Row(row.Index), rowBytes);
@@ -166,6 +193,11 @@ void ScaleThroughPaletteSharp(const TScaleSource& source, const TPaletteLookup& 
       BlendRows(widened.Row(row.Index), widened.Row(row.Next), target.Width, row.Weight, out);
     dest += target.Pitch;
   }
+}
+
+void ScaleThroughPaletteSharp(const TScaleSource& source, const TPaletteLookup& lookup,
+                              const TSharpTarget& target) {
+  TSharpScaler().Scale(source, lookup, target);
 }
 
 }  // namespace platform

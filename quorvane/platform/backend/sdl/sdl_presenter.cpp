@@ -147,11 +147,11 @@ class TSurfacePresenter final : public TSdlPresenter {
       ScaleThroughPalette(picture, LookupFor(palette, surface->format),
                           {.Pixels = origin, .Pitch = surface->pitch, .Factor = place.Factor});
     } else {
-      ScaleThroughPaletteSharp(picture, LookupFor(palette, surface->format),
-                               {.Pixels = origin,
-                                .Pitch = surface->pitch,
-                                .Width = rect.Width(),
-                                .Height = rect.Height()});
+      m_sharpScaler.Scale(picture, LookupFor(palette, surface->format),
+                          {.Pixels = origin,
+                           .Pitch = surface->pitch,
+                           .Width = rect.Width(),
+                           .Height = rect.Height()});
     }
     SDL_UpdateWindowSurface(m_window);
   }
@@ -195,6 +195,7 @@ class TSurfacePresenter final : public TSdlPresenter {
 
   SDL_Window* m_window;
   SDL_Surface* m_scratch = nullptr;
+  TSharpScaler m_sharpScaler;
 };
 
 // Mesa's software rasterisers name themselves in GL_RENDERER.
