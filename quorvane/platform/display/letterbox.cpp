@@ -47,5 +47,16 @@ TPicturePlace PlacePicture(int32_t outputWidth, int32_t outputHeight, int32_t wi
           factor};
 }
 
+TPoint PicturePoint(int32_t x, int32_t y, const TRect& place, int32_t width, int32_t height) {
+  if (place.IsEmpty() || width <= 0 || height <= 0) return {};
+  // Counted in 64 bits: a coordinate times a size may pass 32.
+  const auto along = [](int32_t at, int32_t start, int32_t shown, int32_t size) {
+    const int64_t offset = std::clamp<int64_t>(int64_t(at) - start, 0, int64_t(shown) - 1);
+    return static_cast<int32_t>(offset * size / shown);
+  };
+  return {.X = along(x, place.Left, place.Width(), width),
+          .Y = along(y, place.Top, place.Height(), height)};
+}
+
 }  // namespace platform
 }  // namespace quorvane

@@ -33,5 +33,10 @@ struct TPicturePlace {
 TPicturePlace PlacePicture(int32_t outputWidth, int32_t outputHeight, int32_t width, int32_t height,
                            TPictureSize size);
 
+// The picture's pixel under the output's point (x, y), for a width x height picture shown at
+// place: a point off the picture (on a bar) gives the nearest pixel on its edge, so that a
+// pointer held at the picture's edge stays there. An empty place or picture gives (0, 0).
+TPoint PicturePoint(int32_t x, int32_t y, const TRect& place, int32_t width, int32_t height);
+
 }  // namespace platform
 }  // namespace quorvane

@@ -1,5 +1,6 @@
 #include "quorvane/platform/framework/application.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -157,7 +158,52 @@ void TApplication::PumpBackendEvents() {
       case TBackendEvent::Activate: PostMessage(m_handle, WM_ACTIVATEAPP, 1, 0); break;
       case TBackendEvent::Deactivate: PostMessage(m_handle, WM_ACTIVATEAPP, 0, 0); break;
       case TBackendEvent::CloseRequest: PostMessage(form, WM_CLOSE, 0, 0); break;
+      case TBackendEvent::Typed: PostMessage(form, WM_CHAR, event.Character, 0); break;
+      case TBackendEvent::PointerMove:
+      case TBackendEvent::PointerDown:
+      case TBackendEvent::PointerUp:
+      case TBackendEvent::Wheel: PostPointerEvent(form, event); break;
     }
+  }
+}
+
+// The buttons held come with every pointer message, as the modifier keys do: a button's own
+// down message counts it held already, its up message no longer. The wheel turns where the
+// pointer was last.
+void TApplication::PostPointerEvent(HWND form, const TBackendEvent& event) {
+  struct TButtonMessages {
+    TShiftStateFlag Held;
+    uint32_t Down, Up;
+  };
+  static constexpr TButtonMessages kButtons[] = {
+      {.Held = ssLeft, .Down = WM_LBUTTONDOWN, .Up = WM_LBUTTONUP},
+      {.Held = ssRight, .Down = WM_RBUTTONDOWN, .Up = WM_RBUTTONUP},
+      {.Held = ssMiddle, .Down = WM_MBUTTONDOWN, .Up = WM_MBUTTONUP}};
+  const TButtonMessages& button =
+      kButtons[event.Button <= TBackendEvent::Middle ? event.Button : 0];
+  if (event.Kind != TBackendEvent::Wheel) {
+    m_pointerX = event.X;
+    m_pointerY = event.Y;
+  }
+  const auto keys = TShiftState(event.Shift & (ssShift | ssAlt | ssCtrl));
+  const intptr_t point = PointParam(m_pointerX, m_pointerY);
+  switch (event.Kind) {
+    case TBackendEvent::PointerDown:
+      m_buttonsHeld |= button.Held;
+      PostMessage(form, button.Down, keys | m_buttonsHeld, point);
+      break;
+    case TBackendEvent::PointerUp:
+      m_buttonsHeld &= ~button.Held;
+      PostMessage(form, button.Up, keys | m_buttonsHeld, point);
+      break;
+    case TBackendEvent::Wheel:
+      PostMessage(
+          form, WM_MOUSEWHEEL,
+          (uintptr_t(uint16_t(int16_t(std::clamp(event.WheelDelta, -32768, 32767)))) << 16) | keys |
+              m_buttonsHeld,
+          point);
+      break;
+    default: PostMessage(form, WM_MOUSEMOVE, keys | m_buttonsHeld, point); break;
   }
 }
 

@@ -20,6 +20,8 @@
 namespace quorvane {
 inline namespace platform {
 
+struct TBackendEvent;
+
 /// What the application asks of its main form: input goes to its window, it is shown when the
 /// loop starts, and it is told when the program gains or loses activation. TForm is one; the
 /// application needs nothing more of it.
@@ -151,6 +153,7 @@ class TApplication : public TComponent {
   void WndProc(TMsg& msg);
   void Dispatch(TMsg& msg);
   void PumpBackendEvents();
+  void PostPointerEvent(HWND form, const TBackendEvent& event);
   void PostDueTimers();
   int64_t NextTimerDeadline() const;
   bool TakeMessage(TMsg& msg);
@@ -168,6 +171,8 @@ class TApplication : public TComponent {
   mutable std::mutex m_queueMutex;
   std::deque<TMsg> m_queue;
   std::map<TScheduledTimer*, TTimerSlot> m_timers;
+  TShiftState m_buttonsHeld = 0;           ///< the pointer's buttons, as ssLeft, ssRight, ssMiddle
+  int32_t m_pointerX = 0, m_pointerY = 0;  ///< where the pointer was last, for the wheel
 };
 
 /// The one application object of the program.

@@ -34,15 +34,27 @@ struct TGameInterface;
 struct TBackendEvent {
   /// What happened.
   enum TKind {
-    KeyDown,      ///< a key went down, or repeats while held
-    KeyUp,        ///< a key came up
-    Activate,     ///< the program gained the focus
-    Deactivate,   ///< the program lost the focus
-    CloseRequest  ///< the user asked to close the main window
+    KeyDown,       ///< a key went down, or repeats while held
+    KeyUp,         ///< a key came up
+    Activate,      ///< the program gained the focus
+    Deactivate,    ///< the program lost the focus
+    CloseRequest,  ///< the user asked to close the main window
+    PointerMove,   ///< the pointer moved to (X, Y)
+    PointerDown,   ///< Button went down at (X, Y)
+    PointerUp,     ///< Button came up at (X, Y)
+    Wheel,         ///< the wheel turned by WheelDelta
+    Typed          ///< Character was typed
   };
-  TKind Kind = KeyDown;   ///< what happened
-  uint16_t Key = 0;       ///< the virtual-key code, for key events
-  TShiftState Shift = 0;  ///< the modifier keys held, for key events
+  /// A pointer's button.
+  enum TButton : uint8_t { Left, Right, Middle };
+  TKind Kind = KeyDown;    ///< what happened
+  uint16_t Key = 0;        ///< the virtual-key code, for key events
+  TShiftState Shift = 0;   ///< the modifier keys held, for key and pointer events
+  int32_t X = 0;           ///< the pointer's column in the display's pixels, for pointer events
+  int32_t Y = 0;           ///< the pointer's row in the display's pixels, for pointer events
+  TButton Button = Left;   ///< for PointerDown and PointerUp
+  int32_t WheelDelta = 0;  ///< in WHEEL_DELTA units a notch, positive away from the user
+  char32_t Character = 0;  ///< the code point typed, for Character
 };
 
 /// What the platform takes from the machine below it, as one object: input events, the

@@ -99,9 +99,45 @@ void TForm::WndProc(TMsg& msg) {
       if (handler) handler(this, key, shift);
       break;
     }
+    case WM_CHAR: {
+      auto character = static_cast<char32_t>(msg.wParam);
+      if (OnKeyPress) OnKeyPress(this, character);
+      break;
+    }
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MOUSEWHEEL: PointerMessage(msg); break;
     case WM_ACTIVATE: SetActive(msg.wParam != 0); break;
     case WM_CLOSE: Close(); break;
     default: break;
+  }
+}
+
+void TForm::PointerMessage(const TMsg& msg) {
+  const auto shift = static_cast<TShiftState>(msg.wParam & 0xFF);
+  const int32_t x = PointParamX(msg.lParam), y = PointParamY(msg.lParam);
+  switch (msg.message) {
+    case WM_MOUSEMOVE:
+      if (OnMouseMove) OnMouseMove(this, shift, x, y);
+      break;
+    case WM_MOUSEWHEEL:
+      if (OnMouseWheel)
+        OnMouseWheel(this, shift, int16_t(uint16_t(msg.wParam >> 16)), TPoint{.X = x, .Y = y});
+      break;
+    default: {
+      const bool down = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN ||
+                        msg.message == WM_MBUTTONDOWN;
+      const TMouseButton button = msg.message <= WM_LBUTTONUP   ? mbLeft
+                                  : msg.message <= WM_RBUTTONUP ? mbRight
+                                                                : mbMiddle;
+      const TMouseEvent& handler = down ? OnMouseDown : OnMouseUp;
+      if (handler) handler(this, button, shift, x, y);
+    }
   }
 }
 
@@ -155,7 +191,12 @@ void TForm::DefinePublished(TPropList& list) {
       true);
   list.Event<TForm>("OnActivate", &TForm::OnActivate);
   list.Event<TForm>("OnKeyDown", &TForm::OnKeyDown);
+  list.Event<TForm>("OnKeyPress", &TForm::OnKeyPress);
   list.Event<TForm>("OnKeyUp", &TForm::OnKeyUp);
+  list.Event<TForm>("OnMouseDown", &TForm::OnMouseDown);
+  list.Event<TForm>("OnMouseMove", &TForm::OnMouseMove);
+  list.Event<TForm>("OnMouseUp", &TForm::OnMouseUp);
+  list.Event<TForm>("OnMouseWheel", &TForm::OnMouseWheel);
   list.Event<TForm>("OnShow", &TForm::OnShow);
 }
 

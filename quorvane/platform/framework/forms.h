@@ -10,6 +10,7 @@
 #include "quorvane/platform/framework/classes.h"
 #include "quorvane/platform/framework/graphics.h"
 #include "quorvane/platform/framework/messages.h"
+#include "quorvane/platform/system/rect.h"
 
 namespace quorvane {
 inline namespace platform {
@@ -24,6 +25,21 @@ enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 
 /// A key event: Key is the virtual-key code (a handler may change it), Shift the modifiers.
 using TKeyEvent = TEvent<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+
+/// A pointer's button, as OnMouseDown and OnMouseUp name it; a finger on a touch screen is mbLeft.
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+/// A pointer button's event: which button, the modifier keys and buttons held (ssLeft...), and
+/// the point in the display's pixels.
+using TMouseEvent =
+    TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
+/// The pointer moved to (X, Y), in the display's pixels, with the keys and buttons held.
+using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;
+/// The wheel turned: WheelDelta in WHEEL_DELTA units a notch, positive away from the user, with
+/// the pointer at MousePos.
+using TMouseWheelEvent =
+    TEvent<void(TObject* Sender, TShiftState Shift, int32_t WheelDelta, TPoint MousePos)>;
+/// A character typed: its Unicode code point, which a handler may change (0 drops it).
+using TKeyPressEvent = TEvent<void(TObject* Sender, char32_t& Key)>;
 
 /// A form: the program's top-level window, with the settings a stored description or the
 /// program gives it, and its activation, show and key events. Make the main form with
@@ -100,8 +116,20 @@ class TForm : public TComponent, public TMainWindow {
   TKeyEvent OnKeyDown;
   /// Called for every key that comes up.
   TKeyEvent OnKeyUp;
+  /// Called for every character typed, as the keyboard's layout and its dead keys make it,
+  /// apart from the key events; keys that type nothing (Enter, Backspace, the arrows) come only
+  /// as key events.
+  TKeyPressEvent OnKeyPress;
+  /// Called when a pointer button goes down, a finger touching the screen too.
+  TMouseEvent OnMouseDown;
+  /// Called when a pointer button comes up.
+  TMouseEvent OnMouseUp;
+  /// Called when the pointer moves, held buttons or not.
+  TMouseMoveEvent OnMouseMove;
+  /// Called when the wheel turns.
+  TMouseWheelEvent OnMouseWheel;
 
-  /// The form's settings and its four events.
+  /// The form's settings and its events.
   void DefinePublished(TPropList& list) override;
 
  protected:
@@ -111,6 +139,7 @@ class TForm : public TComponent, public TMainWindow {
 
  private:
   void WndProc(TMsg& msg);
+  void PointerMessage(const TMsg& msg);
   void Changed();
 
   std::string m_caption;

@@ -26,8 +26,24 @@ constexpr uint32_t WM_ACTIVATEAPP = 0x001C;  ///< the program gained (wParam not
 constexpr uint32_t WM_COPYDATA = 0x004A;     ///< data handed from another program
 constexpr uint32_t WM_KEYDOWN = 0x0100;      ///< a key went down: wParam its code, lParam shift
 constexpr uint32_t WM_KEYUP = 0x0101;        ///< a key came up: wParam its code, lParam shift
+constexpr uint32_t WM_CHAR = 0x0102;         ///< a character typed: wParam its code point
 constexpr uint32_t WM_TIMER = 0x0113;        ///< a TTimer's tick
-constexpr uint32_t WM_USER = 0x0400;         ///< the first number free for a program's own messages
+/// The pointer's messages: wParam the TShiftState (the wheel's turn in its upper 16 bits, signed),
+/// lParam the point in the display's pixels (PointParam).
+///@{
+constexpr uint32_t WM_MOUSEMOVE = 0x0200;
+constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
+constexpr uint32_t WM_LBUTTONUP = 0x0202;
+constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
+constexpr uint32_t WM_RBUTTONUP = 0x0205;
+constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
+constexpr uint32_t WM_MBUTTONUP = 0x0208;
+constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
+///@}
+/// One notch of a mouse wheel, in the units WM_MOUSEWHEEL counts its turn in; a smooth wheel or
+/// a touchpad turns by less.
+constexpr int32_t WHEEL_DELTA = 120;
+constexpr uint32_t WM_USER = 0x0400;  ///< the first number free for a program's own messages
 
 /// Virtual-key codes, as WM_KEYDOWN and WM_KEYUP carry them in wParam. Letters and digits are
 /// their upper-case ASCII codes ('A' 65 to 'Z' 90, '0' 48 to '9' 57).
@@ -55,10 +71,29 @@ constexpr uint16_t VK_DELETE = 46;
 constexpr uint16_t VK_F1 = 112;  ///< to VK_F12, 123
 ///@}
 
-/// Modifier keys that accompany a key event.
-enum TShiftStateFlag : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
-/// The modifier keys held, a bit per TShiftStateFlag.
+/// Modifier keys and mouse buttons that accompany a key or pointer event.
+enum TShiftStateFlag : uint8_t {
+  ssShift = 1,    ///< a Shift key
+  ssAlt = 2,      ///< an Alt key
+  ssCtrl = 4,     ///< a Ctrl key
+  ssLeft = 8,     ///< the left mouse button (or a finger on a touch screen)
+  ssRight = 16,   ///< the right mouse button
+  ssMiddle = 32,  ///< the middle mouse button
+};
+/// The modifier keys and mouse buttons held, a bit per TShiftStateFlag.
 using TShiftState = uint8_t;
+
+/// A point as a pointer message's lParam carries it: x in the low 16 bits, y in the next 16,
+/// each signed.
+constexpr intptr_t PointParam(int32_t x, int32_t y) {
+  return intptr_t(uint32_t(uint16_t(x)) | (uint32_t(uint16_t(y)) << 16));
+}
+/// The x of a pointer message's lParam.
+constexpr int32_t PointParamX(intptr_t lParam) { return int16_t(uint16_t(lParam & 0xFFFF)); }
+/// The y of a pointer message's lParam.
+constexpr int32_t PointParamY(intptr_t lParam) {
+  return int16_t(uint16_t((uintptr_t(lParam) >> 16) & 0xFFFF));
+}
 
 }  // namespace platform
 }  // namespace quorvane

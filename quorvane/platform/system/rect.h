@@ -9,6 +9,14 @@
 namespace quorvane {
 inline namespace platform {
 
+/// A pixel's place: X its column, Y its row.
+struct TPoint {
+  int32_t X = 0;  ///< the column
+  int32_t Y = 0;  ///< the row
+  /// Both coordinates alike.
+  friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
 /// A rectangle of pixels: Left and Top on its first column and row, Right and Bottom one past
 /// its last. Clipping is its intersection with a clip rectangle.
 struct TRect {

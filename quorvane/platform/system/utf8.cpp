@@ -1,5 +1,7 @@
 #include "quorvane/platform/system/utf8.h"
 
+#include <algorithm>
+
 namespace quorvane {
 inline namespace platform {
 
@@ -28,6 +30,17 @@ size_t Utf8CharLength(std::string_view text, size_t at, char32_t& codePoint) {
   const bool surrogate = codePoint >= 0xd800 && codePoint <= 0xdfff;
   if (codePoint < smallest || surrogate || codePoint > 0x10ffff) return 0;
   return length;
+}
+
+std::u32string TypedCharacters(std::string_view text) {
+  std::u32string characters;
+  for (size_t at = 0; at < text.size();) {
+    char32_t codePoint = 0;
+    const size_t length = Utf8CharLength(text, at, codePoint);
+    if (length != 0 && !IsControl(codePoint)) characters += codePoint;
+    at += std::max<size_t>(length, 1);
+  }
+  return characters;
 }
 
 }  // namespace platform

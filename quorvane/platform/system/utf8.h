@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace quorvane {
@@ -18,6 +19,11 @@ size_t Utf8CharLength(std::string_view text, size_t at, char32_t& codePoint);
 constexpr bool IsControl(char32_t codePoint) {
   return codePoint < 0x20 || (codePoint >= 0x7f && codePoint <= 0x9f);
 }
+
+// The characters typed text holds, as a backend hands them to the program: every well-formed
+// character but the controls, in order; a byte that starts no character is skipped, so that
+// input can never make the program read a broken character.
+std::u32string TypedCharacters(std::string_view text);
 
 }  // namespace platform
 }  // namespace quorvane

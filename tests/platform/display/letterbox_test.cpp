@@ -77,6 +77,36 @@ TEST(PlacePictureTest, TheWholeFactorWhereItFillsWellTheLargestSizeElsewhere) {
   }
 }
 
+// The window's point to the picture's pixel: through a 2x letterbox, a fractional fill, and
+// off the picture onto its nearest edge.
+TEST(PicturePointTest, ThroughTheScaleAndTheBarsOntoTheNearestEdge) {
+  struct TCase {
+    int32_t X, Y;
+    TRect Place;
+    TPoint Expected;
+  };
+  const TRect twice{320, 60, 1600, 1020}, fractional{329, 0, 1591, 947};
+  const TCase cases[] = {
+      {320, 60, twice, {0, 0}},
+      {321, 61, twice, {0, 0}},
+      {322, 62, twice, {1, 1}},
+      {1599, 1019, twice, {639, 479}},
+      {1600, 1020, twice, {639, 479}},   // one past the picture
+      {0, 0, twice, {0, 0}},             // on the bar above and left
+      {1919, 500, twice, {639, 220}},    // on the bar to the right
+      {-40000, 70000, twice, {0, 479}},  // far outside, as a captured pointer may go
+      {329, 0, fractional, {0, 0}},
+      {960, 473, fractional, {320, 239}},
+      {1590, 946, fractional, {639, 479}},
+      {INT32_MIN, INT32_MAX, fractional, {0, 479}},
+      {5, 5, TRect{}, {0, 0}},  // nothing shown yet
+  };
+  for (const TCase& test : cases)
+    EXPECT_EQ(PicturePoint(test.X, test.Y, test.Place, 640, 480), test.Expected)
+        << test.X << "," << test.Y;
+  EXPECT_EQ(PicturePoint(10, 10, twice, 0, 480), TPoint{});
+}
+
 }  // namespace
 }  // namespace platform
 }  // namespace quorvane

@@ -136,8 +136,9 @@ TEST_F(ReplayTest, AnUnknownCommandOrAWrongArgumentCountListsTheCommands) {
     } catch (const TScriptError& e) {
       EXPECT_THAT(e.what(),
                   testing::HasSubstr(
-                      "the commands are: show, activate, deactivate, down K, up K, tick [N], "
-                      "hires [N], idle [N], lose, fail OP CODE [N], shot FILE, state"))
+                      "the commands are: show, activate, deactivate, down K, up K, type TEXT, "
+                      "mouse X Y, mousedown [B], mouseup [B], wheel N, tick [N], hires [N], "
+                      "idle [N], lose, fail OP CODE [N], shot FILE, state"))
           << line;
     }
   }

@@ -1,11 +1,14 @@
 #include "quorvane/platform/backend/headless/script_parser.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 #include <sstream>
 #include <stdexcept>
 
 #include "quorvane/platform/files/file_error.h"
 #include "quorvane/platform/system/message_text.h"
+#include "quorvane/platform/system/utf8.h"
 #include "quorvane/platform/system/whole_number.h"
 
 namespace quorvane {
@@ -53,6 +56,47 @@ void ParseFailArguments(const TArgs& args, const TScriptSyntax&, TScriptCommand&
   command.Operation = *operation;
 }
 
+// The most a coordinate of mouse may be; the display's own size bounds it further when run.
+constexpr int64_t kMaxCoordinate = 32767;
+// The most notches a wheel line may turn, either way.
+constexpr int64_t kMaxWheelNotches = 1000;
+
+void ParsePointArguments(const TArgs& args, const TScriptSyntax&, TScriptCommand& command) {
+  const auto coordinate = [](const std::string& text) {
+    const std::optional<int64_t> value = ScriptNumber(text);
+    if (!value || *value < 0 || *value > kMaxCoordinate)
+      throw TScriptError("invalid coordinate " + Word(text) + " (0 to " +
+                         std::to_string(kMaxCoordinate) + ")");
+    return static_cast<int32_t>(*value);
+  };
+  command.X = coordinate(args[0]);
+  command.Y = coordinate(args[1]);
+}
+
+void ParseButtonArgument(const TArgs& args, const TScriptSyntax&, TScriptCommand& command) {
+  static constexpr std::pair<std::string_view, TBackendEvent::TButton> kButtons[] = {
+      {"left", TBackendEvent::Left},
+      {"right", TBackendEvent::Right},
+      {"middle", TBackendEvent::Middle}};
+  if (args.empty()) return;
+  for (const auto& [name, button] : kButtons) {
+    if (args[0] == name) {
+      command.Button = button;
+      return;
+    }
+  }
+  throw TScriptError("unknown button " + Word(args[0]) + " (left, right or middle)");
+}
+
+void ParseWheelArgument(const TArgs& args, const TScriptSyntax&, TScriptCommand& command) {
+  const std::optional<int64_t> notches = ScriptNumber(args[0]);
+  if (!notches || *notches < -kMaxWheelNotches || *notches > kMaxWheelNotches || *notches == 0)
+    throw TScriptError("invalid wheel turn " + Word(args[0]) + " (notches, -" +
+                       std::to_string(kMaxWheelNotches) + " to " +
+                       std::to_string(kMaxWheelNotches) + ", not 0)");
+  command.WheelDelta = static_cast<int32_t>(*notches * WHEEL_DELTA);
+}
+
 struct TCommandSyntax {
   std::string_view Name{};
   std::string_view Usage{};  // the arguments as the usage shows them: "K", "[N]", "OP CODE [N]"
@@ -79,6 +123,30 @@ constexpr TCommandSyntax kCommands[] = {
      .MaxArgs = 1,
      .Kind = TCommandKind::Up,
      .ParseArguments = ParseKeyArgument},
+    // Parsed apart (ParseTypedText): its text is the rest of the line, spaces and all.
+    {.Name = "type", .Usage = "TEXT", .Kind = TCommandKind::Type},
+    {.Name = "mouse",
+     .Usage = "X Y",
+     .MinArgs = 2,
+     .MaxArgs = 2,
+     .Kind = TCommandKind::Mouse,
+     .ParseArguments = ParsePointArguments},
+    {.Name = "mousedown",
+     .Usage = "[B]",
+     .MaxArgs = 1,
+     .Kind = TCommandKind::MouseDown,
+     .ParseArguments = ParseButtonArgument},
+    {.Name = "mouseup",
+     .Usage = "[B]",
+     .MaxArgs = 1,
+     .Kind = TCommandKind::MouseUp,
+     .ParseArguments = ParseButtonArgument},
+    {.Name = "wheel",
+     .Usage = "N",
+     .MinArgs = 1,
+     .MaxArgs = 1,
+     .Kind = TCommandKind::Wheel,
+     .ParseArguments = ParseWheelArgument},
     {.Name = "tick",
      .Usage = "[N]",
      .MaxArgs = 1,
@@ -166,6 +234,48 @@ int64_t ParseCount(const std::vector<std::string>& args, size_t index) {
   return *count;
 }
 
+std::u32string ParseTypedText(std::string_view text) {
+  // The text ends at the first '#' that no backslash escapes; blanks around it go (a carriage
+  // return of a script written on Windows too), where an escaped space (\s) stays.
+  size_t end = 0;
+  while (end < text.size() && text[end] != '#') end += text[end] == '\\' ? 2 : 1;
+  std::string_view body = text.substr(0, std::min(end, text.size()));
+  constexpr std::string_view kBlanks = " \t\r";
+  body.remove_prefix(std::min(body.find_first_not_of(kBlanks), body.size()));
+  body.remove_suffix(body.size() - std::min(body.find_last_not_of(kBlanks) + 1, body.size()));
+  std::string bytes;
+  for (size_t i = 0; i < body.size(); ++i) {
+    if (body[i] != '\\') {
+      bytes += body[i];
+      continue;
+    }
+    if (i + 1 == body.size()) throw TScriptError("type: the text ends in a lone backslash");
+    const char escaped = body[++i];
+    if (escaped == '\\' || escaped == '#') {
+      bytes += escaped;
+    } else if (escaped == 's') {
+      bytes += ' ';
+    } else {
+      throw TScriptError("type: unknown escape \\" + Printable(body.substr(i, 1)) +
+                         " (\\\\ types a backslash, \\# a '#', \\s a space)");
+    }
+  }
+  if (bytes.empty()) throw TScriptError("type needs a text to type");
+  std::u32string characters;
+  for (size_t at = 0; at < bytes.size();) {
+    char32_t codePoint = 0;
+    const size_t length = Utf8CharLength(bytes, at, codePoint);
+    if (length == 0)
+      throw TScriptError("type: the text is not UTF-8 (at byte " + std::to_string(at + 1) + ")");
+    if (IsControl(codePoint))
+      throw TScriptError("type: a control character at byte " + std::to_string(at + 1) +
+                         "; Enter, Backspace and the like are keys (down K, up K)");
+    characters += codePoint;
+    at += length;
+  }
+  return characters;
+}
+
 std::string_view CommandName(TCommandKind kind) {
   for (const TCommandSyntax& command : kCommands) {
     if (command.Kind == kind) return command.Name;
@@ -175,6 +285,11 @@ std::string_view CommandName(TCommandKind kind) {
 }
 
 std::optional<TScriptCommand> ParseScriptLine(std::string_view line, const TScriptSyntax& syntax) {
+  // type's text is the rest of the line, spaces and escaped '#' included.
+  const size_t start = std::min(line.find_first_not_of(" \t"), line.size());
+  const std::string_view rest = line.substr(start);
+  if (rest.starts_with("type") && (rest.size() == 4 || rest[4] == ' ' || rest[4] == '\t'))
+    return TScriptCommand{.Kind = TCommandKind::Type, .Text = ParseTypedText(rest.substr(4))};
   std::istringstream words(std::string(line.substr(0, line.find('#'))));
   std::string name;
   if (!(words >> name)) return std::nullopt;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "quorvane/platform/display/driver_probe.h"
+#include "quorvane/platform/framework/backend.h"
 #include "quorvane/platform/framework/game_interface.h"
 #include "quorvane/platform/system/sysutils.h"
 
@@ -42,6 +43,11 @@ enum class TCommandKind {
   Deactivate,
   Down,
   Up,
+  Type,
+  Mouse,
+  MouseDown,
+  MouseUp,
+  Wheel,
   Tick,
   Hires,
   Idle,
@@ -65,6 +71,11 @@ struct TScriptSyntax {
 struct TScriptCommand {
   TCommandKind Kind = TCommandKind::Show;  ///< what the line asks
   uint16_t Key = 0;                        ///< down, up
+  std::u32string Text{};                   ///< type: the characters, in order
+  int32_t X = 0;                           ///< mouse
+  int32_t Y = 0;                           ///< mouse
+  TBackendEvent::TButton Button{};         ///< mousedown, mouseup
+  int32_t WheelDelta = 0;                  ///< wheel, in WHEEL_DELTA units
   int64_t Count = 1;                       ///< tick, hires, idle, fail
   TDriverOperation Operation{};            ///< fail
   uint32_t Code = 0;                       ///< fail
@@ -110,6 +121,11 @@ class TScriptReader {
 uint16_t ParseKey(const std::string& text, std::span<const TKeyName> keys = {});
 /// A driver result code, hexadecimal (0x...) or decimal.
 uint32_t ParseResultCode(const std::string& text);
+/// The text of a type line (what follows the command's name): to the end of the line or an
+/// unescaped '#', trailing blanks dropped, with \\, \# and \s for a backslash, a '#' and a
+/// space. TScriptError for an empty text, text that is not UTF-8, a control character or an
+/// unknown escape.
+std::u32string ParseTypedText(std::string_view text);
 /// A count argument, default 1 when absent; 0 to kMaxScriptCount.
 int64_t ParseCount(const std::vector<std::string>& args, size_t index);
 

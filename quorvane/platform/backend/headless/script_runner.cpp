@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "quorvane/platform/framework/application.h"
+#include "quorvane/platform/framework/forms.h"
 #include "quorvane/platform/system/json_string.h"
 #include "quorvane/platform/system/multimedia_timer.h"
 
@@ -80,6 +81,11 @@ TScriptRunner::THandler TScriptRunner::Handler(TCommandKind kind) {
       {.Kind = TCommandKind::Deactivate, .Run = &TScriptRunner::Deactivate},
       {.Kind = TCommandKind::Down, .Run = &TScriptRunner::Down},
       {.Kind = TCommandKind::Up, .Run = &TScriptRunner::Up},
+      {.Kind = TCommandKind::Type, .Run = &TScriptRunner::Type},
+      {.Kind = TCommandKind::Mouse, .Run = &TScriptRunner::Mouse},
+      {.Kind = TCommandKind::MouseDown, .Run = &TScriptRunner::MouseDown},
+      {.Kind = TCommandKind::MouseUp, .Run = &TScriptRunner::MouseUp},
+      {.Kind = TCommandKind::Wheel, .Run = &TScriptRunner::Wheel},
       {.Kind = TCommandKind::Tick, .Run = &TScriptRunner::Tick},
       {.Kind = TCommandKind::Hires, .Run = &TScriptRunner::Hires},
       {.Kind = TCommandKind::Idle, .Run = &TScriptRunner::Idle},
@@ -113,6 +119,49 @@ void TScriptRunner::Down(const TScriptCommand& command) {
 }
 
 void TScriptRunner::Up(const TScriptCommand& command) { Push(TBackendEvent::KeyUp, command.Key); }
+
+void TScriptRunner::Type(const TScriptCommand& command) {
+  for (const char32_t character : command.Text)
+    m_backend.Push(TBackendEvent{.Kind = TBackendEvent::Typed, .Character = character});
+  Settle();
+}
+
+// The display's pixels once a mode is set, the main form's before: what a window's pointer
+// can reach.
+TRect TScriptRunner::PointerBounds() const {
+  const THeadlessMode mode = m_backend.DisplayOutput().Mode();
+  if (mode.Set) return {0, 0, mode.Width, mode.Height};
+  const auto* form = dynamic_cast<const TForm*>(Application->MainForm());
+  return form != nullptr ? TRect{0, 0, form->Width(), form->Height()} : TRect{};
+}
+
+void TScriptRunner::Mouse(const TScriptCommand& command) {
+  const TRect bounds = PointerBounds();
+  if (command.X >= bounds.Right || command.Y >= bounds.Bottom)
+    throw TScriptError("mouse: " + std::to_string(command.X) + " " + std::to_string(command.Y) +
+                       " is outside the display (" + std::to_string(bounds.Width()) + " x " +
+                       std::to_string(bounds.Height()) + ")");
+  m_pointer = {.X = command.X, .Y = command.Y};
+  Push({.Kind = TBackendEvent::PointerMove, .X = m_pointer.X, .Y = m_pointer.Y});
+}
+
+void TScriptRunner::MouseDown(const TScriptCommand& command) {
+  Push({.Kind = TBackendEvent::PointerDown,
+        .X = m_pointer.X,
+        .Y = m_pointer.Y,
+        .Button = command.Button});
+}
+
+void TScriptRunner::MouseUp(const TScriptCommand& command) {
+  Push({.Kind = TBackendEvent::PointerUp,
+        .X = m_pointer.X,
+        .Y = m_pointer.Y,
+        .Button = command.Button});
+}
+
+void TScriptRunner::Wheel(const TScriptCommand& command) {
+  Push({.Kind = TBackendEvent::Wheel, .WheelDelta = command.WheelDelta});
+}
 
 void TScriptRunner::Tick(const TScriptCommand& command) {
   for (int64_t i = command.Count; i > 0 && !Application->Terminated(); --i) {
@@ -154,7 +203,11 @@ void TScriptRunner::Shot(const TScriptCommand& command) {
 }
 
 void TScriptRunner::Push(TBackendEventKind kind, uint16_t key) {
-  m_backend.Push(TBackendEvent{.Kind = kind, .Key = key});
+  Push(TBackendEvent{.Kind = kind, .Key = key});
+}
+
+void TScriptRunner::Push(const TBackendEvent& event) {
+  m_backend.Push(event);
   Settle();
 }
 

@@ -13,6 +13,7 @@
 #include "quorvane/platform/backend/headless/headless_backend.h"
 #include "quorvane/platform/backend/headless/script_parser.h"
 #include "quorvane/platform/framework/run_program.h"
+#include "quorvane/platform/system/rect.h"
 
 namespace quorvane {
 inline namespace platform {
@@ -60,6 +61,11 @@ class TScriptRunner {
   void Deactivate(const TScriptCommand& command);
   void Down(const TScriptCommand& command);
   void Up(const TScriptCommand& command);
+  void Type(const TScriptCommand& command);
+  void Mouse(const TScriptCommand& command);
+  void MouseDown(const TScriptCommand& command);
+  void MouseUp(const TScriptCommand& command);
+  void Wheel(const TScriptCommand& command);
   void Tick(const TScriptCommand& command);
   void Hires(const TScriptCommand& command);
   void Idle(const TScriptCommand& command);
@@ -68,12 +74,15 @@ class TScriptRunner {
   void Shot(const TScriptCommand& command);
   void ProgramCommand(const TScriptCommand& command);
   void Push(TBackendEventKind kind, uint16_t key = 0);
+  void Push(const TBackendEvent& event);
+  TRect PointerBounds() const;
   void Settle();
 
   THeadlessBackend& m_backend;
   std::ostream& m_out;
   TProgramCommands m_commands;
   TScriptSyntax m_syntax;
+  TPoint m_pointer;  // where the last mouse line put the pointer
 };
 
 /// One printed event with its text, a JSON line: {"trace":"Flip Failed"}.

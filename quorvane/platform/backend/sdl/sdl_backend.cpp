@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,7 @@
 #include "quorvane/platform/framework/game_interface.h"
 #include "quorvane/platform/framework/icon_decoder.h"
 #include "quorvane/platform/system/sysutils.h"
+#include "quorvane/platform/system/utf8.h"
 
 namespace quorvane {
 inline namespace platform {
@@ -90,6 +92,11 @@ bool TSdlBackend::TranslateEvent(const SDL_Event& e, TBackendEvent& event) {
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: TakeKey(e); return false;
+    case SDL_TEXTINPUT: TakeText(e.text.text); return false;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL: TakePointer(e); return false;
     case SDL_WINDOWEVENT: return TranslateWindowEvent(e.window.event, event);
     case SDL_QUIT: event = {.Kind = TBackendEvent::CloseRequest}; return true;
     default: m_controllers.Take(e, m_keys); return false;
@@ -113,6 +120,44 @@ void TSdlBackend::TakeKey(const SDL_Event& e) {
                       .Shift = ShiftFromSdl(e.key.keysym.mod)};
   if (!m_secondKeys.Take(event)) return;
   if (m_altEnter.Take(event, e.key.repeat != 0, m_keys)) m_display->WindowMode().Switch();
+}
+
+// SDL's text input runs through the window system's input method, so the characters come as
+// the keyboard's layout and its dead keys make them.
+void TSdlBackend::TakeText(const char* text) {
+  for (const char32_t character : TypedCharacters(text))
+    m_keys.push_back({.Kind = TBackendEvent::Typed, .Character = character});
+}
+
+// A touch comes as the mouse's left button, which SDL makes of it by default.
+void TSdlBackend::TakePointer(const SDL_Event& e) {
+  const TShiftState shift = ShiftFromSdl(SDL_GetModState());
+  if (e.type == SDL_MOUSEWHEEL) {
+    const float turn =
+        e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+    const auto delta =
+        static_cast<int32_t>(std::lround(std::clamp(turn, -200.0f, 200.0f) * float(WHEEL_DELTA)));
+    if (delta != 0)
+      m_keys.push_back({.Kind = TBackendEvent::Wheel, .Shift = shift, .WheelDelta = delta});
+    return;
+  }
+  const bool motion = e.type == SDL_MOUSEMOTION;
+  const TPoint point =
+      m_display->PicturePointAt(motion ? e.motion.x : e.button.x, motion ? e.motion.y : e.button.y);
+  TBackendEvent event{.Shift = shift, .X = point.X, .Y = point.Y};
+  if (motion) {
+    event.Kind = TBackendEvent::PointerMove;
+  } else {
+    switch (e.button.button) {
+      case SDL_BUTTON_LEFT: event.Button = TBackendEvent::Left; break;
+      case SDL_BUTTON_RIGHT: event.Button = TBackendEvent::Right; break;
+      case SDL_BUTTON_MIDDLE: event.Button = TBackendEvent::Middle; break;
+      default: return;
+    }
+    event.Kind =
+        e.type == SDL_MOUSEBUTTONDOWN ? TBackendEvent::PointerDown : TBackendEvent::PointerUp;
+  }
+  m_keys.push_back(event);
 }
 
 void TSdlBackend::WaitForEvents(int64_t deadlineMicroseconds) {

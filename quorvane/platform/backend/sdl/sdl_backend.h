@@ -74,6 +74,8 @@ class TSdlBackend final : public TBackend {
   bool TranslateEvent(const SDL_Event& e, TBackendEvent& event);
   bool TranslateWindowEvent(uint8_t windowEvent, TBackendEvent& event);
   void TakeKey(const SDL_Event& e);
+  void TakeText(const char* text);
+  void TakePointer(const SDL_Event& e);
 
   /// SDL itself, started first and quit last.
   struct TSdlSession {
@@ -92,7 +94,8 @@ class TSdlBackend final : public TBackend {
   TSdlControllers m_controllers;
   TAltEnterFilter m_altEnter;
   TSecondKeys m_secondKeys;
-  std::deque<TBackendEvent> m_keys;  ///< key events made but not yet taken, oldest first
+  /// Input events made but not yet taken, oldest first: keys, characters, the pointer's.
+  std::deque<TBackendEvent> m_keys;
   uint32_t m_wakeEvent = 0;
 };
 

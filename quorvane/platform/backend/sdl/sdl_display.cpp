@@ -37,10 +37,27 @@ void TSdlDisplay::Present(const uint8_t* pixels, int32_t width, int32_t height, 
   if (!paced && !m_inBlank) PaceWithoutVsync();
   m_inBlank = false;
   // A refresh-paced presenter returns at the refresh that shows the frame.
-  m_presenter->Present({.Pixels = pixels, .Width = width, .Height = height, .Pitch = pitch},
-                       palette, m_pictureSize);
+  m_shown = m_presenter->Present(
+      {.Pixels = pixels, .Width = width, .Height = height, .Pitch = pitch}, palette, m_pictureSize);
+  m_shownWidth = width;
+  m_shownHeight = height;
   if (paced) m_lastRefresh = m_clock.NowMicroseconds();
   m_atRefresh = true;
+}
+
+TPoint TSdlDisplay::PicturePointAt(int32_t x, int32_t y) const {
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+  if (windowWidth <= 0 || windowHeight <= 0) return {};
+  if (m_shown.Place.IsEmpty())
+    return {.X = std::clamp(x, 0, windowWidth - 1), .Y = std::clamp(y, 0, windowHeight - 1)};
+  // The window's points to the output's pixels, which a high-density screen has more of.
+  const auto toOutput = [](int32_t at, int32_t points, int32_t pixels) {
+    return static_cast<int32_t>(int64_t(at) * pixels / points);
+  };
+  return PicturePoint(toOutput(x, windowWidth, m_shown.OutputWidth),
+                      toOutput(y, windowHeight, m_shown.OutputHeight), m_shown.Place, m_shownWidth,
+                      m_shownHeight);
 }
 
 // Without a refresh-paced presenter a present waits for the first refresh after the last one

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "quorvane/platform/backend/sdl/sdl_presenter.h"
 #include "quorvane/platform/backend/sdl/sdl_window_mode.h"
 #include "quorvane/platform/display/display_output.h"
 #include "quorvane/platform/display/letterbox.h"
@@ -17,8 +18,6 @@ struct SDL_Window;
 
 namespace quorvane {
 inline namespace platform {
-
-class TSdlPresenter;
 
 class TSdlDisplay final : public TDisplayOutput {
  public:
@@ -39,6 +38,9 @@ class TSdlDisplay final : public TDisplayOutput {
 
   // The window turns black until the first present.
   void Clear();
+  // The display's pixel under the window's point (x, y), through the letterbox and the scale
+  // of the last present; the point itself, within the window, before any.
+  TPoint PicturePointAt(int32_t x, int32_t y) const;
   SDL_Window* Window() const { return m_window; }
   // How big the picture is shown from the next present on.
   void SetPictureSize(TPictureSize size) { m_pictureSize = size; }
@@ -53,6 +55,8 @@ class TSdlDisplay final : public TDisplayOutput {
   TClock& m_clock;
   TSdlWindowMode m_windowMode;
   std::unique_ptr<TSdlPresenter> m_presenter;
+  TShownPicture m_shown;  // where the last present put the picture
+  int32_t m_shownWidth = 0, m_shownHeight = 0;
   TPictureSize m_pictureSize = TPictureSize::Best;
   int64_t m_lastRefresh = -1;  // when the last present met a refresh, microseconds
   bool m_atRefresh = false;    // nothing has waited since that present

@@ -41,11 +41,12 @@ class TRendererPresenter final : public TSdlPresenter {
     SDL_DestroyRenderer(m_renderer);
   }
 
-  void Present(const TScaleSource& picture, const TPalette& palette, TPictureSize size) override {
-    if (!EnsureTexture(picture.Width, picture.Height)) return;
+  TShownPicture Present(const TScaleSource& picture, const TPalette& palette,
+                        TPictureSize size) override {
+    if (!EnsureTexture(picture.Width, picture.Height)) return {};
     void* texels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(m_texture, nullptr, &texels, &pitch) != 0) return;
+    if (SDL_LockTexture(m_texture, nullptr, &texels, &pitch) != 0) return {};
     ScaleThroughPalette(picture, LookupFor(palette, m_format),
                         {.Pixels = static_cast<uint32_t*>(texels), .Pitch = pitch, .Factor = 1});
     SDL_UnlockTexture(m_texture);
@@ -68,6 +69,7 @@ class TRendererPresenter final : public TSdlPresenter {
     SDL_RenderClear(m_renderer);
     SDL_RenderCopy(m_renderer, shown, nullptr, &dest);
     SDL_RenderPresent(m_renderer);
+    return {.Place = place.Rect, .OutputWidth = outputWidth, .OutputHeight = outputHeight};
   }
 
   void Clear() override {
@@ -131,9 +133,10 @@ class TSurfacePresenter final : public TSdlPresenter {
     if (m_scratch) SDL_FreeSurface(m_scratch);
   }
 
-  void Present(const TScaleSource& picture, const TPalette& palette, TPictureSize size) override {
+  TShownPicture Present(const TScaleSource& picture, const TPalette& palette,
+                        TPictureSize size) override {
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
-    if (surface == nullptr) return;
+    if (surface == nullptr) return {};
     const TPicturePlace place =
         PlacePicture(surface->w, surface->h, picture.Width, picture.Height, size);
     const TRect& rect = place.Rect;
@@ -154,6 +157,7 @@ class TSurfacePresenter final : public TSdlPresenter {
                            .Height = rect.Height()});
     }
     SDL_UpdateWindowSurface(m_window);
+    return {.Place = rect, .OutputWidth = surface->w, .OutputHeight = surface->h};
   }
 
   void Clear() override {

@@ -20,11 +20,21 @@ struct SDL_Window;
 namespace quorvane {
 inline namespace platform {
 
+// Where a present put the picture: its rectangle in an output of the given size, in the
+// output's pixels (which a high-density screen has more of than the window has points).
+struct TShownPicture {
+  TRect Place;
+  int32_t OutputWidth = 0;
+  int32_t OutputHeight = 0;
+};
+
 class TSdlPresenter {
  public:
   virtual ~TSdlPresenter() = default;
-  // The picture through the palette at the chosen size (see PlacePicture), centred in black.
-  virtual void Present(const TScaleSource& picture, const TPalette& palette, TPictureSize size) = 0;
+  // The picture through the palette at the chosen size (see PlacePicture), centred in black;
+  // an empty place when nothing could be shown.
+  virtual TShownPicture Present(const TScaleSource& picture, const TPalette& palette,
+                                TPictureSize size) = 0;
   // The whole window black.
   virtual void Clear() = 0;
   // Whether a present returns at the display's refresh that shows it.

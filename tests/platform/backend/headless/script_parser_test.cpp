@@ -46,6 +46,13 @@ TEST(ScriptParserTest, ALineParsesToItsCommandWithCheckedArguments) {
       {"fail Lock 010",
        {.Kind = TCommandKind::Fail, .Count = 1, .Operation = TDriverOperation::Lock, .Code = 10}},
       {"shot frame.png\r", {.Kind = TCommandKind::Shot, .File = "frame.png"}},
+      {"mouse 0 479", {.Kind = TCommandKind::Mouse, .X = 0, .Y = 479}},
+      {"mouse +32767 007", {.Kind = TCommandKind::Mouse, .X = 32767, .Y = 7}},
+      {"mousedown", {.Kind = TCommandKind::MouseDown, .Button = TBackendEvent::Left}},
+      {"mouseup right", {.Kind = TCommandKind::MouseUp, .Button = TBackendEvent::Right}},
+      {"mousedown middle", {.Kind = TCommandKind::MouseDown, .Button = TBackendEvent::Middle}},
+      {"wheel -3", {.Kind = TCommandKind::Wheel, .WheelDelta = -360}},
+      {"wheel 1000", {.Kind = TCommandKind::Wheel, .WheelDelta = 120000}},
   };
   for (const auto& c : cases) {
     const std::optional<TScriptCommand> parsed = Parse(c.line);
@@ -57,7 +64,34 @@ TEST(ScriptParserTest, ALineParsesToItsCommandWithCheckedArguments) {
     EXPECT_EQ(parsed->Code, c.expected.Code) << c.line;
     EXPECT_EQ(parsed->File, c.expected.File) << c.line;
     EXPECT_EQ(parsed->Name, c.expected.Name) << c.line;
+    EXPECT_EQ(parsed->X, c.expected.X) << c.line;
+    EXPECT_EQ(parsed->Y, c.expected.Y) << c.line;
+    EXPECT_EQ(parsed->Button, c.expected.Button) << c.line;
+    EXPECT_EQ(parsed->WheelDelta, c.expected.WheelDelta) << c.line;
   }
+}
+
+// type's text is the rest of the line: spaces inside it stay, a '#' ends it unless escaped.
+TEST(ScriptParserTest, TypeTakesTheRestOfTheLineWithItsEscapes) {
+  const struct {
+    const char* line;
+    std::u32string text;
+  } cases[] = {
+      {"type Ann", U"Ann"},
+      {"  type   Ann Lee  # the name\r", U"Ann Lee"},
+      {"type Zoë 😀 東京", U"Zoë 😀 東京"},
+      {"type \\s two \\#1 c:\\\\d \\s", U"  two #1 c:\\d  "},
+      {"type\t\\##", U"#"},
+      {"type type", U"type"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<TScriptCommand> parsed = Parse(c.line);
+    ASSERT_TRUE(parsed.has_value()) << c.line;
+    EXPECT_EQ(parsed->Kind, TCommandKind::Type) << c.line;
+    EXPECT_TRUE(parsed->Text == c.text) << c.line;
+  }
+  // A word that only starts like it is no type line.
+  EXPECT_THROW(Parse("typed x"), TScriptError);
 }
 
 TEST(ScriptParserTest, BlankAndCommentLinesHoldNoCommand) {
@@ -81,10 +115,12 @@ TEST(ScriptParserTest, MalformedArgumentsAreNamed) {
       {"fail Flip 1 2147483648", "invalid count '2147483648' (0 to 1000000)"},
       {"hires 9223372036854775808", "invalid count '9223372036854775808' (0 to 1000000)"},
       // A long word is cut to its first 40 bytes, escapes counted before they are written.
-      {"fly" + std::string(10000, 'y'), "unknown command 'fly" + std::string(37, 'y') +
-                                            "'...; the commands are: show, activate, deactivate, "
-                                            "down K, up K, tick [N], hires [N], idle [N], lose, "
-                                            "fail OP CODE [N], shot FILE, state"},
+      {"fly" + std::string(10000, 'y'),
+       "unknown command 'fly" + std::string(37, 'y') +
+           "'...; the commands are: show, activate, deactivate, "
+           "down K, up K, type TEXT, mouse X Y, mousedown [B], "
+           "mouseup [B], wheel N, tick [N], hires [N], idle [N], lose, "
+           "fail OP CODE [N], shot FILE, state"},
       {"down " + std::string(41, '\x1b'), "unknown key '" +
                                               [] {
                                                 std::string shown;
@@ -95,6 +131,30 @@ TEST(ScriptParserTest, MalformedArgumentsAreNamed) {
       {"fail Flip 0x100000000", "invalid result code '0x100000000'"},
       {"fail Flip 08x", "invalid result code '08x'"},
       {"fail Explode 1", "unknown driver operation 'Explode'"},
+      {"mouse 1",
+       "wrong number of arguments to 'mouse'; the commands are: show, activate, "
+       "deactivate, down K, up K, type TEXT, mouse X Y, mousedown [B], mouseup [B], "
+       "wheel N, tick [N], hires [N], idle [N], lose, fail OP CODE [N], shot FILE, "
+       "state"},
+      {"mouse -1 0", "invalid coordinate '-1' (0 to 32767)"},
+      {"mouse 0 32768", "invalid coordinate '32768' (0 to 32767)"},
+      {"mouse 2147483648 0", "invalid coordinate '2147483648' (0 to 32767)"},
+      {"mousedown thumb", "unknown button 'thumb' (left, right or middle)"},
+      {"wheel 0", "invalid wheel turn '0' (notches, -1000 to 1000, not 0)"},
+      {"wheel 1001", "invalid wheel turn '1001' (notches, -1000 to 1000, not 0)"},
+      {"type", "type needs a text to type"},
+      {"type   # only a comment", "type needs a text to type"},
+      {"type a\\", "type: the text ends in a lone backslash"},
+      {"type a\\n", "type: unknown escape \\n (\\\\ types a backslash, \\# a '#', \\s a space)"},
+      {"type caf\xc3", "type: the text is not UTF-8 (at byte 4)"},
+      {"type \xed\xa0\x80", "type: the text is not UTF-8 (at byte 1)"},  // a surrogate
+      {"type \xc0\xaf", "type: the text is not UTF-8 (at byte 1)"},      // overlong '/'
+      {"type a\tb",
+       "type: a control character at byte 2; Enter, Backspace and the like are "
+       "keys (down K, up K)"},
+      {"type \xc2\x9b[2J",
+       "type: a control character at byte 1; Enter, Backspace and the "
+       "like are keys (down K, up K)"},
   };
   for (const auto& c : cases) {
     try {
@@ -172,8 +232,9 @@ TEST(ScriptParserTest, AFailedReadEndsTheScriptNamingTheLine) {
 
 TEST(ScriptParserTest, AProgramsOwnCommandsAndKeyNamesAreKnownOnlyInItsScripts) {
   const std::string commands =
-      "the commands are: show, activate, deactivate, down K, up K, tick [N], hires [N], idle [N], "
-      "lose, fail OP CODE [N], shot FILE";
+      "the commands are: show, activate, deactivate, down K, up K, type TEXT, mouse X Y, "
+      "mousedown [B], mouseup [B], wheel N, tick [N], hires [N], idle [N], lose, "
+      "fail OP CODE [N], shot FILE";
   const struct {
     const char* line;
     const TScriptSyntax* syntax;

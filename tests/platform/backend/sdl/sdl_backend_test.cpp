@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "quorvane/platform/backend/sdl/sdl_display.h"
 #include "quorvane/platform/framework/application.h"
@@ -246,6 +248,84 @@ TEST_F(SdlBackendTest, WindowedStartShowsTheDisplayInAWindow) {
   EXPECT_TRUE(WindowOf(backend).FullScreen);
   backend.DisplayOutput().RestoreDisplayMode();
   EXPECT_FALSE(WindowOf(backend).FullScreen);
+}
+
+// The pointer's and the keyboard's text, as the backend hands them out: "move 100,50",
+// "down0 100,50", "wheel -120", "char 233".
+std::string TakeInput(TSdlBackend& backend) {
+  std::string input;
+  TBackendEvent event;
+  while (backend.PollEvent(event)) {
+    const std::string at = " " + std::to_string(event.X) + "," + std::to_string(event.Y);
+    if (!input.empty()) input += "; ";
+    switch (event.Kind) {
+      case TBackendEvent::PointerMove: input += "move" + at; break;
+      case TBackendEvent::PointerDown: input += "down" + std::to_string(event.Button) + at; break;
+      case TBackendEvent::PointerUp: input += "up" + std::to_string(event.Button) + at; break;
+      case TBackendEvent::Wheel: input += "wheel " + std::to_string(event.WheelDelta); break;
+      case TBackendEvent::Typed: input += "char " + std::to_string(event.Character); break;
+      default: input += "other"; break;
+    }
+  }
+  return input;
+}
+
+void PushMouse(uint32_t type, int x, int y, uint8_t button = SDL_BUTTON_LEFT) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  SDL_PushEvent(&e);
+}
+
+// The window's points reach the program as the display's pixels, through the whole factor the
+// window shows it at; the bars around it and points past the window give the nearest edge.
+TEST_F(SdlBackendTest, ThePointerArrivesInTheDisplaysPixelsThroughTheScale) {
+  TSdlBackend backend({.Windowed = true});
+  backend.DisplayOutput().SetDisplayMode(320, 200);
+  const std::vector<uint8_t> frame(320 * 200);
+  backend.DisplayOutput().Present(frame.data(), 320, 200, 320, TPalette{});
+  const int factor = WindowOf(backend).Width / 320;
+  ASSERT_GE(factor, 1);
+  TakeInput(backend);
+  PushMouse(SDL_MOUSEMOTION, 100 * factor + factor - 1, 50 * factor);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 319 * factor, 199 * factor + factor - 1);
+  PushMouse(SDL_MOUSEBUTTONUP, -5, 100000, SDL_BUTTON_RIGHT);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_X1);  // a button the form has no name for
+  EXPECT_EQ(TakeInput(backend), "move 100,50; down0 319,199; up1 0,199");
+}
+
+TEST_F(SdlBackendTest, TheWheelAndTypedTextArriveAsTheyWereMeant) {
+  TSdlBackend backend({.Windowed = true});
+  TakeInput(backend);
+  for (const auto& [turn, direction] : {std::pair<float, uint32_t>{1.0f, SDL_MOUSEWHEEL_NORMAL},
+                                        {1.0f, SDL_MOUSEWHEEL_FLIPPED},
+                                        {0.25f, SDL_MOUSEWHEEL_NORMAL},
+                                        {0.001f, SDL_MOUSEWHEEL_NORMAL}}) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseY = turn;
+    e.wheel.y = int(turn);
+    e.wheel.direction = direction;
+    SDL_PushEvent(&e);
+  }
+  // What an input method hands over; a broken character and a control are dropped.
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s",
+                "\xc3\xa9"
+                "a"
+                "\xc3"
+                "\x1b"
+                "\xf0\x9f\x98\x80");
+  SDL_PushEvent(&text);
+  EXPECT_EQ(TakeInput(backend), "wheel 120; wheel -120; wheel 30; char 233; char 97; char 128512");
 }
 
 // A form made in code has no caption: its window carries the program's title, as message boxes
