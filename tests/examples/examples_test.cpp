@@ -2,14 +2,18 @@
 // what the example must draw.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "examples/paint/paint_layout.h"
 #include "examples/sprites/motion.h"
 #include "quorvane/platform/files/png_file.h"
+#include "quorvane/platform/framework/bitmap_font.h"
 #include "tests/support/command_output.h"
 #include "tests/support/scratch_folder.h"
 
@@ -32,6 +36,7 @@ class ExamplesTest : public testing::Test {
     const auto [status, output] =
         RunCommand("cd '" + scratch.Path() + "' && '" + program + "' --script script 2>&1");
     EXPECT_EQ(status, 0) << output;
+    printed = output;
     return status;
   }
 
@@ -44,6 +49,7 @@ class ExamplesTest : public testing::Test {
   }
 
   testing_support::TScratchFolder scratch{"examples"};
+  std::string printed;  // what the last run printed
 };
 
 uint8_t At(const TPngImage& image, int32_t x, int32_t y) {
@@ -198,6 +204,109 @@ TEST_F(ExamplesTest, SpritesBounceOverTheTilesTheShipMovesAndTheFrameRateShows) 
   // The timer's second went by before the last frame: its count shows instead of 0.
   EXPECT_EQ(boxes[0], boxes[1]);
   EXPECT_NE(boxes[1], boxes[2]);
+}
+
+// The paint example's picture as it must look: the panel with the chosen swatch and sticker
+// framed and the brush's square, then the marks in order on the paper (lines with a square
+// brush, stickers), then the pointer's cell over everything.
+class TPaintScene {
+ public:
+  TPaintScene() : m_pixels(size_t(ScreenWidth) * ScreenHeight, paint::kPaper) {}
+
+  void Panel(int32_t colour, int32_t sticker, int32_t brush) {
+    Fill({0, 0, ScreenWidth, paint::kPanelHeight}, paint::kPanel);
+    Fill({0, paint::kPanelHeight - 1, ScreenWidth, paint::kPanelHeight}, paint::kEdge);
+    for (int32_t i = 0; i < paint::kColourCount; ++i)
+      Fill(paint::SwatchRect(i), uint8_t(paint::kFirstColour + i));
+    for (int32_t i = 0; i < paint::kStickerCount; ++i)
+      Cell(i, paint::StickerRect(i).Left, paint::StickerRect(i).Top, 0);
+    Frame(paint::FrameAround(paint::SwatchRect(colour)));
+    Frame(paint::FrameAround(paint::StickerRect(sticker)));
+    Fill({paint::kBrushLeft, paint::kBrushTop, paint::kBrushLeft + brush, paint::kBrushTop + brush},
+         uint8_t(paint::kFirstColour + colour));
+  }
+  // A line whose every pixel is on a row, a column or a diagonal, drawn with a square brush.
+  void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t brush) {
+    const int32_t steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+    for (int32_t t = 0; t <= steps; ++t) {
+      const int32_t x = x1 + (x2 - x1) * t / std::max(steps, 1);
+      const int32_t y = y1 + (y2 - y1) * t / std::max(steps, 1);
+      Fill({x, y, x + brush, y + brush}, uint8_t(paint::kFirstColour + colour),
+           paint::kPanelHeight);
+    }
+  }
+  void Sticker(int32_t sticker, int32_t x, int32_t y) {
+    Cell(sticker, x - paint::kCell / 2, y - paint::kCell / 2, paint::kPanelHeight);
+  }
+  void Pointer(int32_t x, int32_t y) {
+    Cell(paint::kPointerCell, x - paint::kPointerHotSpot, y - paint::kPointerHotSpot, 0);
+  }
+  uint8_t operator()(int32_t x, int32_t y) const { return m_pixels[size_t(y) * ScreenWidth + x]; }
+
+ private:
+  void Put(int32_t x, int32_t y, uint8_t index, int32_t top) {
+    if (x >= 0 && x < ScreenWidth && y >= top && y < ScreenHeight)
+      m_pixels[size_t(y) * ScreenWidth + x] = index;
+  }
+  void Fill(TRect rect, uint8_t index, int32_t top = 0) {
+    for (int32_t y = rect.Top; y < rect.Bottom; ++y)
+      for (int32_t x = rect.Left; x < rect.Right; ++x) Put(x, y, index, top);
+  }
+  void Frame(TRect rect) {
+    Fill({rect.Left, rect.Top, rect.Right, rect.Top + 1}, paint::kEdge);
+    Fill({rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom}, paint::kEdge);
+    Fill({rect.Left, rect.Top, rect.Left + 1, rect.Bottom}, paint::kEdge);
+    Fill({rect.Right - 1, rect.Top, rect.Right, rect.Bottom}, paint::kEdge);
+  }
+  void Cell(int32_t cell, int32_t left, int32_t top, int32_t clipTop) {
+    for (int32_t y = 0; y < paint::kCell; ++y)
+      for (int32_t x = 0; x < paint::kCell; ++x)
+        if (const uint8_t pixel = paint::SheetPixel(cell, x, y); pixel != paint::kClear)
+          Put(left + x, top + y, pixel, clipTop);
+  }
+
+  std::vector<uint8_t> m_pixels;
+};
+
+// The pointer picks a swatch and a sticker, the wheel sizes the brush both ways, the left button
+// paints a corner and a diagonal, the right one stamps a sticker that the panel cuts off; a typed
+// name with one letter taken back signs the picture. Delete clears the paper.
+TEST_F(ExamplesTest, PaintPicksPaintsStampsAndSignsWithThePointerAndTypedText) {
+  ASSERT_EQ(Run(PAINT, {"show",          "activate",     "idle 2",         "mouse 183 20",
+                        "mousedown",     "mouseup",                        // swatch 5 (blue)
+                        "mouse 342 20",  "mousedown",    "mouseup",        // sticker 1 (the heart)
+                        "wheel 3",       "wheel -2",                       // the brush: 2, 5, 3
+                        "mouse 100 200", "mousedown",    "mouse 300 200",  // a corner, held
+                        "mouse 300 400", "mouseup",      "mouse 420 60",   "mousedown right",
+                        "mouseup right",  // half a heart
+                        "mouse 200 100", "mousedown",    "mouse 250 150",  "mouseup",
+                        "wheel 10",  // the largest brush
+                        "mouse 631 470", "type Zoë Lee", "down Backspace", "up Backspace",
+                        "down Enter",    "up Enter",     "idle",           "shot 1.png",
+                        "down Delete",   "up Delete",    "idle",           "shot 2.png"}),
+            0);
+  EXPECT_NE(printed.find("{\"trace\":\"Signed by Zoë Le\"}"), std::string::npos) << printed;
+  TPaintScene painted, cleared;
+  for (TPaintScene* scene : {&painted, &cleared}) scene->Panel(5, 1, paint::kLargestBrush);
+  painted.Line(100, 200, 100, 200, 5, 3);
+  painted.Line(100, 200, 300, 200, 5, 3);
+  painted.Line(300, 200, 300, 400, 5, 3);
+  painted.Sticker(1, 420, 60);
+  painted.Line(200, 100, 200, 100, 5, 3);
+  painted.Line(200, 100, 250, 150, 5, 3);
+  for (TPaintScene* scene : {&painted, &cleared}) scene->Pointer(631, 470);
+  const std::string name = "By Zo? Le_";  // the font's '?' for the letter it lacks
+  for (const auto& [shot, scene] : {std::pair{"1.png", &painted}, {"2.png", &cleared}}) {
+    const TPngImage frame = Shot(shot);
+    const uint8_t under = At(frame, paint::kNameLeft, paint::kNameTop);
+    EXPECT_TRUE(SameColour(frame.Palette[under], {})) << "black under the name";
+    const TBox box{paint::kNameLeft, paint::kNameTop,
+                   paint::kNameLeft + int32_t(FontTextWidth(name)),
+                   paint::kNameTop + kFontLineHeight};
+    EXPECT_EQ(TextRight(frame, box.Left, box.Top, paint::kEdge, under), box.Right) << shot;
+    EXPECT_EQ(CheckFrame(frame, *scene, box, paint::kEdge, under, 30), 0) << shot;
+    EXPECT_TRUE(SameColour(frame.Palette[paint::kFirstColour + 5], {.R = 50, .G = 110, .B = 220}));
+  }
 }
 
 }  // namespace

@@ -131,6 +131,45 @@
       return;
     }
     if (sendKey(event.code, down, event.shiftKey, event.altKey, event.ctrlKey)) event.preventDefault();
+    if (down) sendTyped(event);
+  }
+
+  // The character a key types, as the keyboard's layout and a dead key before it make it
+  // ("Dead" names the dead key itself, which types nothing yet). A key held with Ctrl or the
+  // system's key is a shortcut, unless AltGr (Ctrl with Alt) types the character.
+  function sendTyped(event) {
+    if ([...event.key].length !== 1 || event.metaKey || (event.ctrlKey && !event.altKey)) return;
+    Module.ccall('quorvane_web_typed', null, ['number', 'string'], [backend, event.key]);
+  }
+
+  const modifiers = event => (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0);
+
+  // The pointer over the picture, in the frame's pixels, whatever the picture's size on the page:
+  // a mouse, a pen or a finger, whose button goes down with the press. While a button is held
+  // the picture keeps the pointer, so its moves and its release come back from anywhere.
+  function pointer(kind, event) {
+    if (!backend || event.target.closest('.touch-key, button')) return;
+    const shown = canvas.hidden ? scaled : canvas;
+    const place = shown.getBoundingClientRect();
+    if (place.width <= 0 || place.height <= 0) return;
+    const x = Math.floor((event.clientX - place.left) * canvas.width / place.width);
+    const y = Math.floor((event.clientY - place.top) * canvas.height / place.height);
+    const button = { 0: 0, 2: 1, 1: 2 }[event.button] ?? 0;
+    if (kind === 1) view.setPointerCapture(event.pointerId);
+    // A mouse's other buttons come as moves with its buttons changed: only the three are told.
+    if (kind !== 0 && event.button > 2) return;
+    Module._quorvane_web_pointer(backend, kind, x, y, button, modifiers(event));
+    if (kind !== 0) event.preventDefault();
+  }
+
+  // A wheel's notch is 120 units (WHEEL_DELTA), positive away from the player, as on the desktop:
+  // browsers count it in pixels (about 100 a notch), lines (3) or pages.
+  function wheel(event) {
+    if (!backend) return;
+    const notches = event.deltaY / [100, 3, 1][event.deltaMode];
+    const delta = Math.round(-notches * 120);
+    if (delta !== 0) Module._quorvane_web_wheel(backend, delta, modifiers(event));
+    event.preventDefault();
   }
 
   // A key let go in another tab or window never reaches the page: whatever is held when the
@@ -437,6 +476,11 @@
   document.addEventListener('contextmenu', event => event.preventDefault());
   window.addEventListener('pointerdown', event => { if (event.pointerType === 'touch') useTouch(); });
   window.addEventListener('keydown', event => key(event, true));
+  view.addEventListener('pointerdown', event => pointer(1, event));
+  view.addEventListener('pointermove', event => pointer(0, event));
+  view.addEventListener('pointerup', event => pointer(2, event));
+  view.addEventListener('pointercancel', event => pointer(2, event));
+  view.addEventListener('wheel', wheel, { passive: false });
   window.addEventListener('keyup', event => key(event, false));
   window.addEventListener('focus', () => { focused = hadFocus = true; reportActive(); });
   window.addEventListener('blur', () => { focused = false; reportActive(); });

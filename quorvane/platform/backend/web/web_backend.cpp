@@ -2,6 +2,7 @@
 // out to the page (its functions in quorvane-page.js, called on the page's thread).
 #include "quorvane/platform/backend/web/web_backend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "quorvane/platform/framework/forms.h"
 #include "quorvane/platform/framework/game_interface.h"
 #include "quorvane/platform/system/trace_channel.h"
+#include "quorvane/platform/system/utf8.h"
 
 // The page's side of the calls out (web_page_library.js), each run on the page's thread.
 extern "C" {
@@ -129,6 +131,31 @@ bool TWebBackend::Key(std::string_view code, bool down, TShiftState shift) {
       .Kind = down ? TBackendEvent::KeyDown : TBackendEvent::KeyUp, .Key = key.Key, .Shift = shift};
   if (m_secondKeys.Take(event)) Push(event);
   return key.StopsDefault;
+}
+
+void TWebBackend::Pointer(TBackendEvent::TKind kind, int32_t x, int32_t y,
+                          TBackendEvent::TButton button, TShiftState shift) {
+  int32_t width = 0, height = 0;
+  m_display.FrameSize(width, height);
+  if (width <= 0 || height <= 0) return;
+  const std::lock_guard lock(m_mutex);
+  Push({.Kind = kind,
+        .Shift = shift,
+        .X = std::clamp(x, 0, width - 1),
+        .Y = std::clamp(y, 0, height - 1),
+        .Button = button});
+}
+
+void TWebBackend::Wheel(int32_t delta, TShiftState shift) {
+  const std::lock_guard lock(m_mutex);
+  if (delta != 0) Push({.Kind = TBackendEvent::Wheel, .Shift = shift, .WheelDelta = delta});
+}
+
+void TWebBackend::Typed(const char* text) {
+  const std::u32string characters = TypedCharacters(text);
+  const std::lock_guard lock(m_mutex);
+  for (const char32_t character : characters)
+    Push({.Kind = TBackendEvent::Typed, .Character = character});
 }
 
 void TWebBackend::Gamepad(int pad, const TGamepadState& state) {

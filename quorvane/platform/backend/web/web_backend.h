@@ -52,6 +52,14 @@ class TWebBackend final : public TBackend {
   // The page's side (its thread). A key of the keyboard; true when the page should stop the
   // browser's default action for it.
   bool Key(std::string_view code, bool down, TShiftState shift);
+  // The pointer moved, or a button went down or up, at the frame's pixel (x, y), which is
+  // kept inside the frame.
+  void Pointer(TBackendEvent::TKind kind, int32_t x, int32_t y, TBackendEvent::TButton button,
+               TShiftState shift);
+  // The wheel turned by delta, in WHEEL_DELTA units a notch.
+  void Wheel(int32_t delta, TShiftState shift);
+  // Characters typed, as UTF-8.
+  void Typed(const char* text);
   // A controller's sample, or its going away.
   void Gamepad(int pad, const TGamepadState& state);
   void GamepadGone(int pad);

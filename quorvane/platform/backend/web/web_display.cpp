@@ -79,5 +79,11 @@ const uint8_t* TWebDisplay::TakeFrame(int32_t& width, int32_t& height) {
   return reinterpret_cast<const uint8_t*>(m_pageFrame.data());
 }
 
+void TWebDisplay::FrameSize(int32_t& width, int32_t& height) {
+  const std::lock_guard lock(m_mutex);
+  width = m_width;
+  height = m_height;
+}
+
 }  // namespace platform
 }  // namespace quorvane

@@ -39,6 +39,8 @@ class TWebDisplay final : public TDisplayOutput {
   // not taken it yet; nullptr otherwise. A frame taken stays unchanged, and valid, until the
   // page's next TakeFrame.
   const uint8_t* TakeFrame(int32_t& width, int32_t& height);
+  // The size of the newest frame, 0 x 0 before any: what the pointer can point at.
+  void FrameSize(int32_t& width, int32_t& height);
 
  private:
   // Waits until the page's refresh count passes seen, or the fallback period has passed.
