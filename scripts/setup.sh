@@ -14,7 +14,7 @@ QUORVANE_PLAY_PACKAGES=(
 # What the tests and benchmarks need besides (./test):
 QUORVANE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libxext-dev xvfb xdotool x11-utils  # the game in a real window under an X server
+  libx11-dev libxext-dev xvfb xdotool x11-utils x11-xkb-utils  # the game in a real window under an X server
   desktop-file-utils appstream dpkg-dev groff-base man-db  # checking the install and the .deb
   pkgconf                # building a program against the installed engine with pkg-config
   clang libclang-rt-dev  # the fuzz targets: clang and its libFuzzer runtime (libclang-rt-14-dev)

@@ -3,7 +3,8 @@
 # folder. Sets xvfb_pid, DISPLAY, game_pid and window (the game's window, empty when none
 # appeared within 60 s: a sanitizer build on a loaded machine starts slowly); the caller's
 # cleanup stops both processes. Arguments: the game, then the game's own arguments. The screen
-# is 1280 x 1024 unless $xvfb_screen names another (WIDTHxHEIGHTxDEPTH).
+# is 1280 x 1024 unless $xvfb_screen names another (WIDTHxHEIGHTxDEPTH); the window is the one
+# titled Quorvane unless $window_title names another.
 start_game_in_xvfb() {
   local game=$1
   shift
@@ -16,7 +17,7 @@ start_game_in_xvfb() {
 
   "$game" "$@" &
   game_pid=$!
-  window=$(timeout 60 xdotool search --sync --name 'Quorvane' | head -n 1)
+  window=$(timeout 60 xdotool search --sync --name "${window_title:-Quorvane}" | head -n 1)
 }
 
 # Stops the processes given by id (empty ones are skipped) and removes $work: a test's cleanup.

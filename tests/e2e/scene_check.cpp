@@ -10,6 +10,7 @@
 //   scene-check brightest SHOT    prints the brightest colour channel's value on the screen
 //   scene-check lit SHOT          prints the rectangle around every pixel that is not black,
 //                                 LEFT TOP RIGHT BOTTOM (right and bottom one past the edge)
+//   scene-check pixel SHOT X Y    prints the colour of the screen's pixel (X, Y): R G B
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +111,16 @@ std::string Changed(const TArgs& args) {
   return std::to_string(different) + " pixels differ";
 }
 
+std::string Pixel(const TArgs& args) {
+  const TPicture screen = ReadPicture(args[0]);
+  const int32_t x = std::atoi(args[1].c_str()), y = std::atoi(args[2].c_str());
+  if (x < 0 || y < 0 || x >= screen.Width || y >= screen.Height)
+    throw TCheckFailed("(" + args[1] + ", " + args[2] + ") is off the screen");
+  const TRgb colour = screen.At(x, y);
+  return std::to_string(colour.Red) + " " + std::to_string(colour.Green) + " " +
+         std::to_string(colour.Blue);
+}
+
 struct TCommand {
   const char* Name;
   size_t MinArgs, MaxArgs;
@@ -123,6 +134,7 @@ constexpr TCommand kCommands[] = {
     {.Name = "changed", .MinArgs = 2, .MaxArgs = 2, .Run = &Changed},
     {.Name = "brightest", .MinArgs = 1, .MaxArgs = 1, .Run = &Brightest},
     {.Name = "lit", .MinArgs = 1, .MaxArgs = 1, .Run = &Lit},
+    {.Name = "pixel", .MinArgs = 3, .MaxArgs = 3, .Run = &Pixel},
 };
 
 }  // namespace

@@ -658,6 +658,11 @@ const examples = {
               `not a picture: ${JSON.stringify(first.shares.slice(0, 3))}`);
     assert.notEqual(second.digest, first.digest, 'the balls do not move');
   },
+  paint(first, second) {
+    const paper = share(first, (r, g, b) => r === 246 && g === 242 && b === 230);
+    assert.ok(paper > 0.8, `not the paper: ${JSON.stringify(first.shares.slice(0, 3))}`);
+    assert.equal(second.digest, first.digest, 'the picture changes with nothing done');
+  },
 };
 
 // Served as a static host would, side by side on one origin: each page isolates itself with its
@@ -695,6 +700,58 @@ test('each example\'s page starts and draws its picture', { timeout: 180_000 }, 
     if (name === 'sprites') console.log(`the examples' caches: ${kept.join(' ')}`);
     await page.close();
   }
+});
+
+// The paint example's page takes the mouse and the keyboard's text: the pointer in the frame's
+// pixels whatever the picture's size on the page, both buttons, the wheel, and a typed name
+// with a letter the keyboard's layout makes (its trace line comes to the console).
+test('the paint example takes the pointer, the wheel and typed text', { timeout: 120_000 },
+     async () => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1400, height: 1100 });  // the picture at 2x
+  const errors = [], lines = [];
+  page.on('pageerror', error => errors.push(error.message));
+  page.on('console', message => lines.push(message.text()));
+  await page.goto(new URL('paint/', env('QUORVANE_EXAMPLES_URL')).href);
+  await within(60, () => page.waitForFunction(
+    () => crossOriginIsolated && !document.getElementById('loading').classList.contains('shown'),
+    { timeout: 5_000 }));
+  await page.waitForFunction(() => document.title === 'Paint', { timeout: 30_000 });
+  const place = await page.$eval('#screen', canvas => {
+    const { left, top, width } = canvas.getBoundingClientRect();
+    return { left, top, scale: width / canvas.width };
+  });
+  assert.equal(place.scale, 2, 'the picture is not at 2x');
+  const at = (x, y) => [place.left + (x + 0.5) * place.scale, place.top + (y + 0.5) * place.scale];
+  const pixel = (x, y) => page.$eval('#screen', (canvas, x, y) =>
+    [...canvas.getContext('2d').getImageData(x, y, 1, 1).data.slice(0, 3)], x, y);
+  const blue = [50, 110, 220], red = [220, 40, 50];
+  await page.mouse.click(...at(190, 24));  // the blue swatch
+  await page.mouse.move(...at(100, 300));
+  await page.mouse.down();
+  await page.mouse.move(...at(300, 300), { steps: 8 });
+  await page.mouse.up();
+  await page.mouse.click(...at(350, 20));  // the heart
+  await page.mouse.move(...at(420, 380));
+  await page.mouse.down({ button: 'right' });
+  await page.mouse.up({ button: 'right' });
+  await page.mouse.wheel({ deltaY: -300 });  // three notches away: the brush from 2 to 5
+  // 'ë' as a layout that has a key for it sends it (the keyboard's E key, here), which is also
+  // what a dead key and the letter after it make.
+  await page.keyboard.type('Zo');
+  const keyboard = await page.createCDPSession();
+  for (const type of ['keyDown', 'keyUp'])
+    await keyboard.send('Input.dispatchKeyEvent', { type, key: 'ë', code: 'KeyE', text: 'ë' });
+  await page.keyboard.press('Enter');
+  await within(10, async () => {
+    assert.deepEqual(await pixel(200, 301), blue, 'no line along row 300');
+    assert.deepEqual(await pixel(420, 380), red, 'no heart stamped');
+    assert.deepEqual(await pixel(472 + 4, 18 + 4), blue, 'the brush did not grow');
+    assert.ok(lines.includes('Signed by Zoë'), `no signature: ${lines}`);
+  });
+  assert.deepEqual(errors, []);
+  await keepShot(page, 'web-paint-used');
+  await page.close();
 });
 
 // The guide's ball: a game of one's own, built out of the engine's tree against its installed
