@@ -138,7 +138,8 @@ class TPaintForm : public TForm {
       back.Draw(StickerRect(i).Left, StickerRect(i).Top, sheet, CellRect(i), true);
     DrawFrame(back, FrameAround(SwatchRect(Colour - kFirstColour)));
     DrawFrame(back, FrameAround(StickerRect(Sticker)));
-    back.FillRect({kBrushLeft, kBrushTop, kBrushLeft + Brush, kBrushTop + Brush}, Colour);
+    back.FillRect(kBrushWell, kPaper);
+    back.FillRect(BrushRect(Brush), Colour);
   }
 
   static void DrawFrame(TDGCSurface& back, const TRect& rect) {

@@ -63,9 +63,15 @@ constexpr TRect FrameAround(const TRect& rect) {
   return {rect.Left - 2, rect.Top - 2, rect.Right + 2, rect.Bottom + 2};
 }
 
-// The brush's size, as a square of that many pixels a side, shown in the panel.
+// The brush's size, as a square of that many pixels a side, shown in the panel in the middle of
+// a square of paper.
 constexpr int32_t kSmallestBrush = 1, kLargestBrush = 6;
-constexpr int32_t kBrushLeft = 472, kBrushTop = 18;
+constexpr TRect kBrushWell{462, 14, 478, 30};
+constexpr TRect BrushRect(int32_t size) {
+  const int32_t left = kBrushWell.Left + (kBrushWell.Width() - size) / 2;
+  const int32_t top = kBrushWell.Top + (kBrushWell.Height() - size) / 2;
+  return {left, top, left + size, top + size};
+}
 // The artist's name, written after it.
 constexpr int32_t kNameLeft = 490, kNameTop = 17;
 constexpr size_t kLongestName = 16;

@@ -49,7 +49,7 @@ move 350 20 && xdotool click 1
 move 420 380 && xdotool click 3
 expect_colour 420 380 "$red" "the right button stamps the heart"
 xdotool click --repeat 3 --delay 50 4
-expect_colour 476 22 "$blue" "the wheel grows the brush"
+expect_colour 467 19 "$blue" "the wheel grows the brush"
 # A layout with dead keys (US international), and the compose table of a UTF-8 locale that
 # composes them (a player's desktop has one; this machine's C locale does not).
 setxkbmap -layout us -variant intl || fail "cannot set the keyboard's layout"

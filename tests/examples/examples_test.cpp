@@ -222,8 +222,8 @@ class TPaintScene {
       Cell(i, paint::StickerRect(i).Left, paint::StickerRect(i).Top, 0);
     Frame(paint::FrameAround(paint::SwatchRect(colour)));
     Frame(paint::FrameAround(paint::StickerRect(sticker)));
-    Fill({paint::kBrushLeft, paint::kBrushTop, paint::kBrushLeft + brush, paint::kBrushTop + brush},
-         uint8_t(paint::kFirstColour + colour));
+    Fill(paint::kBrushWell, paint::kPaper);
+    Fill(paint::BrushRect(brush), uint8_t(paint::kFirstColour + colour));
   }
   // A line whose every pixel is on a row, a column or a diagonal, drawn with a square brush.
   void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t brush) {

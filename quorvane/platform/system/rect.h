@@ -26,9 +26,9 @@ struct TRect {
   int32_t Bottom = 0;  ///< one past the last row
 
   /// Right - Left; negative for a reversed rectangle.
-  int32_t Width() const { return Right - Left; }
+  constexpr int32_t Width() const { return Right - Left; }
   /// Bottom - Top; negative for a reversed rectangle.
-  int32_t Height() const { return Bottom - Top; }
+  constexpr int32_t Height() const { return Bottom - Top; }
   /// Touching or inverted rectangles are empty.
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
   /// The part both rectangles cover; IsEmpty when they only touch or do not meet.

@@ -746,7 +746,7 @@ test('the paint example takes the pointer, the wheel and typed text', { timeout:
   await within(10, async () => {
     assert.deepEqual(await pixel(200, 301), blue, 'no line along row 300');
     assert.deepEqual(await pixel(420, 380), red, 'no heart stamped');
-    assert.deepEqual(await pixel(472 + 4, 18 + 4), blue, 'the brush did not grow');
+    assert.deepEqual(await pixel(467, 19), blue, 'the brush did not grow');
     assert.ok(lines.includes('Signed by Zoë'), `no signature: ${lines}`);
   });
   assert.deepEqual(errors, []);
