@@ -122,8 +122,8 @@ uint16_t ParseKey(const std::string& text, std::span<const TKeyName> keys = {});
 /// A driver result code, hexadecimal (0x...) or decimal.
 uint32_t ParseResultCode(const std::string& text);
 /// The text of a type line (what follows the command's name): to the end of the line or an
-/// unescaped '#', trailing blanks dropped, with \\, \# and \s for a backslash, a '#' and a
-/// space. TScriptError for an empty text, text that is not UTF-8, a control character or an
+/// unescaped '#', blanks around it dropped, with `\\`, `\#` and `\s` for a backslash, a '#'
+/// and a space. TScriptError for an empty text, text that is not UTF-8, a control character or an
 /// unknown escape.
 std::u32string ParseTypedText(std::string_view text);
 /// A count argument, default 1 when absent; 0 to kMaxScriptCount.

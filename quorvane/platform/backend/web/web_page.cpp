@@ -18,13 +18,13 @@ EMSCRIPTEN_KEEPALIVE int quorvane_web_key(TWebBackend* backend, const char* code
 // kind: 0 a move, 1 a button down, 2 a button up; button: 0 left, 1 right, 2 middle.
 EMSCRIPTEN_KEEPALIVE void quorvane_web_pointer(TWebBackend* backend, int kind, int x, int y,
                                                int button, int shift) {
-  static constexpr quorvane::TBackendEvent::TKind kKinds[] = {
-      quorvane::TBackendEvent::PointerMove, quorvane::TBackendEvent::PointerDown,
-      quorvane::TBackendEvent::PointerUp};
+  static constexpr quorvane::TBackendEvent::TKind kKinds[] = {quorvane::TBackendEvent::PointerMove,
+                                                              quorvane::TBackendEvent::PointerDown,
+                                                              quorvane::TBackendEvent::PointerUp};
   if (kind < 0 || kind > 2 || button < 0 || button > 2) return;
   backend->Pointer(kKinds[kind], x, y, static_cast<quorvane::TBackendEvent::TButton>(button),
-                   static_cast<quorvane::TShiftState>(shift & (quorvane::ssShift | quorvane::ssAlt |
-                                                               quorvane::ssCtrl)));
+                   static_cast<quorvane::TShiftState>(
+                       shift & (quorvane::ssShift | quorvane::ssAlt | quorvane::ssCtrl)));
 }
 
 EMSCRIPTEN_KEEPALIVE void quorvane_web_wheel(TWebBackend* backend, int delta, int shift) {
