@@ -54,15 +54,47 @@ inline void FillRowSse2(uint8_t* row, int32_t width, uint8_t colourByte) {
 
 void FillSse2(const TFillInfo& info) { FillRows<FillRowSse2>(info); }
 
-// Copies one row or run of 1 or more bytes, the last vector ending on its edge.
+// Copies one row or run of 1 or more bytes. Up to 128 bytes it is two groups of overlapping
+// vectors, the first at its start and the last ending on its edge, every load before every
+// store: one vector a step (a load after each store) copied the backdrop's 118-byte rows about
+// half as fast again as the AVX2 set does, for the reason CopyAvx2 gives. Longer runs go four
+// vectors a step, the last four loaded before the first store.
 inline void CopyRunSse2(const uint8_t* source, uint8_t* dest, int32_t length) {
   if (length < 16) {
     CopyShortRow(source, dest, length);
     return;
   }
-  const __m128i tail = Load16(source + length - 16);
-  for (int32_t x = 0; x + 16 < length; x += 16) Store16(dest + x, Load16(source + x));
-  Store16(dest + length - 16, tail);
+  if (length <= 32) {
+    const __m128i head = Load16(source), tail = Load16(source + length - 16);
+    Store16(dest, head);
+    Store16(dest + length - 16, tail);
+    return;
+  }
+  if (length <= 64) {
+    const __m128i a = Load16(source), b = Load16(source + 16);
+    const __m128i c = Load16(source + length - 32), d = Load16(source + length - 16);
+    Store16(dest, a);
+    Store16(dest + 16, b);
+    Store16(dest + length - 32, c);
+    Store16(dest + length - 16, d);
+    return;
+  }
+  const uint8_t* const sourceEnd = source + length - 64;
+  const __m128i e = Load16(sourceEnd), f = Load16(sourceEnd + 16), g = Load16(sourceEnd + 32),
+                h = Load16(sourceEnd + 48);
+  for (int32_t x = 0; x < length - 64; x += 64) {
+    const __m128i a = Load16(source + x), b = Load16(source + x + 16), c = Load16(source + x + 32),
+                  d = Load16(source + x + 48);
+    Store16(dest + x, a);
+    Store16(dest + x + 16, b);
+    Store16(dest + x + 32, c);
+    Store16(dest + x + 48, d);
+  }
+  uint8_t* const destEnd = dest + length - 64;
+  Store16(destEnd, e);
+  Store16(destEnd + 16, f);
+  Store16(destEnd + 32, g);
+  Store16(destEnd + 48, h);
 }
 
 void CopySse2(const TBlitInfo& info) { CopyRows<CopyRunSse2>(info); }

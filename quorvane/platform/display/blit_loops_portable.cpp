@@ -1,8 +1,9 @@
 // The blit loops in plain C++: the set for processors without an x86 one (the browser's
 // WebAssembly), and on x86 a set the tests hold to the same reference as the others. The
 // keyed row is a branch-free select that compilers turn into vector code where the target has
-// vectors (WebAssembly SIMD128 included); copies of rows and runs go to the library memcpy,
-// whose length the compiler does not know, so no slow inlined string instruction is made.
+// vectors (WebAssembly SIMD128 included); copies of rows and runs are 16-byte values or the
+// library memcpy, whose length the compiler does not know, so no slow inlined string
+// instruction is made.
 #include <cstring>
 
 #include "quorvane/platform/display/blit_rows.h"
@@ -17,8 +18,55 @@ inline void FillRow(uint8_t* row, int32_t width, uint8_t colour) {
   std::memset(row, colour, size_t(width));
 }
 
+// Sixteen bytes moved as one value: the compiler keeps it in a register (a vector one on x86,
+// two 64-bit ones where there are no vectors). An array of bytes would be kept on the stack
+// too, a store more for every store to the row.
+struct TBlock {
+  uint64_t Low, High;
+};
+inline TBlock LoadBlock(const uint8_t* p) {
+  TBlock block;
+  std::memcpy(&block, p, sizeof block);
+  return block;
+}
+inline void StoreBlock(uint8_t* p, TBlock block) { std::memcpy(p, &block, sizeof block); }
+
+// Runs up to 128 bytes (sprite spans and the backdrop's rows) are copied inline, as blocks at
+// the start and blocks ending on the edge, every load before every store: a call of the
+// library memcpy for each took about as long as the copy itself on those. Longer runs go to the
+// library.
 inline void CopyRun(const uint8_t* source, uint8_t* dest, int32_t length) {
-  std::memcpy(dest, source, size_t(length));
+  if (length > 128) {
+    std::memcpy(dest, source, size_t(length));
+  } else if (length > 64) {
+    const uint8_t* const sourceEnd = source + length - 64;
+    const TBlock a = LoadBlock(source), b = LoadBlock(source + 16), c = LoadBlock(source + 32),
+                 d = LoadBlock(source + 48), e = LoadBlock(sourceEnd),
+                 f = LoadBlock(sourceEnd + 16), g = LoadBlock(sourceEnd + 32),
+                 h = LoadBlock(sourceEnd + 48);
+    uint8_t* const destEnd = dest + length - 64;
+    StoreBlock(dest, a);
+    StoreBlock(dest + 16, b);
+    StoreBlock(dest + 32, c);
+    StoreBlock(dest + 48, d);
+    StoreBlock(destEnd, e);
+    StoreBlock(destEnd + 16, f);
+    StoreBlock(destEnd + 32, g);
+    StoreBlock(destEnd + 48, h);
+  } else if (length > 32) {
+    const TBlock a = LoadBlock(source), b = LoadBlock(source + 16),
+                 c = LoadBlock(source + length - 32), d = LoadBlock(source + length - 16);
+    StoreBlock(dest, a);
+    StoreBlock(dest + 16, b);
+    StoreBlock(dest + length - 32, c);
+    StoreBlock(dest + length - 16, d);
+  } else if (length >= 16) {
+    const TBlock head = LoadBlock(source), tail = LoadBlock(source + length - 16);
+    StoreBlock(dest, head);
+    StoreBlock(dest + length - 16, tail);
+  } else {
+    CopyShortRow(source, dest, length);
+  }
 }
 
 inline void KeyedRow(const uint8_t* __restrict source, uint8_t* __restrict dest, int32_t width,
