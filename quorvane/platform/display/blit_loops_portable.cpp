@@ -1,7 +1,7 @@
 // The blit loops in plain C++: the set for processors without an x86 one (the browser's
 // WebAssembly), and on x86 a set the tests hold to the same reference as the others. The
 // keyed row is a branch-free select that compilers turn into vector code where the target has
-// vectors (WebAssembly SIMD128 included); copies of rows and runs are 16-byte values or the
+// vectors (WebAssembly SIMD128 included); copies of rows and spans are 16-byte values or the
 // library memcpy, whose length the compiler does not know, so no slow inlined string
 // instruction is made.
 #include <cstring>
@@ -31,28 +31,18 @@ inline TBlock LoadBlock(const uint8_t* p) {
 }
 inline void StoreBlock(uint8_t* p, TBlock block) { std::memcpy(p, &block, sizeof block); }
 
-// Runs up to 128 bytes (sprite spans and the backdrop's rows) are copied inline, as blocks at
-// the start and blocks ending on the edge, every load before every store: a call of the
-// library memcpy for each took about as long as the copy itself on those. Longer runs go to the
-// library.
+// A row of a rectangle copy (the backdrop's are 118 bytes) goes to the library, which copied
+// those faster than blocks of 16 bytes did.
+inline void CopyRow(const uint8_t* source, uint8_t* dest, int32_t length) {
+  std::memcpy(dest, source, size_t(length));
+}
+
+// A span of a sprite: up to 64 bytes (most spans) copied inline, as blocks at the start and
+// blocks ending on the edge, every load before every store; a call of the library memcpy for
+// each took about as long as the copy itself on those.
 inline void CopyRun(const uint8_t* source, uint8_t* dest, int32_t length) {
-  if (length > 128) {
+  if (length > 64) {
     std::memcpy(dest, source, size_t(length));
-  } else if (length > 64) {
-    const uint8_t* const sourceEnd = source + length - 64;
-    const TBlock a = LoadBlock(source), b = LoadBlock(source + 16), c = LoadBlock(source + 32),
-                 d = LoadBlock(source + 48), e = LoadBlock(sourceEnd),
-                 f = LoadBlock(sourceEnd + 16), g = LoadBlock(sourceEnd + 32),
-                 h = LoadBlock(sourceEnd + 48);
-    uint8_t* const destEnd = dest + length - 64;
-    StoreBlock(dest, a);
-    StoreBlock(dest + 16, b);
-    StoreBlock(dest + 32, c);
-    StoreBlock(dest + 48, d);
-    StoreBlock(destEnd, e);
-    StoreBlock(destEnd + 16, f);
-    StoreBlock(destEnd + 32, g);
-    StoreBlock(destEnd + 48, h);
   } else if (length > 32) {
     const TBlock a = LoadBlock(source), b = LoadBlock(source + 16),
                  c = LoadBlock(source + length - 32), d = LoadBlock(source + length - 16);
@@ -78,7 +68,7 @@ inline void KeyedRow(const uint8_t* __restrict source, uint8_t* __restrict dest,
 }
 
 void Fill(const TFillInfo& info) { FillRows<FillRow>(info); }
-void Copy(const TBlitInfo& info) { CopyRows<CopyRun>(info); }
+void Copy(const TBlitInfo& info) { CopyRows<CopyRow>(info); }
 void KeyedCopy(const TBlitInfo& info) { KeyedCopyRows<KeyedRow>(info); }
 void SpanCopy(const TSpanBlitInfo& info) { SpanCopyRows<CopyRun>(info); }
 

@@ -33,8 +33,10 @@ class BlitLoopsTest : public ::testing::TestWithParam<int> {
   const TBlitLoops& Loops() const { return BlitLoopSet(GetParam()); }
 };
 
-// Widths around every vector size and the game's sprite widths.
-const int kWidths[] = {1, 2, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 118, 135, 192, 640};
+// Widths around every vector size and every size at which a row copy changes its steps, and
+// the game's sprite widths.
+const int kWidths[] = {1,  2,  7,  8,   9,   15,  16,  17,  31,  32,  33,
+                       63, 64, 65, 118, 127, 128, 129, 135, 192, 193, 640};
 
 TEST_P(BlitLoopsTest, FillEqualsReferenceForEveryWidth) {
   std::mt19937 random(1);
@@ -46,6 +48,26 @@ TEST_P(BlitLoopsTest, FillEqualsReferenceForEveryWidth) {
     testing::ReferenceFill(expected.At(left, 1), expected.Pitch, width, 3, 0xA5);
     ASSERT_EQ(actual.Bytes, expected.Bytes) << Loops().Name << " width " << width;
   }
+}
+
+// Every width, from and to rows at offsets spread over a 64-byte vector: the copies'
+// first and last vectors overlap their neighbours by every amount.
+TEST_P(BlitLoopsTest, CopyEqualsReferenceForEveryWidthAndOffset) {
+  std::mt19937 random(3);
+  for (int width : kWidths)
+    for (int offset = 0; offset < 64; offset += 5) {
+      TBuffer source(704, 3, random, 256);
+      TBuffer actual(704, 3, random, 256);
+      TBuffer expected = actual;
+      const int sourceX = (offset * 7) % 64;
+      const TBlitInfo info{source.At(sourceX, 0), source.Pitch, actual.At(offset, 0),
+                           actual.Pitch,          width,        3};
+      Loops().Copy(info);
+      testing::ReferenceBlit(source.At(sourceX, 0), source.Pitch, expected.At(offset, 0),
+                             expected.Pitch, width, 3, false, 0);
+      ASSERT_EQ(actual.Bytes, expected.Bytes)
+          << Loops().Name << " width " << width << " offset " << offset;
+    }
 }
 
 TEST_P(BlitLoopsTest, RandomBlitsEqualReference) {
