@@ -98,6 +98,14 @@ int main() {
   TPaletteLookup lookup;
   for (size_t i = 0; i < lookup.size(); ++i) lookup[i] = 0xFF000000u | uint32_t(i * 0x010203u);
   std::vector<uint32_t> target(pixels.size());
+  // Nor would a lookup that is fast but wrong (the browser's is its own code).
+  ScaleThroughPalette({.Pixels = pixels.data(), .Width = 640, .Height = 480, .Pitch = 640}, lookup,
+                      {.Pixels = target.data(), .Pitch = 640 * 4, .Factor = 1});
+  for (size_t i = 0; i < pixels.size(); ++i)
+    if (target[i] != lookup[pixels[i]]) {
+      std::fprintf(stderr, "the palette lookup gives another pixel %zu than its table\n", i);
+      return 1;
+    }
   cases.push_back({.Name = "palette lookup of a 640x480 frame at 1x",
                    .Step =
                        [&] {

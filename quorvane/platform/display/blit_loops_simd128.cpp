@@ -71,8 +71,9 @@ void SpanCopy(const TSpanBlitInfo& info) { SpanCopyRows<CopyRun>(info); }
 
 }  // namespace
 
-// Cut spans too, as before the x86 sets measured otherwise: not measured in the browser yet.
-const TBlitLoops kSimd128BlitLoops = {"simd128", Fill, Copy, KeyedCopy, SpanCopy, true};
+// Cut spans go through the keyed row, as on the x86 vector sets: in node the game's overlay,
+// whose last tile the screen's edge cuts, took about 1.6 times as long by cut spans.
+const TBlitLoops kSimd128BlitLoops = {"simd128", Fill, Copy, KeyedCopy, SpanCopy, false};
 
 }  // namespace platform
 }  // namespace quorvane

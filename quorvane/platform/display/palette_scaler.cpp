@@ -14,6 +14,10 @@
 #define QUORVANE_X86 1
 #endif
 
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
+
 #include <cstring>
 
 #include "quorvane/platform/system/assertion.h"
@@ -120,6 +124,32 @@ QUORVANE_VBMI void WidenRowVbmi(const uint8_t* source, int32_t width, const TPal
 
 #endif
 
+#ifdef __wasm_simd128__
+// WebAssembly has no gather and no byte permute over more than 16 entries, so each pixel is
+// still one load, but into a vector lane: four pixels to a store, and the indexes read eight at
+// a time as one word. In node this took about two thirds of the plain loop's time.
+void WidenRowSimd128(const uint8_t* source, int32_t width, const TPaletteLookup& lookup,
+                     uint32_t* dest) {
+  const uint32_t* const table = lookup.data();
+  int32_t x = 0;
+  for (; x + 8 <= width; x += 8) {
+    uint64_t indexes;
+    std::memcpy(&indexes, source + x, sizeof indexes);
+    v128_t low = wasm_v128_load32_zero(table + (indexes & 255));
+    low = wasm_v128_load32_lane(table + (indexes >> 8 & 255), low, 1);
+    low = wasm_v128_load32_lane(table + (indexes >> 16 & 255), low, 2);
+    low = wasm_v128_load32_lane(table + (indexes >> 24 & 255), low, 3);
+    v128_t high = wasm_v128_load32_zero(table + (indexes >> 32 & 255));
+    high = wasm_v128_load32_lane(table + (indexes >> 40 & 255), high, 1);
+    high = wasm_v128_load32_lane(table + (indexes >> 48 & 255), high, 2);
+    high = wasm_v128_load32_lane(table + (indexes >> 56), high, 3);
+    wasm_v128_store(dest + x, low);
+    wasm_v128_store(dest + x + 4, high);
+  }
+  WidenRowPlain<1>(source + x, width - x, lookup, dest + x);
+}
+#endif
+
 // Widens each source row into its first target row and repeats it below.
 template <typename TWidenRow>
 void ScaleRows(const TScaleSource& source, const TScaleTarget& target, TWidenRow widenRow) {
@@ -159,12 +189,18 @@ void ScalePlain(const TScaleSource& source, const TPaletteLookup& lookup,
   });
 }
 
-// The byte-table lookup where the processor has VBMI, the plain one elsewhere (the browser's
-// WebAssembly included).
+// The byte-table lookup where the processor has VBMI; in the browser the lane loads at 1x (the
+// page's only factor); the plain one elsewhere.
 template <int Factor>
 void Scale(const TScaleSource& source, const TPaletteLookup& lookup, const TScaleTarget& target) {
 #ifdef QUORVANE_X86
   if (HasVbmi()) return ScaleVbmi<Factor>(source, lookup, target);
+#endif
+#ifdef __wasm_simd128__
+  if constexpr (Factor == 1)
+    return ScaleRows(source, target, [&](const uint8_t* from, uint32_t* to) {
+      WidenRowSimd128(from, source.Width, lookup, to);
+    });
 #endif
   ScalePlain<Factor>(source, lookup, target);
 }
