@@ -7,15 +7,14 @@
 // Usage: node bench/page_frame.mjs [BENCH_FOLDER] (build-web-bench/bin/bench by default); the
 // browser test's node modules must be installed (npm ci in tests/e2e/web).
 import { execFileSync, spawn } from 'node:child_process';
-import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { launchChromium } from '../tests/e2e/web/chromium.mjs';
+
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const require = createRequire(path.join(root, 'tests/e2e/web/package.json'));
-const puppeteer = require('puppeteer-core');
 const folder = path.resolve(process.argv[2] || path.join(root, 'build-web-bench/bin/bench'));
 const refreshMicroseconds = 1e6 / 60;
 const putRuns = 5, putFramesPerRun = 200;
@@ -78,13 +77,7 @@ fs.writeFileSync(path.join(site, 'index.html'), `<!doctype html>
 const { server, url } = await serve(site);
 let browser;
 try {
-  browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    userDataDir: path.join(work, 'profile'),
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchChromium(path.join(work, 'profile'));
   const page = await browser.newPage();
   let printed = '';
   const finished = new Promise((resolve, reject) => {

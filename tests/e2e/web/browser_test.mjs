@@ -31,7 +31,8 @@ import { readdir, readFile, stat, writeFile } from 'node:fs/promises';
 import net from 'node:net';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import puppeteer from 'puppeteer-core';
+
+import { launchChromium } from './chromium.mjs';
 
 const env = name => {
   assert.ok(process.env[name], `${name} is not set`);
@@ -43,12 +44,7 @@ const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
 let browser;
 before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    userDataDir: path.join(work, 'profile'),
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  browser = await launchChromium(path.join(work, 'profile'), {
     // Room for the picture at 2x with the page's bar below it.
     defaultViewport: { width: 1320, height: 1040 },
   });
