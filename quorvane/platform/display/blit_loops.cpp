@@ -56,9 +56,10 @@ void FillSse2(const TFillInfo& info) { FillRows<FillRowSse2>(info); }
 
 // Copies one row or run of 1 or more bytes. Up to 128 bytes it is two groups of overlapping
 // vectors, the first at its start and the last ending on its edge, every load before every
-// store: one vector a step (a load after each store) copied the backdrop's 118-byte rows about
-// half as fast again as the AVX2 set does, for the reason CopyAvx2 gives. Longer runs go four
-// vectors a step, the last four loaded before the first store.
+// store, for the reason CopyAvx2 gives: one vector a step took about 5 % longer on the
+// backdrop's 118-byte rows, both ways timed in one process (separate runs here differed by far
+// more than that). Longer runs go four vectors a step, the last four loaded before the first
+// store.
 inline void CopyRunSse2(const uint8_t* source, uint8_t* dest, int32_t length) {
   if (length < 16) {
     CopyShortRow(source, dest, length);
