@@ -8,6 +8,9 @@
 set(QUORVANE_PUBLIC_ENTRIES
   quorvane.h
   engine/audio/audio.h
+  engine/audio/sound_format.h
+  engine/audio/sound_lib.h
+  engine/audio/wav_file.h
   engine/imagelib/image_format.h
   engine/imagelib/image_lib.h
   engine/imagelib/image_set.h
@@ -39,7 +42,7 @@ set(QUORVANE_PUBLIC_ENTRIES
 # The library each folder's headers belong to (a folder of two libraries names its headers).
 set(QUORVANE_HEADER_OWNERS
   quorvane.h=quorvane_engine
-  engine/audio=quorvane_engine
+  engine/audio=quorvane_audio
   engine/imagelib=quorvane_imagelib
   engine/screen=quorvane_screen
   engine/surface=quorvane_surface

@@ -1,6 +1,7 @@
 /// @file
 /// The engine in one include, for the common program: a form with a screen, surfaces and their
-/// canvases, an image library, timers, and ProgramMain to run it in a window or from a script.
+/// canvases, an image library, sounds and their library, timers, and ProgramMain to run it in a
+/// window or from a script.
 ///
 ///     #include <quorvane/quorvane.h>
 ///
@@ -11,6 +12,7 @@
 /// quorvane-main).
 #pragma once
 
+#include "quorvane/engine/audio/audio.h"
 #include "quorvane/engine/imagelib/image_lib.h"
 #include "quorvane/engine/imagelib/image_set_builder.h"
 #include "quorvane/engine/screen/screen.h"

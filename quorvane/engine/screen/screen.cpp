@@ -82,6 +82,15 @@ void TDGCScreen::StartAudioComponents() {
   }
 }
 
+// A program in the background is silent, as it is still: its sounds resume with the next
+// activation's start-ups.
+void TDGCScreen::SuspendAudioComponents() {
+  TForm& form = OwnerForm();
+  for (int i = 0; i < form.ComponentCount(); ++i) {
+    if (auto* audio = dynamic_cast<TDGCAudio*>(form.Components(i))) audio->Suspend();
+  }
+}
+
 // A failure from MakeSurfaces on passes on with the display left open: the device, the mode
 // and the application's events stay. Whatever surface is missing then is never touched by
 // Flip, the idle handler or the restore.

@@ -48,7 +48,8 @@ class TDGCScreen : public platform::TComponent {
 
   /// Makes a screen owned by owner, normally the main form. At run time the owner's
   /// OnActivate is saved and replaced by the screen's own handler, which calls the saved one,
-  /// then opens the display and starts the form's TDGCAudio components. Set the form's
+  /// then opens the display and starts the form's TDGCAudio components (which the loss of
+  /// the application's activation suspends). Set the form's
   /// OnActivate before making the screen. Raises EInvalidOperation "A TDGCScreen needs the
   /// application object: create it first" when Application is null.
   explicit TDGCScreen(platform::TComponent* owner);
@@ -216,6 +217,7 @@ class TDGCScreen : public platform::TComponent {
   platform::TForm& OwnerForm() const;
   void OwnerActivate(platform::TObject* sender);
   void StartAudioComponents();
+  void SuspendAudioComponents();
   void OpenDevice();
   void MakeSurfaces();
   void ShowBlankDisplay();

@@ -39,14 +39,16 @@ void TDGCScreen::ApplicationIdle(TObject*, bool& done) {
   Flip();
 }
 
-// Deactivation stops the loop and leaves FlippingEnabled as it was, to say whether the loop
-// resumes. Reactivation restores later, from the queue, once the activation is handled.
+// Deactivation stops the loop and silences the sound components, and leaves FlippingEnabled as
+// it was, to say whether the loop resumes. Reactivation restores later, from the queue, once the
+// activation is handled.
 void TDGCScreen::ApplicationMessage(TMsg& msg, bool&) {
   if (msg.message == WM_ACTIVATEAPP) {
     if ((msg.wParam & 0xFF) != 0) {
       PostMessage(Application->Handle(), WM_RESTORESURFACES, 0, 0);
     } else {
       UnhookIdle();
+      SuspendAudioComponents();
     }
   } else if (msg.message == WM_RESTORESURFACES) {
     RestoreSurfaces();

@@ -1,14 +1,16 @@
 /// @file
 /// What the platform takes from the machine below it, as one object: input events, the
 /// windows of forms and the reports a user sees (here), with the system services (the clock,
-/// the pacing of periodic timers, the beep, the trace channel: system_services.h) and the
-/// display services (the display output and the driver probe: display_services.h) that the
-/// layers below take from their own slots. One backend is installed at a time, by
-/// TBackendInstallation, which fills every slot: SDL in the game, the headless one in scripts
-/// and tests. While none is, a null backend of null objects stands in, so nobody tests for one.
+/// the pacing of periodic timers, the beep, the trace channel, the audio output:
+/// system_services.h) and the display services (the display output and the driver probe:
+/// display_services.h) that the layers below take from their own slots. One backend is installed at
+/// a time, by TBackendInstallation, which fills every slot: SDL in the game, the headless one in
+/// scripts and tests. While none is, a null backend of null objects stands in, so nobody tests for
+/// one.
 ///
 /// What a new backend must fill:
-///   system services   Clock, Beep                 (PeriodicTimerPacing, TraceChannel: defaults)
+///   system services   Clock, Beep                 (PeriodicTimerPacing, TraceChannel,
+///                                                 AudioOutput: defaults)
 ///   display services  DisplayOutput               (DriverProbe: the null probe)
 ///   here              PollEvent, WaitForEvents, Wake, ShowForm, UpdateForm, HideForm,
 ///                     SetCursorVisible, ReportException, ShowMessageBox (TimersFollowClock: true,

@@ -26,6 +26,11 @@ std::atomic<TSystemServices*> g_services{&g_nullServices};
 
 TMessageChannel& TSystemServices::TraceChannel() { return platform::TraceChannel(); }
 
+TAudioOutput& TSystemServices::AudioOutput() {
+  static TSilentAudioOutput silent;
+  return silent;
+}
+
 TSystemServices& SystemServices() { return *g_services.load(); }
 
 TSystemServices* ExchangeSystemServices(TSystemServices* services) {

@@ -1,14 +1,16 @@
 /// @file
 /// The system layer's slot for what it takes from the backend: the clock, the pacing of
-/// periodic timers, the beep and the trace channel. A backend fills this slot (TBackend
-/// derives from TSystemServices, and TBackendInstallation installs it here); while none is
-/// installed, the null services stand in: the real clock pacing the timers, a silent beep and
-/// the trace viewer's socket.
+/// periodic timers, the beep, the trace channel and the audio output. A backend fills this slot
+/// (TBackend derives from TSystemServices, and TBackendInstallation installs it here); while none
+/// is installed, the null services stand in: the real clock pacing the timers, a silent beep, the
+/// trace viewer's socket and no audio device.
 ///
-/// A new backend overrides Clock and Beep; PeriodicTimerPacing and TraceChannel have
-/// defaults that suit a backend with a real clock and no trace viewer of its own.
+/// A new backend overrides Clock and Beep; PeriodicTimerPacing, TraceChannel and AudioOutput
+/// have defaults that suit a backend with a real clock, no trace viewer of its own and no
+/// sound.
 #pragma once
 
+#include "quorvane/platform/system/audio_output.h"
 #include "quorvane/platform/system/clock.h"
 #include "quorvane/platform/system/message_channel.h"
 
@@ -16,7 +18,7 @@ namespace quorvane {
 inline namespace platform {
 
 /// What the system layer takes from the backend: the clock, the pacing of periodic timers, the
-/// beep and the trace channel. TBackend derives from it.
+/// beep, the trace channel and the audio output. TBackend derives from it.
 class TSystemServices {
  public:
   /// The services are installed by reference: they outlive their installation.
@@ -33,6 +35,9 @@ class TSystemServices {
   /// Where trace lines go: the trace viewer's socket (TraceChannel() of trace_channel.h)
   /// unless the backend keeps them itself. Called on the tracing thread.
   virtual TMessageChannel& TraceChannel();
+  /// The audio device sampled sounds play on: a silent output (no device) unless the backend
+  /// has one. It must outlive the sources started on it.
+  virtual TAudioOutput& AudioOutput();
 };
 
 /// The installed system services, or the null services while none are.

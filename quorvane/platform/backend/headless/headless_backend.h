@@ -1,8 +1,8 @@
 /// @file
 /// The backend without a window: input comes from a script or a test, time from a virtual
-/// clock, periodic timers run when told to, and whatever would be shown to a user (frames,
-/// beeps, trace lines, reports) is recorded instead; its probe injects faults into the display
-/// driver.
+/// clock, periodic timers run when told to, and whatever would be shown to a user or heard
+/// (frames, beeps, sounds, trace lines, reports) is recorded instead; its probe injects faults into
+/// the display driver.
 #pragma once
 
 #include <atomic>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "quorvane/platform/backend/headless/headless_audio.h"
 #include "quorvane/platform/backend/headless/headless_output.h"
 #include "quorvane/platform/backend/headless/headless_probe.h"
 #include "quorvane/platform/backend/headless/trace_recorder.h"
@@ -52,6 +53,9 @@ class THeadlessBackend final : public TBackend {
   int Beeps() const { return m_beeps; }
   /// Called on every beep, on the beeping thread.
   std::function<void()> OnBeep;
+
+  /// The audio device on the virtual clock: what plays is recorded, and mixed when asked to.
+  THeadlessAudio& AudioOutput() override { return m_audio; }
 
   /// Trace lines are kept here (and told to its OnLine), never sent to a viewer.
   TTraceRecorder& TraceChannel() override { return m_trace; }
@@ -97,6 +101,7 @@ class THeadlessBackend final : public TBackend {
  private:
   TVirtualClock m_clock;
   THeadlessOutput m_output{m_clock};
+  THeadlessAudio m_audio{m_clock};
   THeadlessProbe m_probe;
   TTraceRecorder m_trace;
   std::deque<TBackendEvent> m_events;

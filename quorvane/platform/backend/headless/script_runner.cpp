@@ -26,6 +26,9 @@ TScriptRunner::TScriptRunner(THeadlessBackend& backend, std::ostream& out, const
     m_out << EventLine("exception", message);
   };
   m_backend.OnBeep = [this] { m_out << "{\"beep\":1}\n"; };
+  m_backend.AudioOutput().OnEvent = [this](const TAudioEvent& event) {
+    m_out << AudioEventJson(event) << '\n';
+  };
   m_backend.TraceChannel().OnLine = [this](const std::string& text) {
     m_out << EventLine("trace", text);
   };
@@ -40,6 +43,7 @@ TScriptRunner::TScriptRunner(THeadlessBackend& backend, std::ostream& out, const
 TScriptRunner::~TScriptRunner() {
   Finish();
   m_backend.OnBeep = nullptr;
+  m_backend.AudioOutput().OnEvent = nullptr;
   m_backend.OnReport = nullptr;
   m_backend.TraceChannel().OnLine = nullptr;
 }

@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 
+#include "quorvane/platform/backend/sdl/sdl_audio.h"
 #include "quorvane/platform/backend/sdl/sdl_beep.h"
 #include "quorvane/platform/backend/sdl/sdl_controllers.h"
 #include "quorvane/platform/backend/sdl/sdl_keyboard.h"
@@ -52,6 +53,8 @@ class TSdlBackend final : public TBackend {
   TClock& Clock() override { return m_clock; }
   TDisplayOutput& DisplayOutput() override;
   void Beep() override { m_beep.Play(); }
+  /// SDL's default audio device, for the sound components.
+  TSdlAudio& AudioOutput() override { return m_audio; }
   bool PollEvent(TBackendEvent& event) override;
   void WaitForEvents(int64_t deadlineMicroseconds) override;
   void Wake() override;
@@ -91,6 +94,7 @@ class TSdlBackend final : public TBackend {
   std::unique_ptr<SDL_Window, TWindowDestroyer> m_window;
   std::unique_ptr<TSdlDisplay> m_display;  ///< draws into m_window
   TSdlBeep m_beep;
+  TSdlAudio m_audio;
   TSdlControllers m_controllers;
   TAltEnterFilter m_altEnter;
   TSecondKeys m_secondKeys;

@@ -2,35 +2,16 @@
 #include "quorvane/platform/backend/sdl/sdl_beep.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
+
+#include "quorvane/platform/backend/sdl/sdl_audio.h"
 
 namespace quorvane {
 inline namespace platform {
-namespace {
-
-void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-// ALSA prints lines of its own on standard error for each part of its configuration it cannot
-// evaluate (eight on a machine without a sound card) while SDL opens a device; without a device
-// the game stays silent and says nothing. The handler is set in the copy of the library SDL
-// loads (one per process) without linking to it: where there is no ALSA there is nothing to
-// silence. The library stays loaded, as SDL keeps it too.
-void SilenceAlsa() {
-  using THandler = void (*)(const char*, int, const char*, int, const char*, ...);
-  static void* const library = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
-  if (library == nullptr) return;
-  const auto setHandler =
-      reinterpret_cast<int (*)(THandler)>(::dlsym(library, "snd_lib_error_set_handler"));
-  if (setHandler != nullptr) setHandler(SilentAlsaError);
-}
-
-}  // namespace
 
 // The device opens at the first beep: a game that never beeps never touches the audio system.
 void TSdlBeep::Open() {
   m_openTried = true;
-  SilenceAlsa();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (!StartSdlAudio()) return;
   m_audioStarted = true;
   SDL_AudioSpec wanted{};
   wanted.freq = SampleRate;
