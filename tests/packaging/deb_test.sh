@@ -35,7 +35,7 @@ echo "ok: $(basename "$deb"), Depends: $depends"
 
 dpkg-deb -x "$deb" "$work/root"
 programs=$(ls "$work/root/usr/bin" | tr '\n' ' ')
-[ "$programs" = "quorvane quorvane-iml quorvane-replay quorvane-trace " ] ||
+[ "$programs" = "quorvane quorvane-iml quorvane-replay quorvane-sound quorvane-trace " ] ||
   { echo "FAIL: the package's programs are: $programs" >&2; exit 1; }
 answer=$(cd "$work" && root/usr/bin/quorvane-replay --version)
 [ "$answer" = "quorvane-replay $version" ] ||

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# cmake --install of the game into a scratch prefix: exactly the four programs, the desktop files
+# cmake --install of the game into a scratch prefix: exactly the five programs, the desktop files
 # and the copyright file land there (the engine for other programs is package_test.sh's); the
 # desktop entry and the AppStream metainfo validate; the icons have their sizes; the README's
 # replay example runs from the prefix; and the game started by the desktop entry's
@@ -26,11 +26,13 @@ prefix=$work/prefix
 cmake --install "$build_dir" --prefix "$prefix" --component game >"$work/install.log"
 
 expected_files=(
-  bin/quorvane bin/quorvane-iml bin/quorvane-replay bin/quorvane-trace
+  bin/quorvane bin/quorvane-iml bin/quorvane-replay bin/quorvane-sound bin/quorvane-trace
   share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml
   share/man/man1/quorvane.1.gz share/man/man1/quorvane-iml.1.gz
   share/man/man1/quorvane-replay.1.gz share/man/man1/quorvane-trace.1.gz
+  share/man/man1/quorvane-sound.1.gz
   share/man/man5/quorvane-iml.5.gz share/man/man5/quorvane-replay.5.gz
+  share/man/man5/quorvane-sound.5.gz
   share/doc/quorvane/copyright
 )
 for size in 16 24 32 48 64 128 256; do

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The man pages: each renders with man and groff without a warning; the options in each
-# program's OPTIONS section are exactly those its --help names; the commands of quorvane-iml(1)
-# and quorvane-replay(5) are exactly those the programs know.
+# program's OPTIONS section are exactly those its --help names; the commands of quorvane-iml(1),
+# quorvane-sound(1) and quorvane-replay(5) are exactly those the programs know.
 # Usage: man_pages_test.sh MAN_DIR PROGRAM_DIR
 set -uo pipefail
 man_dir=$1
@@ -66,6 +66,10 @@ iml_commands=$("$program_dir/quorvane-iml" --help |
   awk '$1 == "quorvane-iml" && $2 !~ /^-/ { print $2 }' | sort -u)
 compare "quorvane-iml(1) COMMANDS" "$iml_commands" \
   "$(render "$man_dir/quorvane-iml.1" | section_terms COMMANDS | names)"
+sound_commands=$("$program_dir/quorvane-sound" --help |
+  awk '$1 == "quorvane-sound" && $2 !~ /^-/ { print $2 }' | sort -u)
+compare "quorvane-sound(1) COMMANDS" "$sound_commands" \
+  "$(render "$man_dir/quorvane-sound.1" | section_terms COMMANDS | names)"
 # The script runner lists its commands when it meets one it does not know.
 replay_commands=$(echo no-such-command | "$program_dir/quorvane-replay" - 2>&1 |
   sed 's/.*the commands are: //' | names)
