@@ -36,11 +36,31 @@ constexpr int32_t Bounce(int64_t travelled, int32_t span) {
   return int32_t(place <= span ? place : 2 * span - place);
 }
 
-// Ball number ball in frame number frame (the first frame is 0): each starts at a place and
-// moves at a speed of its own, bouncing off the screen's edges.
+// How far ball number ball has travelled across and down by frame number frame (the first
+// frame is 0): each starts at a place and moves at a speed of its own.
+constexpr int64_t TravelAcross(int ball, int frame) {
+  return ball * 97 + int64_t(frame) * (1 + ball % 4);
+}
+constexpr int64_t TravelDown(int ball, int frame) {
+  return ball * 61 + int64_t(frame) * (1 + ball / 4 % 3);
+}
+
+// Ball number ball in frame number frame, bouncing off the screen's edges.
 constexpr TPlace BallPosition(int ball, int frame, TArea screen) {
-  return {.X = Bounce(ball * 97 + int64_t(frame) * (1 + ball % 4), screen.Width - BallSize),
-          .Y = Bounce(ball * 61 + int64_t(frame) * (1 + ball / 4 % 3), screen.Height - BallSize)};
+  return {.X = Bounce(TravelAcross(ball, frame), screen.Width - BallSize),
+          .Y = Bounce(TravelDown(ball, frame), screen.Height - BallSize)};
+}
+
+// The balls that make a sound when they bounce: a few, so that the bounces stay apart.
+inline constexpr int SoundingBalls = 4;
+
+// Whether ball number ball reached an edge since the frame before: its travel passed a
+// multiple of the span it bounces across, or down.
+constexpr bool BallBounces(int ball, int frame, TArea screen) {
+  if (frame == 0) return false;
+  const int64_t across = screen.Width - BallSize, down = screen.Height - BallSize;
+  return TravelAcross(ball, frame - 1) / across != TravelAcross(ball, frame) / across ||
+         TravelDown(ball, frame - 1) / down != TravelDown(ball, frame) / down;
 }
 
 // The arrows held down now.

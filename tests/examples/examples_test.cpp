@@ -309,4 +309,21 @@ TEST_F(ExamplesTest, PaintPicksPaintsStampsAndSignsWithThePointerAndTypedText) {
   }
 }
 
+// The ship's hum starts with the display, and the first sounding balls to reach an edge click
+// from the screen's right, where they bounce: ball 3 in frame 82, ball 2 in frame 141.
+TEST_F(ExamplesTest, SpritesHumAndClickAtTheirBounces) {
+  std::ofstream(scratch.Path("script")) << "show\nactivate\nidle 150\n";
+  const auto [status, output] =
+      RunCommand("cd '" + scratch.Path() + "' && '" SPRITES "' --script script");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(output,
+            "{\"sound\":\"play\",\"name\":\"hum\",\"voice\":1,\"volume\":0.5,\"pan\":0,"
+            "\"loop\":true}\n"
+            "{\"sound\":\"play\",\"name\":\"bounce\",\"voice\":2,\"volume\":0.6,\"pan\":0."
+            "915625,\"loop\":false}\n"
+            "{\"sound\":\"play\",\"name\":\"bounce\",\"voice\":3,\"volume\":0.6,\"pan\":0."
+            "921875,\"loop\":false}\n");
+  EXPECT_TRUE(BallBounces(3, 82, DisplayArea) && !BallBounces(3, 81, DisplayArea));
+}
+
 }  // namespace
