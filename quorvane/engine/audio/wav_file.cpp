@@ -131,13 +131,9 @@ TSound ReadWavFile(const std::string& path) {
   std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
   const size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && dot > 0) name.resize(dot);
-  platform::TFileStream stream(path, platform::fmOpenRead);
-  try {
-    return ReadWav(stream, std::move(name));
-  } catch (platform::Exception& e) {
-    if (e.Detail().empty()) e.SetDetail("reading " + path);
-    throw;
-  }
+  TSound sound;
+  platform::ReadFromFile(path, [&](TStream& stream) { sound = ReadWav(stream, std::move(name)); });
+  return sound;
 }
 
 void WriteWav(const TSound& sound, TStream& stream) {

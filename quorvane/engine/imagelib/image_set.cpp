@@ -90,14 +90,7 @@ void TDGCImages::SaveToStream(TStream& stream) const {
 }
 
 void TDGCImages::LoadFromFile(const std::string& fileName) {
-  platform::TFileStream stream(fileName, platform::fmOpenRead);
-  try {
-    LoadFromStream(stream);
-  } catch (platform::Exception& e) {
-    // The format's texts name no file: the reader of a failure line learns which one.
-    if (e.Detail().empty()) e.SetDetail("reading " + fileName);
-    throw;
-  }
+  platform::ReadFromFile(fileName, [this](TStream& stream) { LoadFromStream(stream); });
 }
 
 void TDGCImages::SetContent(const LibHdr& header, std::span<const ImgHdr> images) {

@@ -161,5 +161,15 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
 
 int64_t TFileStream::Seek(int64_t offset, int origin) { return ::lseek(m_fd, offset, origin); }
 
+void ReadFromFile(const std::string& fileName, const std::function<void(TStream&)>& read) {
+  TFileStream stream(fileName, fmOpenRead);
+  try {
+    read(stream);
+  } catch (Exception& e) {
+    if (e.Detail().empty()) e.SetDetail("reading " + fileName);
+    throw;
+  }
+}
+
 }  // namespace platform
 }  // namespace quorvane

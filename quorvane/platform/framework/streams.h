@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,11 @@ class TFileStream : public TStream {
  private:
   int m_fd = -1;
 };
+
+/// Opens fileName for reading (EFOpenError when it cannot be), hands its stream to read, and
+/// names the file in a failure whose Detail is empty ("reading FILE"): a format's fixed texts
+/// say what is wrong with the bytes, the detail in which file.
+void ReadFromFile(const std::string& fileName, const std::function<void(TStream&)>& read);
 
 }  // namespace platform
 }  // namespace quorvane
