@@ -30,7 +30,7 @@ class TCountingSource final : public TAudioSource {
     }
   }
   std::atomic<int32_t> rate = 0;
-  int64_t next = 0;  // the device's thread's alone while the device is open
+  std::atomic<int64_t> next = 0;  // the next frame to render
 };
 
 TEST(SdlAudioTest, TheDeviceReceivesTheFramesTheSourceRenders) {
@@ -45,21 +45,27 @@ TEST(SdlAudioTest, TheDeviceReceivesTheFramesTheSourceRenders) {
     const int32_t rate = audio.Start(source);
     ASSERT_GT(rate, 0);
     EXPECT_GT(audio.BufferFrames(), 0);
-    // The disk driver plays in real time: wait for enough frames, however long a busy machine
-    // takes (the test's own time limit ends a device that never plays).
-    while (std::filesystem::file_size(file) < kFrames * 2 * sizeof(float)) {
+    // The disk driver plays in real time: wait until the source made enough frames, however
+    // long a busy machine takes (the test's own time limit ends a device that never plays).
+    while (source.next < int64_t(kFrames) + 2 * audio.BufferFrames()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     audio.Stop(source);
     EXPECT_EQ(source.rate, rate);
   }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  std::vector<float> heard(kFrames * 2);
+  std::vector<float> heard(std::filesystem::file_size(file) / sizeof(float));
   std::ifstream(file, std::ios::binary)
       .read(reinterpret_cast<char*>(heard.data()), std::streamsize(heard.size() * sizeof(float)));
-  for (size_t n = 0; n < kFrames; ++n) {
-    ASSERT_EQ(heard[2 * n], float(n % 1000) / 1000.0f) << n;
-    ASSERT_EQ(heard[2 * n + 1], -float(n % 1000) / 1000.0f) << n;
+  // A device plays silence of its own until it is unpaused: the source's frames start at the
+  // first sound, its frame 1 (frame 0 is silent too), and follow without a gap.
+  size_t first = 0;
+  while (first < heard.size() / 2 && heard[2 * first] == 0) ++first;
+  ASSERT_GE(heard.size() / 2, first - 1 + kFrames);
+  for (size_t n = 1; n < kFrames; ++n) {
+    const size_t at = first - 1 + n;
+    ASSERT_EQ(heard[2 * at], float(n % 1000) / 1000.0f) << n;
+    ASSERT_EQ(heard[2 * at + 1], -float(n % 1000) / 1000.0f) << n;
   }
 }
 
