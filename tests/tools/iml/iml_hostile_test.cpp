@@ -370,7 +370,9 @@ TEST_F(ImlHostileTest, AnExportInterruptedWhileItSwapsLeavesTheOldFolderOrTheNew
                 (WIFEXITED(status) && WEXITSTATUS(status) == 0))
         << status;
     if (intoNewFolder) {
-      if (fs::exists(Path("fresh"))) EXPECT_EQ(Snapshot(target), newFolder);
+      if (fs::exists(Path("fresh"))) {
+        EXPECT_EQ(Snapshot(target), newFolder);
+      }
     } else {
       const auto after = Snapshot(target);
       EXPECT_TRUE(after == oldFolder || after == newFolder)
