@@ -750,6 +750,29 @@ test('the paint example takes the pointer, the wheel and typed text', { timeout:
   await page.close();
 });
 
+// The sprites example's sound in the page: its ship's hum, mixed by the program into the ring
+// the page's audio worklet plays, from the first key on.
+test('the sprites example sounds in the page from the first key', { timeout: 120_000 },
+     async () => {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', error => errors.push(error.message));
+  await page.goto(new URL('sprites/', env('QUORVANE_EXAMPLES_URL')).href);
+  await within(60, () => page.waitForFunction(
+    () => crossOriginIsolated && !document.getElementById('loading').classList.contains('shown'),
+    { timeout: 5_000 }));
+  await page.waitForFunction(() => document.title === 'Sprites', { timeout: 30_000 });
+  await page.keyboard.press('ArrowLeft');
+  const played = await within(20, async () => {
+    const sound = await page.evaluate(() => quorvanePage.soundPlayed());
+    assert.ok(sound.heard > 4800, `the page played ${JSON.stringify(sound)} frames`);
+    return sound;
+  });
+  console.log(`the sprites' sound: ${played.played} frames played, ${played.heard} not silent`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 // The guide's ball: a game of one's own, built out of the engine's tree against its installed
 // package for the browser, whose site (made by quorvane_web_site from its title, description and
 // picture) isolates itself on a plain host and plays: the checked backdrop in the game's two

@@ -290,16 +290,94 @@
     tone.copyToChannel(samples, 0);
   }
 
+  // One audio context for the beep and the program's sound, at the rate the program mixes at
+  // (web_audio.h); the browser converts it to the device's.
+  const audioContext = () => (audio = audio || new AudioContext({ sampleRate: 48000 }));
+
   // As on the desktop, a beep still sounding is cut off.
   function beep() {
     if (!tone) return;
-    audio = audio || new AudioContext();
+    audioContext();
     if (audio.state === 'suspended') audio.resume();
     if (sounding) sounding.stop();
     sounding = audio.createBufferSource();
     sounding.buffer = tone;
     sounding.connect(audio.destination);
     sounding.start();
+  }
+
+  // The program's sound: it mixes ahead into a ring of samples in its own memory, shared with
+  // this page, and a worklet on the browser's audio thread plays from it, reading how far the
+  // program has written and giving back how far it has played (the two places, web_audio.h).
+  // Browsers start audio only from a key, a click or a tap: until one the ring waits unplayed.
+  const ringWorklet = `
+    class QuorvaneRing extends AudioWorkletProcessor {
+      constructor() {
+        super();
+        Object.assign(this, { playing: false, played: 0, heard: 0, blocks: 0 });
+        this.port.onmessage = ({ data }) => {
+          if (data.memory) {
+            this.samples = new Float32Array(data.memory, data.ring, data.frames * 2);
+            this.places = new Int32Array(data.memory, data.places, 2);
+            this.mask = data.frames - 1;
+          }
+          if ('playing' in data) this.playing = data.playing;
+        };
+      }
+      process(inputs, [[left, right]]) {
+        if (!this.samples || !this.playing) return true;
+        const written = Atomics.load(this.places, 0) >>> 0;
+        const read = Atomics.load(this.places, 1) >>> 0;
+        const count = Math.min(left.length, (written - read) >>> 0);
+        for (let i = 0; i < count; ++i) {
+          const at = ((read + i) & this.mask) * 2;
+          left[i] = this.samples[at];
+          right[i] = this.samples[at + 1];
+          if (left[i] !== 0 || right[i] !== 0) ++this.heard;
+        }
+        Atomics.store(this.places, 1, (read + count) | 0);
+        this.played += count;
+        if (++this.blocks % 32 === 0) this.port.postMessage({ played: this.played, heard: this.heard });
+        return true;
+      }
+    }
+    registerProcessor('quorvane-ring', QuorvaneRing);`;
+  let ring = null;            // where the program's ring and places are, once its sound starts
+  let ringNode = null;        // the worklet playing the ring, once made
+  let ringPlaying = false;    // the program's sound plays (not paused)
+  const sound = { played: 0, heard: 0 };  // the frames the worklet played, and those not silent
+
+  async function makeRingNode() {
+    ringNode = 'making';
+    const url = URL.createObjectURL(new Blob([ringWorklet], { type: 'text/javascript' }));
+    await audio.audioWorklet.addModule(url);
+    const node = new AudioWorkletNode(audio, 'quorvane-ring',
+                                      { numberOfInputs: 0, outputChannelCount: [2] });
+    node.port.onmessage = ({ data }) => Object.assign(sound, data);
+    node.port.postMessage({ memory: Module.HEAPU8.buffer, ...ring, playing: ringPlaying });
+    node.connect(audio.destination);
+    ringNode = node;
+  }
+
+  // From a key, click or tap (and when the program starts its sound): the context runs, and the
+  // worklet plays the ring while the program's sound is not paused.
+  function wakeSound() {
+    if (!ring) return;
+    audioContext();
+    if (audio.state === 'suspended') audio.resume().catch(() => {});
+    if (!ringNode) makeRingNode().catch(error => console.log(`No sound: ${error.message}`));
+    else if (ringNode !== 'making') ringNode.port.postMessage({ playing: ringPlaying });
+  }
+
+  function startAudio(where) {
+    ring = where;
+    ringPlaying = true;
+    wakeSound();
+  }
+
+  function pauseAudio() {
+    ringPlaying = false;
+    if (ringNode && ringNode !== 'making') ringNode.port.postMessage({ playing: false });
   }
 
   function showBox(title, text) {
@@ -346,6 +424,11 @@
     setTitle(title) { document.title = title || pageTitle; },
     setCursorVisible(visible) { view.style.cursor = visible ? '' : 'none'; },
     showBox,
+    startAudio,
+    pauseAudio,
+    // How much of the program's sound the page has played, for a test: frames, and frames not
+    // silent.
+    soundPlayed: () => ({ ...sound }),
   };
 
   // The bar and its words, for bytes arriving here or in the service worker.
@@ -475,6 +558,8 @@
   document.querySelectorAll('.touch-key[data-code]').forEach(holdTouchKey);
   document.addEventListener('contextmenu', event => event.preventDefault());
   window.addEventListener('pointerdown', event => { if (event.pointerType === 'touch') useTouch(); });
+  window.addEventListener('keydown', wakeSound);
+  window.addEventListener('pointerdown', wakeSound);
   window.addEventListener('keydown', event => key(event, true));
   view.addEventListener('pointerdown', event => pointer(1, event));
   view.addEventListener('pointermove', event => pointer(0, event));

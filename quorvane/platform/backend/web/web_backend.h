@@ -1,7 +1,8 @@
 // The browser page as the backend: the game's loop runs on a worker thread of its own and
 // blocks there as on the desktop, while the page's thread handles its events and the canvas.
-// Key and controller events, focus and the page's refreshes come in from the page's thread
-// (web_page.cpp); presents, beeps, trace lines, reports and the pointer go out to the page.
+// Key, pointer and controller events, focus and the page's refreshes come in from the page's
+// thread (web_page.cpp); presents, sound, beeps, trace lines, reports and the pointer's
+// visibility go out to the page.
 // Time is the real clock, which also paces periodic timers. All of the backend's state is here.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "quorvane/platform/backend/web/web_audio.h"
 #include "quorvane/platform/backend/web/web_display.h"
 #include "quorvane/platform/backend/web/web_gamepad.h"
 #include "quorvane/platform/framework/backend.h"
@@ -34,6 +36,8 @@ class TWebBackend final : public TBackend {
   TWebDisplay& DisplayOutput() override { return m_display; }
   void Beep() override;
   TMessageChannel& TraceChannel() override { return m_console; }
+  // Web Audio, from the first key, click or tap on.
+  TWebAudio& AudioOutput() override { return m_audio; }
   bool PollEvent(TBackendEvent& event) override;
   void WaitForEvents(int64_t deadlineMicroseconds) override;
   void Wake() override;
@@ -81,6 +85,7 @@ class TWebBackend final : public TBackend {
   TRealClock m_clock;
   TWebDisplay m_display;
   TConsoleChannel m_console;
+  TWebAudio m_audio;
   std::mutex m_mutex;  // guards everything below
   std::condition_variable m_changed;
   std::deque<TBackendEvent> m_events;

@@ -54,6 +54,19 @@ mergeInto(LibraryManager.library, {
     quorvanePage.setCursorVisible(visible);
   },
 
+  // The ring and its two places stay where they are for the program's life.
+  quorvane_page_audio_start__proxy: 'async',
+  quorvane_page_audio_start__sig: 'viiii',
+  quorvane_page_audio_start: function(ring, frames, places, rate) {
+    quorvanePage.startAudio({ ring, frames, places, rate });
+  },
+
+  quorvane_page_audio_pause__proxy: 'async',
+  quorvane_page_audio_pause__sig: 'v',
+  quorvane_page_audio_pause: function() {
+    quorvanePage.pauseAudio();
+  },
+
   // The caller keeps title and text until the page reports the box closed.
   quorvane_page_show_box__proxy: 'async',
   quorvane_page_show_box__sig: 'vii',
