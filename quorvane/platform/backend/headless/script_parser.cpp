@@ -288,7 +288,8 @@ std::optional<TScriptCommand> ParseScriptLine(std::string_view line, const TScri
   // type's text is the rest of the line, spaces and escaped '#' included.
   const size_t start = std::min(line.find_first_not_of(" \t"), line.size());
   const std::string_view rest = line.substr(start);
-  if (rest.starts_with("type") && (rest.size() == 4 || rest[4] == ' ' || rest[4] == '\t'))
+  if (rest.starts_with("type") &&
+      (rest.size() == 4 || std::string_view(" \t\r#").find(rest[4]) != std::string_view::npos))
     return TScriptCommand{.Kind = TCommandKind::Type, .Text = ParseTypedText(rest.substr(4))};
   std::istringstream words(std::string(line.substr(0, line.find('#'))));
   std::string name;

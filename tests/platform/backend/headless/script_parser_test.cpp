@@ -144,6 +144,8 @@ TEST(ScriptParserTest, MalformedArgumentsAreNamed) {
       {"wheel 1001", "invalid wheel turn '1001' (notches, -1000 to 1000, not 0)"},
       {"type", "type needs a text to type"},
       {"type   # only a comment", "type needs a text to type"},
+      {"type# a comment at once", "type needs a text to type"},
+      {"type\r", "type needs a text to type"},
       {"type a\\", "type: the text ends in a lone backslash"},
       {"type a\\n", "type: unknown escape \\n (\\\\ types a backslash, \\# a '#', \\s a space)"},
       {"type caf\xc3", "type: the text is not UTF-8 (at byte 4)"},
