@@ -240,7 +240,7 @@ std::u32string ParseTypedText(std::string_view text) {
   size_t end = 0;
   while (end < text.size() && text[end] != '#') end += text[end] == '\\' ? 2 : 1;
   std::string_view body = text.substr(0, std::min(end, text.size()));
-  constexpr std::string_view kBlanks = " \t\r";
+  constexpr std::string_view kBlanks = " \t\n\v\f\r";
   body.remove_prefix(std::min(body.find_first_not_of(kBlanks), body.size()));
   body.remove_suffix(body.size() - std::min(body.find_last_not_of(kBlanks) + 1, body.size()));
   std::string bytes;
@@ -285,11 +285,14 @@ std::string_view CommandName(TCommandKind kind) {
 }
 
 std::optional<TScriptCommand> ParseScriptLine(std::string_view line, const TScriptSyntax& syntax) {
-  // type's text is the rest of the line, spaces and escaped '#' included.
-  const size_t start = std::min(line.find_first_not_of(" \t"), line.size());
-  const std::string_view rest = line.substr(start);
+  // type's text is the rest of the line, spaces and escaped '#' included. Its word is found as
+  // the stream below finds words (blanks being the classic locale's white space), so that no
+  // type line reaches the word-by-word parsing.
+  constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+  const std::string_view rest =
+      line.substr(std::min(line.find_first_not_of(kWhiteSpace), line.size()));
   if (rest.starts_with("type") &&
-      (rest.size() == 4 || std::string_view(" \t\r#").find(rest[4]) != std::string_view::npos))
+      (rest.size() == 4 || (std::string(kWhiteSpace) + '#').find(rest[4]) != std::string::npos))
     return TScriptCommand{.Kind = TCommandKind::Type, .Text = ParseTypedText(rest.substr(4))};
   std::istringstream words(std::string(line.substr(0, line.find('#'))));
   std::string name;

@@ -146,6 +146,7 @@ TEST(ScriptParserTest, MalformedArgumentsAreNamed) {
       {"type   # only a comment", "type needs a text to type"},
       {"type# a comment at once", "type needs a text to type"},
       {"type\r", "type needs a text to type"},
+      {"\v\ftype\v", "type needs a text to type"},
       {"type a\\", "type: the text ends in a lone backslash"},
       {"type a\\n", "type: unknown escape \\n (\\\\ types a backslash, \\# a '#', \\s a space)"},
       {"type caf\xc3", "type: the text is not UTF-8 (at byte 4)"},
