@@ -88,7 +88,7 @@ self_test() {
     'quorvane/platform/files/a.cpp@#include "quorvane/platform/framework/streams.h"'
     'quorvane/platform/display/a.cpp@#include "quorvane/platform/files/png_file.h"'
     'quorvane/engine/screen/a.cpp@#include "game/game_state.h"'
-    'game/a.cpp@#include "tools/iml/commands.h"'
+    'game/a.cpp@#include "tools/iml/iml_commands.h"'
     'quorvane/platform/display/CMakeLists.txt@quorvane_add_library(x a.cpp LIBS quorvane_framework)'
     'quorvane/platform/files/CMakeLists.txt@quorvane_add_library(x a.cpp LIBS quorvane_web)'
   )

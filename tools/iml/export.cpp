@@ -5,10 +5,10 @@
 #include <set>
 
 #include "quorvane/platform/files/interrupt_cleanup.h"
-#include "tools/iml/commands.h"
 #include "tools/iml/export_folder.h"
 #include "tools/iml/file_io.h"
 #include "tools/iml/gpl.h"
+#include "tools/iml/iml_commands.h"
 #include "tools/iml/library_file.h"
 #include "tools/iml/manifest.h"
 #include "tools/tool_error.h"

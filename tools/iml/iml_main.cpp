@@ -5,7 +5,7 @@
 
 #include "quorvane/platform/files/interrupt_cleanup.h"
 #include "quorvane/platform/system/command_line.h"
-#include "tools/iml/commands.h"
+#include "tools/iml/iml_commands.h"
 
 int main(int argc, char** argv) {
   // Picture and library blocks go straight to the system and back: otherwise the allocator

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "tools/iml/commands.h"
 #include "tools/iml/file_io.h"
 #include "tools/iml/gpl.h"
+#include "tools/iml/iml_commands.h"
 #include "tools/iml/library_file.h"
 #include "tools/iml/manifest.h"
 #include "tools/iml/palette_match.h"

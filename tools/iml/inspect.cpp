@@ -3,8 +3,8 @@
 #include <bitset>
 #include <cstdio>
 
-#include "tools/iml/commands.h"
 #include "tools/iml/file_io.h"
+#include "tools/iml/iml_commands.h"
 #include "tools/iml/library_file.h"
 #include "tools/iml/manifest.h"
 

@@ -17,8 +17,8 @@
 
 #include "quorvane/engine/imagelib/image_set.h"
 #include "tests/support/scratch_folder.h"
-#include "tools/iml/commands.h"
 #include "tools/iml/file_io.h"
+#include "tools/iml/iml_commands.h"
 
 // PNGs forged byte by byte, for files no paint program would make.
 inline void PutChunk(std::vector<uint8_t>& png, const char* type,

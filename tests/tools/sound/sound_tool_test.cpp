@@ -13,7 +13,7 @@
 #include "quorvane/engine/audio/wav_file.h"
 #include "tests/engine/audio/sound_bytes.h"
 #include "tests/support/scratch_folder.h"
-#include "tools/sound/commands.h"
+#include "tools/sound/sound_commands.h"
 
 using namespace quorvane;
 using testing::HasSubstr;

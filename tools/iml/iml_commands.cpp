@@ -1,4 +1,4 @@
-#include "tools/iml/commands.h"
+#include "tools/iml/iml_commands.h"
 
 #include <cstdint>
 #include <optional>

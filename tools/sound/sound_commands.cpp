@@ -1,6 +1,6 @@
 // The four commands: a library built from WAV files and a list, listed, checked, and taken
 // apart into WAV files again.
-#include "tools/sound/commands.h"
+#include "tools/sound/sound_commands.h"
 
 #include <algorithm>
 #include <cstdio>
